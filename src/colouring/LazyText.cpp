@@ -1,0 +1,77 @@
+#include "LazyText.h"
+
+#include "ui/IEditor.h"
+
+LazyText::LazyText(const IEditor &editor, int from, int firstChunk)
+    : m_editor(editor),
+      m_length(editor.length()),
+      m_base(qBound(0, from, m_length)),
+      m_chunk(qMax(1, firstChunk))
+{
+}
+
+bool LazyText::grow()
+{
+    const int end = bufferEnd();
+    if (end >= m_length)
+        return false;
+    m_buf.append(m_editor.textRange(end, qMin(m_chunk, m_length - end)));
+    if (m_chunk < (1 << 29))
+        m_chunk *= 2;
+    return true;
+}
+
+void LazyText::cover(int from, int to)
+{
+    from = qBound(0, from, m_length);
+    to = qBound(from, to, m_length);
+    if (from < m_base) {
+        // Rarely needed: the passes read forward from where they start.
+        m_buf.prepend(m_editor.textRange(from, m_base - from));
+        m_base = from;
+    }
+    while (bufferEnd() < to) {
+        if (to - bufferEnd() > m_chunk)
+            m_chunk = to - bufferEnd();
+        if (!grow())
+            break;
+    }
+}
+
+int LazyText::indexOf(QChar needle, int from)
+{
+    return indexOf(QStringView(&needle, 1), from);
+}
+
+int LazyText::indexOf(QStringView needle, int from)
+{
+    from = qMax(0, from);
+    if (needle.isEmpty() || from >= m_length)
+        return -1;
+    cover(from, from);
+    int searchFrom = from;
+    for (;;) {
+        const qsizetype at = needle.size() == 1
+            ? m_buf.indexOf(needle.front(), searchFrom - m_base)
+            : m_buf.indexOf(needle, searchFrom - m_base);
+        if (at >= 0)
+            return m_base + int(at);
+        // A match may straddle the end of what has been read so far.
+        searchFrom = qMax(from, bufferEnd() - int(needle.size()) + 1);
+        if (!grow())
+            return -1;
+    }
+}
+
+QStringView LazyText::view(int pos, int len)
+{
+    pos = qBound(0, pos, m_length);
+    len = qBound(0, len, m_length - pos);
+    cover(pos, pos + len);
+    return QStringView(m_buf).mid(pos - m_base, len);
+}
+
+QString LazyText::mid(int pos, int len)
+{
+    return view(pos, len).toString();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+class IEditor;
+
+// Read-only view of the editing area's text that fetches only what is
+// asked for. It starts at a given offset and reads forward in growing chunks
+// (64 KiB, then doubling), so a search that runs "to the end of the text"
+// reads only as far as its match. The editor's text must not change while a
+// LazyText is in use. Offsets are 0-based editor offsets.
+class LazyText {
+public:
+    LazyText(const IEditor &editor, int from, int firstChunk = 64 * 1024);
+
+    int length() const { return m_length; }
+    // Offset of the first needle at or after from, or -1.
+    int indexOf(QStringView needle, int from);
+    int indexOf(QChar needle, int from);
+    QString mid(int pos, int len);
+    // Like mid without a copy; valid until the next call on this object.
+    QStringView view(int pos, int len);
+
+private:
+    // Makes the buffer cover [from, to) as far as the text reaches.
+    void cover(int from, int to);
+    // Reads the next chunk after the buffer; false at the end of the text.
+    bool grow();
+    int bufferEnd() const { return m_base + int(m_buf.size()); }
+
+    const IEditor &m_editor;
+    int m_length;
+    int m_base;
+    int m_chunk;
+    QString m_buf;
+};

@@ -1,0 +1,106 @@
+#include "TagClassifier.h"
+
+#include "ColorScheme.h"
+
+namespace {
+
+// Remembers the next occurrence of one character at or after a position.
+// Searches only ever move forward through a tag, so a long tag with many
+// values is still scanned a bounded number of times.
+class NextOf {
+public:
+    NextOf(QStringView text, QChar c) : m_text(text), m_c(c) {}
+    int from(int pos)
+    {
+        if (m_found == kNone)
+            return -1;
+        if (m_found == kUnknown || m_found < pos) {
+            m_found = int(m_text.indexOf(m_c, pos));
+            if (m_found < 0)
+                m_found = kNone;
+        }
+        return m_found == kNone ? -1 : m_found;
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+    static constexpr int kNone = -1;
+    QStringView m_text;
+    QChar m_c;
+    int m_found = kUnknown;
+};
+
+} // namespace
+
+QVector<ColourSpan> TagClassifier::ColorTagText(const QString &TagText, int TagStart,
+                                                int TagEnd) const
+{
+    QVector<ColourSpan> out;
+    ColorTagText(QStringView(TagText), TagStart, TagEnd, out);
+    return out;
+}
+
+void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
+                                 QVector<ColourSpan> &out) const
+{
+    const quint32 tagColour = ColorScheme::value(m_scheme.ColorTag);
+    const quint32 attribColour = ColorScheme::value(m_scheme.ColorAttrib);
+    const int n = int(tag.size());
+
+    // The remainder R is tag[r..n); its first character sits at editor
+    // offset TagEnd - length(R).
+    NextOf blank(tag, QLatin1Char(' '));
+    NextOf quote(tag, QLatin1Char('"'));
+    int r = 0;
+    bool firstCycle = true;
+    while (r < n) {
+        const int e = int(tag.indexOf(QLatin1Char('='), r));
+        if (firstCycle && e < 0) {
+            // No attribute at all: the whole tag is one colour.
+            out.append(span(TagStart, TagEnd, tagColour));
+            return;
+        }
+        if (e >= 0 && tag.at(r) == QLatin1Char('<')) {
+            out.append(span(TagStart, TagEnd, tagColour));
+            r = e + 1;
+        }
+        firstCycle = false;
+
+        // The value runs to (and includes) the next blank...
+        const int s = blank.from(r);
+        int valueLen = s < 0 ? 0 : s - r + 1;
+        // ...unless it holds a quote: then it runs from quote to quote.
+        if (valueLen > 0) {
+            const int q = quote.from(r);
+            if (q >= 0 && q <= s) {
+                const int k = quote.from(r + 1);
+                if (k >= 0)
+                    valueLen = k - r + 1;
+            }
+        }
+        if (valueLen > 0)
+            out.append(ColourSpan{TagEnd - (n - r), valueLen, attribColour});
+        r += valueLen;
+
+        const int e2 = int(tag.indexOf(QLatin1Char('='), r));
+        if (e2 < 0) {
+            // The last value: everything up to, not including, the ">".
+            const int restLen = n - r - 1;
+            if (restLen > 0)
+                out.append(ColourSpan{TagEnd - 1 - restLen, restLen, attribColour});
+            return;
+        }
+        r = e2 + 1;
+    }
+}
+
+bool TagClassifier::isComment(QStringView candidate)
+{
+    return candidate.startsWith(u"<!-");
+}
+
+bool TagClassifier::isScriptTag(QStringView candidate)
+{
+    return candidate.startsWith(u"<CF") || candidate.startsWith(u"<cf")
+        || candidate.startsWith(u"</CF") || candidate.startsWith(u"</cf");
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+#include "ui/IEditor.h"
+
+class ColorScheme;
+
+// Decides which characters of one markup tag get which colour. It only
+// produces colour spans (editor offsets); applying them is the caller's job.
+class TagClassifier {
+public:
+    explicit TagClassifier(const ColorScheme &scheme) : m_scheme(scheme) {}
+
+    // TagText runs from a "<" to its ">" inclusive; TagStart and TagEnd are
+    // the 1-based positions of that "<" and ">" in the text. The whole tag is
+    // painted ColorTag first, then each attribute value ColorAttrib; later
+    // spans win where they overlap.
+    QVector<ColourSpan> ColorTagText(const QString &TagText, int TagStart, int TagEnd) const;
+    // Same, appending to out (the range passes collect one list per pass).
+    void ColorTagText(QStringView TagText, int TagStart, int TagEnd,
+                      QVector<ColourSpan> &out) const;
+
+    // A tag candidate (from "<" to the first ">") that is a comment.
+    static bool isComment(QStringView candidate);
+    // A tag candidate that is a script tag: "<cf", "<CF", "</cf" or "</CF",
+    // case-sensitive, so "<Cf" is an ordinary tag.
+    static bool isScriptTag(QStringView candidate);
+
+    // The span covering 1-based positions first..last inclusive.
+    static ColourSpan span(int first, int last, quint32 colour)
+    {
+        return ColourSpan{first - 1, last - first + 1, colour};
+    }
+
+private:
+    const ColorScheme &m_scheme;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+class IEditor;
+
+// The document's shared variables. Flags hold -1 for true and 0 for false.
+class DocumentState {
+public:
+    explicit DocumentState(IEditor &editor) : m_editor(editor) {}
+
+    QString CurrentFile;
+    qint16 HtmlOn = 0;
+    qint16 PhpModeOn = 0;
+    qint16 BATCHFILE = 0;
+    qint16 TextChanged = 0;
+    qint16 HtmlMenusOn = 0;
+    qint32 LastCursor = 0;
+    QString LoadedFile;
+    qint16 FRM_status = 0;
+    qint16 FileBrowserHidden = 0;
+
+    // Start-up globals.
+    qint16 SaveViewOnExit = 0;
+    qint16 ViewHtmlToolbar = 0;
+    QString CommandLine;       // upper case, for comparisons
+    QString CommandLineRaw;    // as given, for file and folder names
+
+    // Copy of the editing area's whole text. Kept lazily: a change only
+    // marks it stale, and the next reader fetches the current text.
+    QString docText() const;
+    void setDocText(const QString &text);
+    void markDocTextStale() { m_docTextStale = true; }
+
+private:
+    IEditor &m_editor;
+    mutable QString m_docText;
+    mutable bool m_docTextStale = false;
+};

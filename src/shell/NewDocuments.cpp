@@ -1,0 +1,170 @@
+#include "NewDocuments.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "DocumentModes.h"
+#include "DocumentState.h"
+#include "MainUi.h"
+#include "colouring/ColorScheme.h"
+#include "ui/IEditor.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+namespace {
+const QString kPlaceholder = QStringLiteral("<!-- Type Your HTML Here -->");
+}
+
+NewDocuments::NewDocuments(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+                           const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_modes(modes), m_scheme(scheme),
+      m_prompts(prompts), m_platform(platform)
+{
+}
+
+QString NewDocuments::htmlTemplate(const QString &title)
+{
+    const QStringList lines = {
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">"),
+        QStringLiteral("<HTML>"),
+        QStringLiteral("<HEAD>"),
+        QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>"),
+        QStringLiteral("<META HTTP-EQUIV=\"Content-Language\" content=\"en\">"),
+        QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">"),
+        QStringLiteral("<META NAME=\"description\" CONTENT=\" \">"),
+        QStringLiteral("<META NAME=\"keywords\" CONTENT=\" \">"),
+        QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"Rired Software Voror\">"),
+        QStringLiteral("</HEAD>"),
+        QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\">"),
+        kPlaceholder,
+        QString(),
+        QStringLiteral("</BODY>"),
+        QStringLiteral("</HTML>"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString NewDocuments::batchTemplate(const QString &date)
+{
+    return QStringLiteral("@ECHO OFF\r\nREM *** ") + date + QStringLiteral(" ***\r\n");
+}
+
+QString NewDocuments::phpTemplate(const QString &date)
+{
+    return QStringLiteral("<?php\r\n// *** ") + date + QStringLiteral(" ***\r\n\r\n?>");
+}
+
+void NewDocuments::NewBlank()
+{
+    m_ui.HTMLTOOLBAR->setEnabled(false);
+    m_ui.MMHTML->menuAction()->setVisible(false);
+    m_ui.button[17]->setEnabled(false);
+    m_ui.MM_Comple->setEnabled(false);
+    m_doc.CurrentFile.clear();
+    m_editor.setSelColor(0u);
+    m_editor.setText(QString());
+    m_doc.setDocText(QString());
+    m_editor.setSelColor(m_scheme.ColorNormal);
+    m_doc.BATCHFILE = 0;
+    m_modes.ShowCurrentFile();
+    m_ui.makehltml->setVisible(true);
+    m_ui.TextCaseUL[2]->setVisible(true);
+    m_ui.MMSave->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(false);
+    m_ui.TextCaseUL[0]->setVisible(true);
+    m_ui.TextCaseUL[1]->setVisible(true);
+    m_ui.LINE5EDIT->setVisible(true);
+    m_doc.TextChanged = 0;
+    m_modes.HTMLMode(0);
+    m_doc.PhpModeOn = 0;
+}
+
+void NewDocuments::NEW_HTML_Click()
+{
+    m_modes.HTMLMode(-1);
+    m_doc.PhpModeOn = 0;
+    m_doc.CurrentFile.clear();
+    m_modes.ShowCurrentFile();
+    const QString title = m_prompts.inputBox(QStringLiteral("Type the Title of Your New HTML."),
+                                             QStringLiteral("New HTML - Title"),
+                                             QStringLiteral("Your Html Tittle Gos Here"));
+    if (title.isEmpty()) {
+        m_ui.MM_Comple->setEnabled(false);
+        m_ui.button[17]->setEnabled(false);
+        return;
+    }
+    const QString text = htmlTemplate(title);
+    m_doc.setDocText(text);
+    m_editor.setText(text);
+    m_editor.setFocus();
+    m_doc.HtmlOn = -1;
+    m_editor.setSelStart(int(text.indexOf(kPlaceholder)));
+    m_editor.setSelLength(int(kPlaceholder.size()));
+    m_ui.HTMLTOOLBAR->setEnabled(true);
+    m_ui.MMHTML->menuAction()->setVisible(true);
+    m_ui.MM_Comple->setEnabled(true);
+    m_ui.button[17]->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(false);
+    m_ui.MMSave->setEnabled(true);
+    m_modes.showTextCaseItems(false);
+    m_doc.BATCHFILE = 3;
+    m_doc.TextChanged = 0;
+}
+
+void NewDocuments::NewBatch()
+{
+    m_doc.PhpModeOn = 0;
+    m_modes.HTMLMode(0);
+    m_doc.CurrentFile.clear();
+    m_editor.setSelColor(0u);
+    m_ui.MMHTML->menuAction()->setVisible(false);
+    m_modes.ShowCurrentFile();
+    const QString text = batchTemplate(m_platform.shortDate());
+    m_doc.setDocText(text);
+    m_editor.setText(text);
+    m_editor.setFocus();
+    m_ui.makehltml->setVisible(true);
+    m_ui.TextCaseUL[2]->setVisible(true);
+    m_ui.MM_Comple->setEnabled(true);
+    m_ui.button[17]->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(false);
+    m_ui.MMSave->setEnabled(true);
+    m_doc.BATCHFILE = 1;
+    m_doc.HtmlOn = 0;
+    m_ui.HTMLTOOLBAR->setEnabled(false);
+    m_ui.TextCaseUL[0]->setVisible(true);
+    m_ui.TextCaseUL[1]->setVisible(true);
+    m_ui.LINE5EDIT->setVisible(true);
+    m_doc.TextChanged = 0;
+}
+
+void NewDocuments::NewPHP()
+{
+    m_modes.HTMLMode(0);
+    m_doc.PhpModeOn = -1;
+    m_ui.button[17]->setEnabled(false);
+    m_doc.CurrentFile.clear();
+    m_editor.setSelColor(0u);
+    m_ui.MMHTML->menuAction()->setVisible(false);
+    m_modes.ShowCurrentFile();
+    const QString text = phpTemplate(m_platform.shortDate());
+    m_doc.setDocText(text);
+    m_editor.setText(text);
+    m_editor.setFocus();
+    m_ui.makehltml->setVisible(true);
+    m_ui.TextCaseUL[2]->setVisible(true);
+    m_ui.MM_Comple->setEnabled(false);
+    m_ui.button[17]->setEnabled(false);
+    m_editor.setSelStart(28);
+    m_ui.MMSaveExistingFile->setEnabled(false);
+    m_ui.MMSave->setEnabled(true);
+    m_doc.BATCHFILE = 0;
+    m_doc.HtmlOn = 0;
+    m_ui.HTMLTOOLBAR->setEnabled(false);
+    m_ui.TextCaseUL[0]->setVisible(true);
+    m_ui.TextCaseUL[1]->setVisible(true);
+    m_ui.LINE5EDIT->setVisible(true);
+    m_doc.TextChanged = 0;
+    m_doc.PhpModeOn = -1;
+    m_ui.makehltml->setVisible(false);
+}

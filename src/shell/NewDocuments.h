@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+class ColorScheme;
+class DocumentModes;
+class DocumentState;
+class IEditor;
+class IPlatform;
+class IPrompts;
+struct MainUi;
+
+// The four new documents: blank, HTML page from the template, batch
+// program and PHP script.
+class NewDocuments {
+public:
+    NewDocuments(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+                 const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform);
+
+    void NewBlank();
+    void NEW_HTML_Click();
+    void NewBatch();
+    void NewPHP();
+
+    static QString htmlTemplate(const QString &title);
+    static QString batchTemplate(const QString &date);
+    static QString phpTemplate(const QString &date);
+
+private:
+    IEditor &m_editor;
+    DocumentState &m_doc;
+    MainUi &m_ui;
+    DocumentModes &m_modes;
+    const ColorScheme &m_scheme;
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+};

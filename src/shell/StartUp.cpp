@@ -1,0 +1,122 @@
+#include "StartUp.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "BrowserToggle.h"
+#include "DocumentState.h"
+#include "NewDocuments.h"
+#include "ViewSettings.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "ui/FolderList.h"
+#include "ui/IPlatform.h"
+#include "ui/ISettingsStore.h"
+#include "ui/RichTextBox.h"
+#include "ui/TimedWait.h"
+
+StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
+
+StartUp::~StartUp()
+{
+    closeSplash();
+}
+
+void StartUp::refer()
+{
+    m_form.Form_Load();
+}
+
+void StartUp::closeSplash()
+{
+    if (m_splash) {
+        m_splash->close();
+        delete m_splash;
+        m_splash = nullptr;
+    }
+}
+
+void StartUp::run(const QStringList &arguments)
+{
+    DocumentState &doc = m_form.doc();
+    MainUi &ui = m_form.ui;
+
+    m_form.settings().set(QStringLiteral("ZoduzUzazavod"), QStringLiteral("Path"),
+                          QStringLiteral("Voror"), m_form.platform().programFolder());
+    refer();
+    m_form.viewSettings().restore();
+    m_form.browserToggle().apply();
+
+    m_splash = new frmSplash(m_form.platform());
+    m_splash->show();
+    m_splash->repaint();
+
+    ui.MMSave->setEnabled(true);
+    ui.MMHTML->menuAction()->setVisible(false);
+    ui.HTMLTOOLBAR->setEnabled(false);
+    m_form.Dir1->setPath(QDir::currentPath());
+    m_form.Text1->setHeight(7455);
+
+    // Names keep their case (file systems here are case-sensitive); only
+    // the comparisons use upper case.
+    doc.CommandLineRaw = arguments.join(QLatin1Char(' ')).trimmed();
+    doc.CommandLine = doc.CommandLineRaw.toUpper();
+
+    const QString root = QDir::rootPath();
+    if (doc.CommandLine.startsWith(QLatin1String("/F"))) {
+        const QString folder = doc.CommandLineRaw.mid(3);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            m_form.Dir1->setPath(QFileInfo(folder).absoluteFilePath());
+        ui.MMSaveExistingFile->setEnabled(false);
+        m_pause(LongPause);
+        closeSplash();
+    } else if (doc.CommandLine.startsWith(QLatin1String("/NHTML"))) {
+        m_splash->setFocus();
+        ui.MMSaveExistingFile->setEnabled(false);
+        QDir::setCurrent(root);
+        m_form.Dir1->setPath(root);
+        ui.MM_Comple->setEnabled(true);
+        ui.button[17]->setEnabled(true);
+        m_pause(LongPause);
+        m_form.show();
+        closeSplash();
+        m_form.newDocuments().NEW_HTML_Click();
+    } else if (!doc.CommandLine.isEmpty()) {
+        if (m_form.cmdLoad)
+            m_form.cmdLoad();
+    } else {
+        ui.MMSaveExistingFile->setEnabled(false);
+        ui.MM_Comple->setEnabled(false);
+        ui.button[17]->setEnabled(false);
+        QDir::setCurrent(root);
+        m_form.Dir1->setPath(root);
+    }
+
+    m_pause(ShortPause);
+    closeSplash();
+    fitToScreen();
+    if (doc.CommandLine.startsWith(QLatin1String("/NHTML")) && doc.ViewHtmlToolbar == -1)
+        ui.HTMLTOOLBAR->setChecked(true);
+    m_form.show();
+}
+
+void StartUp::fitToScreen()
+{
+    IPlatform &p = m_form.platform();
+    const QSize screen = p.screenSizeTwips();
+    const int screenW = p.twipsToPixelsX(screen.width());
+    const int screenH = p.twipsToPixelsY(screen.height());
+    if (screenW <= 0 || screenH <= 0)
+        return;
+    const Qt::WindowStates state = m_form.windowState();
+    const bool normal = !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (m_form.width() > screenW && normal)
+        m_form.resize(screenW, m_form.height());
+    if (m_form.height() > screenH) {
+        // Top at 1 twip, and 400 twips less than the screen's height.
+        m_form.move(m_form.x(), p.twipsToPixelsY(1));
+        m_form.resize(m_form.width(), qMax(1, screenH - p.twipsToPixelsY(400)));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QStringList>
+
+class frmMain;
+class frmSplash;
+
+// The program's entry: records where the program lives, restores the view,
+// shows the splash window, reads the command line and shows the main window.
+class StartUp {
+public:
+    explicit StartUp(frmMain &form);
+    ~StartUp();
+
+    // Pause lengths in milliseconds (the long one ten times the short one).
+    static constexpr int ShortPause = 100;
+    static constexpr int LongPause = 1000;
+
+    void run(const QStringList &arguments);
+    // Waits by this many milliseconds; tests may replace it.
+    void setPause(void (*pause)(int)) { m_pause = pause; }
+
+private:
+    void refer();            // first reference to the main window runs its load step
+    void closeSplash();
+    void fitToScreen();
+
+    frmMain &m_form;
+    frmSplash *m_splash = nullptr;
+    void (*m_pause)(int);
+};

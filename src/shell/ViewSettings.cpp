@@ -1,0 +1,134 @@
+#include "ViewSettings.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <cmath>
+
+#include "DocumentState.h"
+#include "MainUi.h"
+#include "ui/IPlatform.h"
+#include "ui/ISettingsStore.h"
+
+const QString ViewSettings::App = QStringLiteral("Voror");
+const QString ViewSettings::Section = QStringLiteral("startup");
+
+ViewSettings::ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc,
+                           MainUi &ui, QMainWindow &window)
+    : m_store(store), m_platform(platform), m_doc(doc), m_ui(ui), m_window(window)
+{
+}
+
+std::optional<qint16> ViewSettings::toFlag(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return qint16(-1);
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return qint16(0);
+    // A number converts as well: 0 is false, anything else true.
+    if (const auto n = toSingle(t))
+        return qint16(*n == 0 ? 0 : -1);
+    return std::nullopt;
+}
+
+std::optional<qint16> ViewSettings::toInt16(const QString &text)
+{
+    const auto n = toSingle(text);
+    if (!n)
+        return std::nullopt;
+    const double r = std::nearbyint(*n);
+    if (r < -32768 || r > 32767)
+        return std::nullopt;
+    return qint16(r);
+}
+
+std::optional<double> ViewSettings::toSingle(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 3.4e38)
+        return std::nullopt;
+    return v;
+}
+
+QString ViewSettings::read(const QString &key, const QString &defaultValue) const
+{
+    return m_store.get(App, Section, key, defaultValue);
+}
+
+void ViewSettings::write(const QString &key, const QString &value)
+{
+    m_store.set(App, Section, key, value);
+}
+
+void ViewSettings::restore()
+{
+    m_doc.SaveViewOnExit = toFlag(read(QStringLiteral("SavSett"), QStringLiteral("True"))).value_or(-1);
+    if (m_doc.SaveViewOnExit != -1)
+        return;
+    m_ui.MM_SavViewOEXT->setChecked(true);
+
+    const bool maximized = m_window.windowState() & Qt::WindowMaximized;
+    const qint16 current = maximized ? 2 : 0;
+    const qint16 state = toInt16(read(QStringLiteral("WinState"), QString::number(current))).value_or(current);
+    if (state == 2) {
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
+    } else {
+        // Stored values are twips; a value that does not convert keeps the
+        // window's current one.
+        const QRect g(m_window.pos(), m_window.size());
+        auto twips = [&](const QString &key, int px, bool horizontal) {
+            const int currentTwips = horizontal ? m_platform.pixelsToTwipsX(px) : m_platform.pixelsToTwipsY(px);
+            const auto v = toSingle(read(key, QString::number(currentTwips)));
+            const int t = v ? int(std::lround(*v)) : currentTwips;
+            return horizontal ? m_platform.twipsToPixelsX(t) : m_platform.twipsToPixelsY(t);
+        };
+        const int top = twips(QStringLiteral("top"), g.top(), false);
+        const int left = twips(QStringLiteral("Left"), g.left(), true);
+        const int height = twips(QStringLiteral("Height"), g.height(), false);
+        const int width = twips(QStringLiteral("Width"), g.width(), true);
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
+        m_window.move(left, top);
+        if (width > 0 && height > 0)
+            m_window.resize(width, height);
+    }
+
+    m_doc.FRM_status = toInt16(read(QStringLiteral("FrmStat"), QStringLiteral("1"))).value_or(1);
+    const QString mark = m_ui.PreViewMainWeb->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    if (const auto f = toFlag(read(QStringLiteral("PreViewMainWeb"), mark)))
+        m_ui.PreViewMainWeb->setChecked(*f == -1);
+    m_doc.ViewHtmlToolbar = toFlag(read(QStringLiteral("ViwTolBar"), QStringLiteral("False"))).value_or(0);
+
+    if (m_doc.FRM_status == 1) {
+        m_ui.MMOpen->setVisible(true);
+        m_ui.MMAXMIN_TXTEDITOR->setText(QStringLiteral("&Show File Browser"));
+        m_ui.button[19]->setChecked(false);
+        m_doc.FileBrowserHidden = 1;
+    } else {
+        m_ui.button[19]->setChecked(true);
+        m_doc.FileBrowserHidden = 0;
+    }
+}
+
+void ViewSettings::MM_SavViewOEXT_Click()
+{
+    // The menu item toggles its own check mark before this runs; the
+    // variable follows the mark.
+    m_doc.SaveViewOnExit = m_ui.MM_SavViewOEXT->isChecked() ? -1 : 0;
+    write(QStringLiteral("SavSett"), m_doc.SaveViewOnExit == -1 ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void ViewSettings::writeOnExit()
+{
+    if (m_doc.SaveViewOnExit == -1 && !(m_window.windowState() & Qt::WindowMinimized)) {
+        const bool maximized = m_window.windowState() & Qt::WindowMaximized;
+        write(QStringLiteral("WinState"), maximized ? QStringLiteral("2") : QStringLiteral("0"));
+        // While maximized, the normal placement is what comes back next time.
+        const QRect g = maximized ? m_window.normalGeometry() : QRect(m_window.pos(), m_window.size());
+        write(QStringLiteral("top"), QString::number(m_platform.pixelsToTwipsY(g.top())));
+        write(QStringLiteral("Left"), QString::number(m_platform.pixelsToTwipsX(g.left())));
+        write(QStringLiteral("Height"), QString::number(m_platform.pixelsToTwipsY(g.height())));
+        write(QStringLiteral("Width"), QString::number(m_platform.pixelsToTwipsX(g.width())));
+    }
+    write(QStringLiteral("FrmStat"), QString::number(m_doc.FRM_status));
+}

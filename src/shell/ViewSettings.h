@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class DocumentState;
+class IPlatform;
+class ISettingsStore;
+class QMainWindow;
+struct MainUi;
+
+// The view options kept in the settings store: read at start-up while
+// "Save View On Exit" is on, written when the program closes.
+class ViewSettings {
+public:
+    static const QString App;       // "Voror"
+    static const QString Section;   // "startup"
+
+    ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc, MainUi &ui,
+                 QMainWindow &window);
+
+    // Reads "SavSett" and, while it is on, the placement and view options.
+    void restore();
+    void MM_SavViewOEXT_Click();
+    void writeOnExit();
+
+    // "True"/"False" (any case) as -1/0; nothing for other text.
+    static std::optional<qint16> toFlag(const QString &text);
+    static std::optional<qint16> toInt16(const QString &text);
+    static std::optional<double> toSingle(const QString &text);
+
+private:
+    QString read(const QString &key, const QString &defaultValue) const;
+    void write(const QString &key, const QString &value);
+
+    ISettingsStore &m_store;
+    IPlatform &m_platform;
+    DocumentState &m_doc;
+    MainUi &m_ui;
+    QMainWindow &m_window;
+};

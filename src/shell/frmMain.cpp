@@ -1,0 +1,236 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "BrowserToggle.h"
+#include "DocumentModes.h"
+#include "DocumentState.h"
+#include "MainMenuBuilder.h"
+#include "NewDocuments.h"
+#include "ViewSettings.h"
+#include "colouring/ColorScheme.h"
+#include "colouring/LiveColourer.h"
+#include "colouring/RangeColourer.h"
+#include "editing/CaretKeyboard.h"
+#include "editing/ChangeTracker.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+#include "ui/RichTextBox.h"
+
+frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &settings, QWidget *parent)
+    : QMainWindow(parent), m_prompts(prompts), m_platform(platform), m_settings(settings)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    MainMenuBuilder::build(*this, ui);
+    buildWorkArea();
+    resize(m_platform.twipsToPixelsX(9480), m_platform.twipsToPixelsY(7260));
+
+    m_doc = std::make_unique<DocumentState>(*Text1);
+    m_scheme = std::make_unique<ColorScheme>();
+    m_range = std::make_unique<RangeColourer>(*Text1, *m_scheme, m_doc->LoadedFile);
+    m_live = std::make_unique<LiveColourer>(*Text1, *m_scheme);
+    m_modes = std::make_unique<DocumentModes>(ui, *m_doc, *Text1, m_prompts);
+    m_caret = std::make_unique<CaretKeyboard>(*Text1, *m_doc, ui, *m_range, *m_live);
+    m_change = std::make_unique<ChangeTracker>(*Text1, *m_doc, ui, *m_modes, *m_scheme, m_prompts, *m_caret);
+    m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, ui, *m_modes, *m_scheme, m_prompts, m_platform);
+    m_view = std::make_unique<ViewSettings>(m_settings, m_platform, *m_doc, ui, *this);
+    m_browser = std::make_unique<BrowserToggle>(*m_doc, ui, *Frame1);
+
+    wireEditor();
+    wireMenus();
+    wireDocumentCommands();
+}
+
+frmMain::~frmMain()
+{
+    // The editor's callbacks reach into the command objects: silence them
+    // before those go.
+    if (Text1)
+        Text1->events() = EditorEvents();
+}
+
+void frmMain::buildWorkArea()
+{
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    Frame1 = new QWidget(central);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFixedWidth(m_platform.twipsToPixelsX(2415));
+    auto *column = new QVBoxLayout(Frame1);
+    column->setContentsMargins(0, 0, 0, 0);
+    Drive1 = new DriveList(Frame1);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new FolderList(Frame1);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File1 = new FileList(Frame1);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setPattern(QStringLiteral(
+        "*.job;*.txt;*.LOG;*.bat;*.htm;*.html;config.sys;*.java;*.js;*.asp;*.css;*.php"));
+    column->addWidget(Drive1);
+    column->addWidget(Dir1, 3);
+    column->addWidget(File1, 4);
+    row->addWidget(Frame1);
+
+    Text1 = new RichTextBox(central);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    row->addWidget(Text1, 1);
+
+    // The preview pane covers the working area while a page is previewed.
+    PreWebFra = new QWidget(central);
+    PreWebFra->setObjectName(QStringLiteral("PreWebFra"));
+    PreWebFra->hide();
+
+    setCentralWidget(central);
+
+    connect(Drive1, &DriveList::changed, this, [this](const QString &root) { Dir1->setPath(root); });
+    connect(Dir1, &FolderList::changed, this, [this](const QString &path) {
+        File1->setPath(path);
+        QDir::setCurrent(path);
+    });
+}
+
+void frmMain::wireEditor()
+{
+    EditorEvents &ev = Text1->events();
+    ev.change = [this] { m_change->Text1_Change(); };
+    ev.selChange = [this] { m_caret->Text1_SelChange(); };
+    ev.keyDown = [this](int &keyCode, int shift) { m_caret->Text1_KeyDown(keyCode, shift); };
+    ev.keyPress = [this](int &keyAscii) { m_caret->Text1_KeyPress(keyAscii); };
+    ev.mouseDown = [this](int button, int, QPoint pos) { m_caret->Text1_MouseDown(button, pos); };
+}
+
+void frmMain::wireMenus()
+{
+    for (int i = 1; i <= 4; ++i)
+        connect(ui.CreateNew[size_t(i)], &QAction::triggered, this, [this, i] { CreateNew_Click(i); });
+    connect(ui.Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
+        const QString key = a->data().toString();
+        if (a == ui.newblank || a == ui.newhtml || a == ui.newbatch || a == ui.new_php)
+            Toolbar_ButtonMenuClick(key);
+        else if (!key.isEmpty())
+            Toolbar_ButtonClick(key);
+    });
+    for (QAction *a : {ui.newblank, ui.newhtml, ui.newbatch, ui.new_php})
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
+    connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
+    connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
+    connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] {
+        if (windowState() & Qt::WindowMinimized)
+            return;
+        const bool maximized = windowState() & Qt::WindowMaximized;
+        ui.MMView_Maxmize->setText(maximized ? QStringLiteral("Maximzed Window") : QStringLiteral("Normal Window"));
+        setWindowState(maximized ? (windowState() & ~Qt::WindowMaximized) : (windowState() | Qt::WindowMaximized));
+    });
+    for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
+        QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
+                        : i == 4 ? ui.EditDelete : ui.Selectall;
+        connect(ui.EDitClip[i], &QAction::triggered, target, &QAction::trigger);
+    }
+}
+
+void frmMain::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    setWindowTitle(QStringLiteral("Voror"));
+    ui.panel[1]->setText(QStringLiteral("File: < Untitled >"));
+    // The preview pane starts on a blank page; it is only shown while a
+    // page is previewed.
+    m_scheme->SetColorScheme(0);
+    m_range->ColorRange(1, -1, 0);
+    m_new->NewBlank();
+}
+
+void frmMain::CreateNew_Click(int index)
+{
+    if (!m_modes->AskSaveChanges())
+        return;
+    switch (index) {
+    case 1: m_new->NewBlank(); break;
+    case 2: m_new->NEW_HTML_Click(); break;
+    case 3: m_new->NewBatch(); break;
+    case 4: m_new->NewPHP(); break;
+    default: break;
+    }
+}
+
+void frmMain::Toolbar_ButtonClick(const QString &key)
+{
+    const std::pair<const char *, QAction *> table[] = {
+        {"new", ui.CreateNew[1]}, {"open", ui.MMOpen}, {"save", ui.MMSaveExistingFile},
+        {"saveas", ui.MMSave}, {"print", ui.MMPrint}, {"cut", ui.EditCut}, {"copy", ui.EditCopy},
+        {"past", ui.EditPaste}, {"delete", ui.EditDelete}, {"find", ui.MMFind},
+        {"run", ui.MM_Comple}, {"folders", ui.MMAXMIN_TXTEDITOR}, {"help", ui.MMHelpFile},
+    };
+    for (const auto &[k, action] : table) {
+        if (key == QLatin1String(k)) {
+            action->trigger();
+            return;
+        }
+    }
+}
+
+void frmMain::Toolbar_ButtonMenuClick(const QString &key)
+{
+    try {
+        if (key == QLatin1String("newblank"))
+            m_new->NewBlank();
+        else if (key == QLatin1String("newhtml"))
+            m_new->NEW_HTML_Click();
+        else if (key == QLatin1String("newbatch"))
+            m_new->NewBatch();
+        else if (key == QLatin1String("new_php"))
+            m_new->NewPHP();
+    } catch (const std::bad_alloc &) {
+        m_prompts.msgBox(QStringLiteral("Unexpected error in procedure: Toolbar_ButtonMenuClick\r\n"
+                                        "Error #7: Out of memory"),
+                         16, QStringLiteral("Voror"));
+    }
+}
+
+void frmMain::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+        | (m & Qt::AltModifier ? 4 : 0);
+    const int code = e->key() == Qt::Key_F6 ? 117 : 0;
+    if (CaretKeyboard::Form_KeyDown(code, shift)) {
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void frmMain::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton)
+        m_caret->Form_MouseDown(2, e->globalPosition().toPoint());
+    QMainWindow::mousePressEvent(e);
+}
+
+void frmMain::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caret)
+        m_caret->ShowLineNumber();
+    QMainWindow::changeEvent(e);
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    m_view->writeOnExit();
+    e->accept();
+}

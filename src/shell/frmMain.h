@@ -1,0 +1,94 @@
+#pragma once
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "MainUi.h"
+
+class BrowserToggle;
+class CaretKeyboard;
+class ChangeTracker;
+class ColorScheme;
+class DocumentModes;
+class DocumentState;
+class DriveList;
+class FileList;
+class FolderList;
+class IPlatform;
+class IPrompts;
+class ISettingsStore;
+class LiveColourer;
+class NewDocuments;
+class RangeColourer;
+class RichTextBox;
+class ViewSettings;
+
+// The main window: owns the widgets, menus and the document's state, and
+// wires each menu item, button and event to the command that serves it.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &settings,
+            QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load step: runs once, when start-up first refers to the window.
+    void Form_Load();
+    bool loaded() const { return m_loaded; }
+
+    MainUi ui;
+    RichTextBox *Text1 = nullptr;
+    QWidget *Frame1 = nullptr;
+    DriveList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
+    FileList *File1 = nullptr;
+    QWidget *PreWebFra = nullptr;
+
+    DocumentState &doc() { return *m_doc; }
+    ColorScheme &scheme() { return *m_scheme; }
+    DocumentModes &modes() { return *m_modes; }
+    NewDocuments &newDocuments() { return *m_new; }
+    ViewSettings &viewSettings() { return *m_view; }
+    BrowserToggle &browserToggle() { return *m_browser; }
+    CaretKeyboard &caret() { return *m_caret; }
+    RangeColourer &rangeColourer() { return *m_range; }
+    LiveColourer &liveColourer() { return *m_live; }
+    IPrompts &prompts() { return m_prompts; }
+    IPlatform &platform() { return m_platform; }
+    ISettingsStore &settings() { return m_settings; }
+
+    void Toolbar_ButtonClick(const QString &key);
+    void Toolbar_ButtonMenuClick(const QString &key);
+    void CreateNew_Click(int index);
+
+    // Runs the command the document's file commands need; set by wiring.
+    std::function<void()> cmdLoad;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void buildWorkArea();
+    void wireEditor();
+    void wireMenus();
+    void wireDocumentCommands();
+
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+    ISettingsStore &m_settings;
+    bool m_loaded = false;
+
+    std::unique_ptr<DocumentState> m_doc;
+    std::unique_ptr<ColorScheme> m_scheme;
+    std::unique_ptr<RangeColourer> m_range;
+    std::unique_ptr<LiveColourer> m_live;
+    std::unique_ptr<DocumentModes> m_modes;
+    std::unique_ptr<CaretKeyboard> m_caret;
+    std::unique_ptr<ChangeTracker> m_change;
+    std::unique_ptr<NewDocuments> m_new;
+    std::unique_ptr<ViewSettings> m_view;
+    std::unique_ptr<BrowserToggle> m_browser;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// Outcome of a file operation. `number` follows the program's error numbering
+// (53 file not found, 61 disk full, 70 permission denied, ...); 0 means success.
+struct FileError {
+    int number = 0;
+    QString description;
+
+    // The text holds characters that the file's encoding cannot represent.
+    // Not a platform error: the caller asks the user how to go on.
+    static constexpr int Unencodable = 1001;
+
+    bool ok() const { return number == 0; }
+    static FileError none() { return {}; }
+};

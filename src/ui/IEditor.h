@@ -1,0 +1,102 @@
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "FileError.h"
+
+// One coloured stretch in editor offsets (line break = two characters).
+struct ColourSpan {
+    int start = 0;
+    int length = 0;
+    quint32 colour = 0;   // 0x00BBGGRR
+};
+
+// Callbacks the editing area raises. Each may be left empty.
+struct EditorEvents {
+    // After every change of the content (typing, Text, SelText, LoadFile),
+    // run to its end before the write that caused it returns.
+    std::function<void()> change;
+    std::function<void()> selChange;
+    // keyCode uses the classic virtual-key numbering (A = 65, '1' = 49,
+    // Enter = 13, Space = 32, F6 = 117); shift: 1 Shift, 2 Ctrl, 4 Alt.
+    // Setting keyCode to 0 cancels the key.
+    std::function<void(int &keyCode, int shift)> keyDown;
+    // The character about to be inserted (Enter = 13, Backspace = 8);
+    // setting it to 0 drops the key, another code inserts that character.
+    std::function<void(int &keyAscii)> keyPress;
+    // button: 1 left, 2 right, 4 middle; pos in widget coordinates.
+    std::function<void(int button, int shift, QPoint globalPos)> mouseDown;
+};
+
+// The editing area as every command sees it. Offsets are 0-based and count a
+// line break as the two characters CR LF, whatever the widget stores.
+class IEditor {
+public:
+    virtual ~IEditor() = default;
+
+    virtual QString text() const = 0;                 // whole content, CR LF breaks
+    virtual void setText(const QString &text) = 0;
+    virtual int length() const = 0;                   // == text().length(), without building it
+    virtual QString textRange(int start, int length) const = 0;  // == text().mid(start, length)
+    virtual QChar charAt(int offset) const = 0;       // QChar() outside the text
+
+    virtual int selStart() const = 0;
+    virtual void setSelStart(int offset) = 0;         // moves the caret, nothing selected
+    virtual int selLength() const = 0;
+    virtual void setSelLength(int length) = 0;        // selects forward from selStart
+    virtual QString selText() const = 0;
+    virtual void setSelText(const QString &text) = 0; // replaces the selection, caret after it
+
+    // Colours the selection; with nothing selected, the next inserted
+    // character takes the colour. Never an undo step of its own.
+    virtual void setSelColor(quint32 colour) = 0;
+    void setSelColor(const QString &decimal) { setSelColor(decimal.toUInt()); }
+    // Colours many stretches at once, in order (a later span wins where they
+    // overlap); the caret and selection are left as they were.
+    virtual void colourSpans(const QVector<ColourSpan> &spans) = 0;
+    // Colour of the character at offset (for tests and diagnostics).
+    virtual quint32 colourAt(int offset) const = 0;
+
+    virtual FileError loadFile(const QString &path) = 0;
+    virtual FileError saveFile(const QString &path) = 0;
+    // The next saves write UTF-8 (used when the file's own encoding cannot
+    // hold the text and the user agreed to switch).
+    virtual void useUtf8ForSaving() = 0;
+
+    virtual void setFont(const QString &name, double pointSize) = 0;
+    virtual QString fontName() const = 0;
+    virtual double fontSize() const = 0;
+
+    virtual void setFocus() = 0;
+    virtual void refresh() = 0;
+
+    // Placement in twips.
+    virtual int left() const = 0;
+    virtual void setLeft(int twips) = 0;
+    virtual int width() const = 0;
+    virtual void setWidth(int twips) = 0;
+    virtual int height() const = 0;
+    virtual void setHeight(int twips) = 0;
+
+    // Zero-based line of the offset; -1 asks for the caret's line.
+    virtual int lineFromChar(int index) const = 0;
+
+    // Groups every edit between the two calls into one undo step. Nests.
+    virtual void beginCommand() = 0;
+    virtual void endCommand() = 0;
+
+    virtual EditorEvents &events() = 0;
+};
+
+// Scope guard for IEditor::beginCommand/endCommand.
+class EditCommand {
+public:
+    explicit EditCommand(IEditor &e) : m_e(e) { m_e.beginCommand(); }
+    ~EditCommand() { m_e.endCommand(); }
+    EditCommand(const EditCommand &) = delete;
+    EditCommand &operator=(const EditCommand &) = delete;
+private:
+    IEditor &m_e;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Options of the open and save dialogs.
+struct FileDialogRequest {
+    QString title;
+    QString filter;          // "Desc|pattern;pattern|Desc|pattern..."
+    int filterIndex = 0;     // 0-based pair index to preselect
+    QString initialFile;     // proposed file name or path
+    QString initialFolder;
+    bool overwritePrompt = false;
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    QString path;            // full path of the chosen file
+    int filterIndex = 0;     // 0-based pair index chosen
+};
+
+struct PrinterDialogResult {
+    bool accepted = false;
+};
+
+// Every question the program asks the user goes through this interface, so
+// that tests can script the answers and read back what was asked.
+class IPrompts {
+public:
+    enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+    virtual ~IPrompts() = default;
+
+    // Style numbers: 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No; +16 stop
+    // icon, +32 question, +48 exclamation, +64 information; +256 second
+    // button default. An empty title shows the application title.
+    virtual int msgBox(const QString &text, int style, const QString &title) = 0;
+    // Empty when cancelled.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &proposed) = 0;
+    virtual FileDialogResult openFile(const FileDialogRequest &req) = 0;
+    virtual FileDialogResult saveFile(const FileDialogRequest &req) = 0;
+    // Returns false when cancelled; colour is 0x00BBGGRR.
+    virtual bool chooseColour(quint32 &colour) = 0;
+    virtual PrinterDialogResult choosePrinter() = 0;
+};

@@ -1,0 +1,224 @@
+#include "QtPrompts.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+// Message texts arrive with CR LF line breaks; Qt breaks lines on LF.
+QString toQtLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString titleOrDefault(const QString &title)
+{
+    return title.isEmpty() ? QtPrompts::defaultTitle() : title;
+}
+
+QMessageBox::StandardButton buttonFor(int answer)
+{
+    switch (answer) {
+    case IPrompts::OK: return QMessageBox::Ok;
+    case IPrompts::Cancel: return QMessageBox::Cancel;
+    case IPrompts::Abort: return QMessageBox::Abort;
+    case IPrompts::Retry: return QMessageBox::Retry;
+    case IPrompts::Ignore: return QMessageBox::Ignore;
+    case IPrompts::Yes: return QMessageBox::Yes;
+    case IPrompts::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconFor(int icon)
+{
+    switch (icon) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QtPrompts::QtPrompts(QWidget *parent) : m_parent(parent) {}
+
+QtPrompts::~QtPrompts() = default;
+
+QString QtPrompts::defaultTitle()
+{
+    return QStringLiteral("Voror");
+}
+
+QtPrompts::MsgBoxLayout QtPrompts::layoutFor(int style)
+{
+    MsgBoxLayout layout;
+    switch (style & 0x0F) {
+    case 1: layout.answers = {OK, Cancel}; break;
+    case 2: layout.answers = {Abort, Retry, Ignore}; break;
+    case 3: layout.answers = {Yes, No, Cancel}; break;
+    case 4: layout.answers = {Yes, No}; break;
+    case 5: layout.answers = {Retry, Cancel}; break;
+    default: layout.answers = {OK}; break;
+    }
+    // Escape means Cancel wherever there is one; otherwise the last button,
+    // which is the harmless answer of each set (OK, No, Ignore).
+    layout.escapeAnswer = layout.answers.contains(Cancel) ? int(Cancel) : layout.answers.last();
+
+    const int defaultIndex = (style & 0x300) >> 8;   // 0, 1 or 2 (3 -> last)
+    layout.defaultAnswer = layout.answers.at(qMin(defaultIndex, int(layout.answers.size()) - 1));
+
+    const int icon = style & 0x70;
+    layout.icon = (icon == 16 || icon == 32 || icon == 48 || icon == 64) ? icon : 0;
+    return layout;
+}
+
+int QtPrompts::msgBox(const QString &text, int style, const QString &title)
+{
+    const MsgBoxLayout layout = layoutFor(style);
+    QMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
+                    QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    for (int answer : layout.answers) {
+        QPushButton *button = box.addButton(buttonFor(answer));
+        if (answer == layout.defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == layout.escapeAnswer)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (int answer : layout.answers) {
+        if (buttonFor(answer) == clicked)
+            return answer;
+    }
+    return layout.escapeAnswer;
+}
+
+QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &proposed)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, titleOrDefault(title), toQtLines(prompt),
+                                               QLineEdit::Normal, proposed, &ok);
+    return ok ? text : QString();
+}
+
+QStringList QtPrompts::toNameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (filter.isEmpty())
+        return result;
+    for (int i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns;
+        if (i + 1 < parts.size()) {
+            const QStringList raw = parts.at(i + 1).split(QLatin1Char(';'));
+            for (const QString &p : raw) {
+                const QString pattern = p.trimmed();
+                // "*.*" means every file, as on Windows, not only names with a dot.
+                if (pattern == QLatin1String("*.*"))
+                    patterns << QStringLiteral("*");
+                else if (!pattern.isEmpty())
+                    patterns << pattern;
+            }
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        const QString joined = patterns.join(QLatin1Char(' '));
+        // The dialog hides the bracketed part, so the user reads the
+        // description exactly as the caller wrote it.
+        result << QStringLiteral("%1 (%2)").arg(description.isEmpty() ? joined : description, joined);
+    }
+    return result;
+}
+
+FileDialogResult QtPrompts::runFileDialog(const FileDialogRequest &req, bool save)
+{
+    FileDialogResult result;
+    QFileDialog dialog(m_parent, titleOrDefault(req.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !req.overwritePrompt);
+
+    const QStringList filters = toNameFilters(req.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.at(qBound(0, req.filterIndex, int(filters.size()) - 1)));
+    }
+
+    QString folder = req.initialFolder;
+    QString file = req.initialFile;
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        if (info.isAbsolute()) {
+            folder = info.absolutePath();
+            file = info.fileName();
+        }
+    }
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!file.isEmpty())
+        dialog.selectFile(file);
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.accepted = true;
+    result.path = dialog.selectedFiles().constFirst();
+    result.filterIndex = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return result;
+}
+
+FileDialogResult QtPrompts::openFile(const FileDialogRequest &req)
+{
+    return runFileDialog(req, false);
+}
+
+FileDialogResult QtPrompts::saveFile(const FileDialogRequest &req)
+{
+    return runFileDialog(req, true);
+}
+
+bool QtPrompts::chooseColour(quint32 &colour)
+{
+    const QColor initial(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(initial, m_parent);
+    if (!chosen.isValid())
+        return false;
+    colour = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
+    return true;
+}
+
+PrinterDialogResult QtPrompts::choosePrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), m_parent);
+    // Whole document only, and only to a real printer.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    PrinterDialogResult result;
+    result.accepted = dialog.exec() == QDialog::Accepted;
+    if (result.accepted)
+        m_printerChosen = true;
+    return result;
+}
+
+QPrinter *QtPrompts::printer() const
+{
+    return m_printerChosen ? m_printer.get() : nullptr;
+}

@@ -1,0 +1,552 @@
+#include "RichTextBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "TextFileCodec.h"
+
+namespace {
+
+constexpr QChar kParagraph(0x2029);
+
+QColor toQColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 fromQColor(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+QTextCharFormat colourFormat(quint32 colour)
+{
+    QTextCharFormat f;
+    f.setForeground(toQColor(colour));
+    return f;
+}
+
+// Suppresses the widget's own change signal while the editor writes; the
+// editor then raises exactly one change notification itself.
+struct Suppress {
+    explicit Suppress(int &n) : n(n) { ++n; }
+    ~Suppress() { --n; }
+    int &n;
+};
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QStringLiteral("Courier New"), 11);
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onDocumentChanged);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_events.selChange)
+            m_events.selChange();
+    });
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (m_events.selChange)
+            m_events.selChange();
+    });
+}
+
+void RichTextBox::onDocumentChanged()
+{
+    if (m_suppress == 0)
+        notifyChange();
+}
+
+void RichTextBox::notifyChange()
+{
+    if (m_events.change)
+        m_events.change();
+}
+
+// ---- offsets -------------------------------------------------------------
+
+RichTextBox::Where RichTextBox::locate(int offset) const
+{
+    // Offset of block n's first character is position(n) + n: each earlier
+    // separator counts one character more than the widget stores.
+    const QTextDocument *doc = document();
+    offset = qMax(0, offset);
+    int hi = doc->findBlock(qMin(offset, doc->characterCount() - 1)).blockNumber();
+    int lo = 0;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    Where w;
+    w.block = lo;
+    w.blockPos = b.position();
+    w.blockLen = b.length() - 1;
+    const int maxIn = b.next().isValid() ? w.blockLen + 1 : w.blockLen;
+    w.inBlock = qMin(offset - (w.blockPos + lo), maxIn);
+    return w;
+}
+
+int RichTextBox::toDocPos(int offset) const
+{
+    const Where w = locate(offset);
+    // The LF half of a break maps to the start of the next line.
+    return w.blockPos + qMin(w.inBlock, w.blockLen + 1);
+}
+
+int RichTextBox::toOffset(int docPos) const
+{
+    const QTextBlock b = document()->findBlock(docPos);
+    return docPos + b.blockNumber();
+}
+
+// ---- text ----------------------------------------------------------------
+
+QString RichTextBox::text() const
+{
+    const QString raw = document()->toRawText();
+    const int breaks = int(raw.count(kParagraph));
+    QString out;
+    out.resize(raw.size() + breaks);
+    QChar *o = out.data();
+    for (const QChar c : raw) {
+        if (c == kParagraph) {
+            *o++ = QLatin1Char('\r');
+            *o++ = QLatin1Char('\n');
+        } else {
+            *o++ = c;
+        }
+    }
+    return out;
+}
+
+QString RichTextBox::toWidgetBreaks(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1Char('\n');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void RichTextBox::setText(const QString &newText)
+{
+    {
+        Suppress s(m_suppress);
+        QTextCursor c = textCursor();
+        const QTextCharFormat fmt = c.charFormat();
+        c.beginEditBlock();
+        c.select(QTextCursor::Document);
+        c.insertText(toWidgetBreaks(newText), fmt);
+        c.endEditBlock();
+        c.setPosition(0);
+        setTextCursor(c);
+    }
+    notifyChange();
+}
+
+int RichTextBox::length() const
+{
+    const QTextDocument *doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+QString RichTextBox::textRange(int start, int len) const
+{
+    QString out;
+    if (len <= 0 || start >= length())
+        return out;
+    start = qMax(0, start);
+    len = qMin(len, length() - start);
+    out.reserve(len);
+    Where w = locate(start);
+    QTextBlock b = document()->findBlockByNumber(w.block);
+    int in = w.inBlock;
+    while (b.isValid() && out.size() < len) {
+        const int textLen = b.length() - 1;
+        if (in < textLen) {
+            const QString t = b.text();
+            const int take = qMin(textLen - in, len - int(out.size()));
+            out.append(QStringView(t).mid(in, take));
+            in += take;
+            continue;
+        }
+        if (!b.next().isValid())
+            break;
+        if (in == textLen) {
+            out += QLatin1Char('\r');
+            ++in;
+            continue;
+        }
+        out += QLatin1Char('\n');
+        b = b.next();
+        in = 0;
+    }
+    return out;
+}
+
+QChar RichTextBox::charAt(int offset) const
+{
+    if (offset < 0 || offset >= length())
+        return QChar();
+    const Where w = locate(offset);
+    if (w.inBlock < w.blockLen)
+        return document()->characterAt(w.blockPos + w.inBlock);
+    return w.inBlock == w.blockLen ? QLatin1Char('\r') : QLatin1Char('\n');
+}
+
+// ---- selection -----------------------------------------------------------
+
+int RichTextBox::selStart() const
+{
+    return toOffset(textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int offset)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(toDocPos(qBound(0, offset, length())));
+    setTextCursor(c);
+}
+
+int RichTextBox::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return toOffset(c.selectionEnd()) - toOffset(c.selectionStart());
+}
+
+void RichTextBox::setSelLength(int len)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int endOffset = qBound(0, toOffset(start) + qMax(0, len), length());
+    c.setPosition(start);
+    c.setPosition(toDocPos(endOffset), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::selText() const
+{
+    QString s = textCursor().selectedText();
+    if (s.contains(kParagraph))
+        s.replace(kParagraph, QStringLiteral("\r\n"));
+    return s;
+}
+
+void RichTextBox::setSelText(const QString &newText)
+{
+    {
+        Suppress s(m_suppress);
+        QTextCursor c = textCursor();
+        c.insertText(toWidgetBreaks(newText));
+        setTextCursor(c);
+    }
+    notifyChange();
+}
+
+// ---- colour --------------------------------------------------------------
+
+void RichTextBox::setSelColor(quint32 colour)
+{
+    Suppress s(m_suppress);
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        mergeCurrentCharFormat(colourFormat(colour));
+        return;
+    }
+    colourSpans({ColourSpan{selStart(), selLength(), colour}});
+}
+
+void RichTextBox::colourSpans(const QVector<ColourSpan> &spans)
+{
+    if (spans.isEmpty())
+        return;
+    Suppress s(m_suppress);
+    QTextDocument *doc = document();
+    // A colour change is never an undo step of its own: inside a command it
+    // belongs to that command, otherwise it joins the edit before it. With
+    // nothing to undo it is not recorded at all.
+    const bool record = doc->isUndoRedoEnabled()
+        && (doc->availableUndoSteps() > 0 || doc->availableRedoSteps() > 0);
+    if (!record)
+        doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    if (m_commandDepth > 0 || !record)
+        c.beginEditBlock();
+    else
+        c.joinPreviousEditBlock();
+
+    // Spans mostly come in ascending order: walk the blocks forward from the
+    // last one instead of searching from the top each time.
+    QTextBlock b = doc->begin();
+    int bOffset = 0;   // offset of b's first character
+    auto docPos = [&](int offset) {
+        if (offset < bOffset) {
+            const Where w = locate(offset);
+            b = doc->findBlockByNumber(w.block);
+            bOffset = w.blockPos + w.block;
+        }
+        for (;;) {
+            const QTextBlock n = b.next();
+            if (!n.isValid())
+                break;
+            const int nOffset = bOffset + b.length() + 1;
+            if (nOffset > offset)
+                break;
+            b = n;
+            bOffset = nOffset;
+        }
+        return b.position() + qMin(offset - bOffset, b.length());
+    };
+    const int total = length();
+    for (const ColourSpan &sp : spans) {
+        const int from = qBound(0, sp.start, total);
+        const int to = qBound(0, sp.start + sp.length, total);
+        if (to <= from)
+            continue;
+        const int p0 = docPos(from);
+        const int p1 = docPos(to);
+        if (p1 <= p0)
+            continue;
+        c.setPosition(p0);
+        c.setPosition(p1, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(colourFormat(sp.colour));
+    }
+    c.endEditBlock();
+    if (!record)
+        doc->setUndoRedoEnabled(true);
+}
+
+quint32 RichTextBox::colourAt(int offset) const
+{
+    const int pos = toDocPos(offset);
+    const QTextBlock b = document()->findBlock(pos);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (pos >= f.position() && pos < f.position() + f.length()) {
+            const QBrush br = f.charFormat().foreground();
+            return br.style() == Qt::NoBrush ? 0 : fromQColor(br.color());
+        }
+    }
+    return 0;
+}
+
+// ---- files ---------------------------------------------------------------
+
+FileError RichTextBox::loadFile(const QString &path)
+{
+    DecodedText decoded;
+    const FileError err = TextFileCodec::readFile(path, decoded);
+    if (!err.ok())
+        return err;
+    {
+        Suppress s(m_suppress);
+        setPlainText(decoded.text);
+        m_format = decoded.format;
+    }
+    notifyChange();
+    return FileError::none();
+}
+
+FileError RichTextBox::saveFile(const QString &path)
+{
+    QString raw = document()->toRawText();
+    for (QChar &c : raw) {
+        if (c == kParagraph)
+            c = QLatin1Char('\n');
+    }
+    bool unencodable = false;
+    const QByteArray bytes = TextFileCodec::encode(raw, m_format, &unencodable);
+    if (unencodable)
+        return FileError{FileError::Unencodable,
+                         QStringLiteral("The text holds characters that the file's encoding cannot store.")};
+    return TextFileCodec::writeFileAtomic(path, bytes);
+}
+
+void RichTextBox::useUtf8ForSaving()
+{
+    m_format.encoding = TextFileFormat::Encoding::Utf8;
+}
+
+// ---- font, focus, placement ----------------------------------------------
+
+void RichTextBox::setFont(const QString &name, double pointSize)
+{
+    if (name == m_fontName && pointSize == m_fontSize)
+        return;   // the change handling sets the font on every keystroke
+    m_fontName = name;
+    m_fontSize = pointSize;
+    QFont f;
+    f.setFamilies({name, QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                   QStringLiteral("Monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(pointSize);
+    QPlainTextEdit::setFont(f);
+}
+
+void RichTextBox::setFocus()
+{
+    QPlainTextEdit::setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextBox::refresh()
+{
+    viewport()->update();
+    update();
+}
+
+int RichTextBox::twipsX(int px) const { return px * 1440 / qMax(1, logicalDpiX()); }
+int RichTextBox::pxX(int twips) const { return twips * logicalDpiX() / 1440; }
+int RichTextBox::twipsY(int px) const { return px * 1440 / qMax(1, logicalDpiY()); }
+int RichTextBox::pxY(int twips) const { return twips * logicalDpiY() / 1440; }
+
+int RichTextBox::left() const { return twipsX(x()); }
+void RichTextBox::setLeft(int twips) { move(pxX(twips), y()); }
+int RichTextBox::width() const { return twipsX(QPlainTextEdit::width()); }
+void RichTextBox::setWidth(int twips) { resize(qMax(0, pxX(twips)), QPlainTextEdit::height()); }
+int RichTextBox::height() const { return twipsY(QPlainTextEdit::height()); }
+void RichTextBox::setHeight(int twips) { resize(QPlainTextEdit::width(), qMax(0, pxY(twips))); }
+
+int RichTextBox::lineFromChar(int index) const
+{
+    const int pos = index < 0 ? textCursor().selectionStart() : toDocPos(index);
+    return document()->findBlock(pos).blockNumber();
+}
+
+// ---- undo grouping -------------------------------------------------------
+
+void RichTextBox::beginCommand()
+{
+    if (m_commandDepth++ == 0) {
+        m_commandCursor = QTextCursor(document());
+        m_commandCursor.beginEditBlock();
+    }
+}
+
+void RichTextBox::endCommand()
+{
+    if (m_commandDepth == 0 || --m_commandDepth > 0)
+        return;
+    // The document reports the grouped edits once more when the block
+    // closes; each write already raised its own notification.
+    Suppress s(m_suppress);
+    m_commandCursor.endEditBlock();
+    m_commandCursor = QTextCursor();
+}
+
+// ---- input ---------------------------------------------------------------
+
+int RichTextBox::virtualKey(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+        | (mods & Qt::AltModifier ? 4 : 0);
+    int code = virtualKey(e);
+    if (code != 0 && m_events.keyDown) {
+        m_events.keyDown(code, shift);
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    // Redo on Ctrl+Y as well as the platform's own key.
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && e->key() == Qt::Key_Y) {
+        redo();
+        e->accept();
+        return;
+    }
+
+    const QString t = e->text();
+    const bool plainKey = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plainKey && t.size() == 1 && m_events.keyPress) {
+        int ascii = t.at(0).unicode();
+        const bool character = ascii >= 32 || ascii == 13 || ascii == 8 || ascii == 9;
+        if (character && ascii != 127) {
+            const int before = ascii;
+            m_events.keyPress(ascii);
+            if (ascii == 0) {
+                e->accept();
+                return;
+            }
+            if (ascii != before) {
+                QKeyEvent replaced(e->type(), e->key(), mods, QString(QChar(ascii)),
+                                   e->isAutoRepeat(), ushort(e->count()));
+                QPlainTextEdit::keyPressEvent(&replaced);
+                return;
+            }
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mousePressEvent(e);
+    if (m_events.mouseDown) {
+        int button = 0;
+        switch (e->button()) {
+        case Qt::LeftButton: button = 1; break;
+        case Qt::RightButton: button = 2; break;
+        case Qt::MiddleButton: button = 4; break;
+        default: break;
+        }
+        const Qt::KeyboardModifiers mods = e->modifiers();
+        const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+            | (mods & Qt::AltModifier ? 4 : 0);
+        m_events.mouseDown(button, shift, e->globalPosition().toPoint());
+    }
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The main window shows its own popup menu on the right button.
+    e->accept();
+}

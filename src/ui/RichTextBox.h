@@ -1,0 +1,94 @@
+#pragma once
+#include <QPlainTextEdit>
+
+#include "IEditor.h"
+#include "TextFileFormat.h"
+
+class QTextBlock;
+
+// The editing area: a QPlainTextEdit that speaks the editing-control
+// contract. The widget stores one separator per line break; every offset
+// handed in or out counts a line break as the two characters CR LF.
+class RichTextBox : public QPlainTextEdit, public IEditor {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QString text() const override;
+    void setText(const QString &text) override;
+    int length() const override;
+    QString textRange(int start, int length) const override;
+    QChar charAt(int offset) const override;
+
+    int selStart() const override;
+    void setSelStart(int offset) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    QString selText() const override;
+    void setSelText(const QString &text) override;
+
+    using IEditor::setSelColor;
+    void setSelColor(quint32 colour) override;
+    void colourSpans(const QVector<ColourSpan> &spans) override;
+    quint32 colourAt(int offset) const override;
+
+    FileError loadFile(const QString &path) override;
+    FileError saveFile(const QString &path) override;
+    void useUtf8ForSaving() override;
+    const TextFileFormat &fileFormat() const { return m_format; }
+
+    void setFont(const QString &name, double pointSize) override;
+    QString fontName() const override { return m_fontName; }
+    double fontSize() const override { return m_fontSize; }
+
+    void setFocus() override;
+    void refresh() override;
+
+    int left() const override;
+    void setLeft(int twips) override;
+    int width() const override;
+    void setWidth(int twips) override;
+    int height() const override;
+    void setHeight(int twips) override;
+
+    int lineFromChar(int index) const override;
+
+    void beginCommand() override;
+    void endCommand() override;
+
+    EditorEvents &events() override { return m_events; }
+
+    // Converts line-break sequences (CR LF, CR, LF) to the widget's form.
+    static QString toWidgetBreaks(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    struct Where {
+        int block = 0;      // block number
+        int blockPos = 0;   // document position of the block's first character
+        int blockLen = 0;   // characters of the block without its separator
+        int inBlock = 0;    // 0..blockLen (blockLen = CR, blockLen + 1 = LF)
+    };
+    Where locate(int offset) const;
+    int toDocPos(int offset) const;
+    int toOffset(int docPos) const;
+    void notifyChange();
+    void onDocumentChanged();
+    int twipsX(int px) const;
+    int pxX(int twips) const;
+    int twipsY(int px) const;
+    int pxY(int twips) const;
+    static int virtualKey(const QKeyEvent *e);
+
+    EditorEvents m_events;
+    int m_suppress = 0;
+    int m_commandDepth = 0;
+    QTextCursor m_commandCursor;
+    TextFileFormat m_format;
+    QString m_fontName;
+    double m_fontSize = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "FileError.h"
+#include "TextFileFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Converts between a text file's bytes and the editor's text, and reads and
+// writes such files safely. Saving an unchanged document gives back exactly
+// the bytes that were opened.
+class TextFileCodec {
+public:
+    // Detects the encoding (byte order mark, else UTF-8 when valid, else
+    // Windows-1252) and the line-break styles. Any input round-trips:
+    // encode(result.text, result.format) == bytes.
+    static DecodedText decode(const QByteArray &bytes);
+
+    // `text` has '\n' breaks. When format.breaks is not empty and holds
+    // exactly as many entries as text has '\n', each break is written in its
+    // recorded style; otherwise every break uses format.lineBreak.
+    // *unencodable (if given) is set true when a character cannot be
+    // represented in the encoding (Windows-1252 only); such a character is
+    // then written as '?' -- the caller must not save that result without
+    // asking.
+    static QByteArray encode(const QString &text, const TextFileFormat &format,
+                             bool *unencodable = nullptr);
+
+    // Reads the whole file first; never returns partial text on failure
+    // (`out` is only assigned on success).
+    static FileError readFile(const QString &path, DecodedText &out);
+
+    // Atomic write: on any failure the old file keeps its bytes. Keeps the
+    // existing file's permissions and writes through to the target of a
+    // symbolic link.
+    static FileError writeFileAtomic(const QString &path, const QByteArray &bytes);
+};
