@@ -252,8 +252,12 @@ void RichTextBox::setSelText(const QString &newText)
 {
     {
         Suppress s(m_suppress);
+        // An edit block of its own, so that colouring done right after it
+        // can join it instead of standing as an undo step.
         QTextCursor c = textCursor();
+        c.beginEditBlock();
         c.insertText(toWidgetBreaks(newText));
+        c.endEditBlock();
         setTextCursor(c);
     }
     notifyChange();

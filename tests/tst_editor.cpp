@@ -1,0 +1,324 @@
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include "ui/RichTextBox.h"
+
+// The editing area's contract on the real widget.
+class TestEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void offsets_data();
+    void offsets();
+    void textRange();
+    void selText_data();
+    void selText();
+    void changeRunsInsideTheWrite_data();
+    void changeRunsInsideTheWrite();
+    void noChangeForSelectionColourOrFont();
+    void selColorColoursSelection();
+    void selColorAppliesToNextInsert();
+    void typedCharacterTakesColourBefore();
+    void commandIsOneUndoStep();
+    void colouringIsNotAnUndoStep();
+    void lineFromChar_data();
+    void lineFromChar();
+    void fileRoundTripThroughWidget_data();
+    void fileRoundTripThroughWidget();
+    void failedLoadLeavesText();
+};
+
+void TestEditor::offsets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QChar>("ch");
+    QTest::newRow("first") << "ab\r\ncd" << 0 << QChar('a');
+    QTest::newRow("CR") << "ab\r\ncd" << 2 << QChar('\r');
+    QTest::newRow("LF") << "ab\r\ncd" << 3 << QChar('\n');
+    QTest::newRow("after break") << "ab\r\ncd" << 4 << QChar('c');
+    QTest::newRow("two breaks") << "a\r\n\r\nb" << 5 << QChar('b');
+    QTest::newRow("empty line LF") << "a\r\n\r\nb" << 4 << QChar('\n');
+    QTest::newRow("past end") << "ab" << 2 << QChar();
+}
+
+void TestEditor::offsets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(QChar, ch);
+    RichTextBox e;
+    e.setText(text);
+    QCOMPARE(e.text(), text);
+    QCOMPARE(e.length(), text.size());
+    QCOMPARE(e.charAt(offset), ch);
+    if (offset < text.size()) {
+        e.setSelStart(offset);
+        // The LF half of a break is not a caret position of its own: the
+        // caret lands at the start of the next line.
+        const int expected = text.at(offset) == QLatin1Char('\n') ? offset + 1 : offset;
+        QCOMPARE(e.selStart(), expected);
+    }
+}
+
+void TestEditor::textRange()
+{
+    RichTextBox e;
+    const QString text = QStringLiteral("one\r\ntwo\r\n\r\nfour\r\nfive");
+    e.setText(text);
+    for (int start = 0; start <= text.size(); ++start) {
+        for (int len = 0; len <= text.size() - start + 2; ++len)
+            QCOMPARE(e.textRange(start, len), text.mid(start, len));
+    }
+}
+
+void TestEditor::selText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("inside a line") << "hello world" << 6 << 5 << "world" << "there" << "hello there";
+    QTest::newRow("across a break") << "ab\r\ncd" << 1 << 4 << "b\r\nc" << "X" << "aXd";
+    QTest::newRow("insert at caret") << "abc" << 1 << 0 << "" << "\r\n" << "a\r\nbc";
+    QTest::newRow("LF only becomes CR LF") << "abc" << 3 << 0 << "" << "x\ny" << "abcx\r\ny";
+    QTest::newRow("lone CR becomes CR LF") << "abc" << 0 << 0 << "" << "x\ry" << "x\r\nyabc";
+}
+
+void TestEditor::selText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, selected);
+    QFETCH(QString, replacement);
+    QFETCH(QString, after);
+    RichTextBox e;
+    e.setText(text);
+    e.setSelStart(start);
+    e.setSelLength(length);
+    QCOMPARE(e.selStart(), start);
+    QCOMPARE(e.selLength(), length);
+    QCOMPARE(e.selText(), selected);
+    e.setSelText(replacement);
+    QCOMPARE(e.text(), after);
+    const QString inserted = RichTextBox::toWidgetBreaks(replacement).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QCOMPARE(e.selStart(), start + inserted.size());
+    QCOMPARE(e.selLength(), 0);
+}
+
+void TestEditor::changeRunsInsideTheWrite_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Text") << 0;
+    QTest::newRow("SelText") << 1;
+    QTest::newRow("LoadFile") << 2;
+    QTest::newRow("SelText inside a command") << 3;
+}
+
+void TestEditor::changeRunsInsideTheWrite()
+{
+    QFETCH(int, how);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("from file");
+    f.close();
+
+    RichTextBox e;
+    e.setText(QStringLiteral("start"));
+    QStringList seen;
+    e.events().change = [&] { seen << e.text(); };
+    switch (how) {
+    case 0: e.setText(QStringLiteral("new")); break;
+    case 1: e.setSelText(QStringLiteral("new")); break;
+    case 2: QVERIFY(e.loadFile(path).ok()); break;
+    case 3: {
+        EditCommand cmd(e);
+        e.setSelText(QStringLiteral("new"));
+        QCOMPARE(seen.size(), 1);   // already ran, before the command closes
+        break;
+    }
+    }
+    // Exactly one notification, and it saw the text as written.
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), e.text());
+}
+
+void TestEditor::noChangeForSelectionColourOrFont()
+{
+    RichTextBox e;
+    e.setText(QStringLiteral("abc\r\ndef"));
+    int changes = 0;
+    e.events().change = [&] { ++changes; };
+    e.setSelStart(1);
+    e.setSelLength(3);
+    e.setSelColor(255u);
+    e.setSelStart(2);
+    e.setSelColor(QStringLiteral("128"));
+    e.colourSpans({{0, 2, 10485760u}});
+    e.setFont(QStringLiteral("Courier New"), 12);
+    QCOMPARE(changes, 0);
+}
+
+void TestEditor::selColorColoursSelection()
+{
+    RichTextBox e;
+    e.setText(QStringLiteral("ab\r\ncd"));
+    e.setSelStart(1);
+    e.setSelLength(4);   // b CR LF c
+    e.setSelColor(QStringLiteral("8388736"));
+    QCOMPARE(e.colourAt(0), 0u);
+    QCOMPARE(e.colourAt(1), 8388736u);
+    QCOMPARE(e.colourAt(4), 8388736u);
+    QCOMPARE(e.colourAt(5), 0u);
+    // The selection is still there.
+    QCOMPARE(e.selStart(), 1);
+    QCOMPARE(e.selLength(), 4);
+}
+
+void TestEditor::selColorAppliesToNextInsert()
+{
+    RichTextBox e;
+    e.setText(QStringLiteral("ab"));
+    e.setSelStart(2);
+    e.setSelColor(128u);
+    e.setSelText(QStringLiteral("x"));
+    QCOMPARE(e.colourAt(2), 128u);
+    QCOMPARE(e.colourAt(1), 0u);
+}
+
+void TestEditor::typedCharacterTakesColourBefore()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.setText(QStringLiteral("ab"));
+    e.setSelStart(1);
+    e.setSelLength(1);
+    e.setSelColor(10485760u);
+    e.setSelStart(2);
+    QTest::keyClicks(&e, QStringLiteral("xy"));
+    QCOMPARE(e.text(), QStringLiteral("abxy"));
+    QCOMPARE(e.colourAt(2), 10485760u);
+    QCOMPARE(e.colourAt(3), 10485760u);
+}
+
+void TestEditor::commandIsOneUndoStep()
+{
+    RichTextBox e;
+    e.setText(QStringLiteral("base"));
+    {
+        EditCommand cmd(e);
+        e.setSelStart(4);
+        e.setSelText(QStringLiteral("<b>"));
+        e.colourSpans({{4, 3, 10485760u}});
+        e.setSelText(QStringLiteral("</b>"));
+    }
+    e.undo();
+    QCOMPARE(e.text(), QStringLiteral("base"));
+    e.redo();
+    QCOMPARE(e.text(), QStringLiteral("base<b></b>"));
+}
+
+void TestEditor::colouringIsNotAnUndoStep()
+{
+    RichTextBox e;
+    e.setText(QStringLiteral("base"));
+    e.document()->clearUndoRedoStacks();
+    e.setSelStart(4);
+    e.setSelText(QStringLiteral(" more"));
+    e.colourSpans({{0, 4, 128u}});
+    e.setSelStart(0);
+    e.setSelLength(2);
+    e.setSelColor(8388736u);
+    // One undo takes back the edit: the colouring joined it instead of
+    // standing as steps of its own.
+    e.undo();
+    QCOMPARE(e.text(), QStringLiteral("base"));
+
+    // Right after a load there is nothing to undo, and colouring adds nothing.
+    e.setPlainText(QStringLiteral("<b>x</b>"));
+    e.colourSpans({{0, 3, 10485760u}});
+    QVERIFY(!e.document()->isUndoAvailable());
+    QCOMPARE(e.colourAt(0), 10485760u);
+}
+
+void TestEditor::lineFromChar_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("line");
+    QTest::newRow("start") << 0 << 0;
+    QTest::newRow("CR of line 0") << 1 << 0;
+    QTest::newRow("line 1") << 3 << 1;
+    QTest::newRow("last line") << 8 << 2;
+}
+
+void TestEditor::lineFromChar()
+{
+    QFETCH(int, index);
+    QFETCH(int, line);
+    RichTextBox e;
+    e.setText(QStringLiteral("a\r\nbc\r\nde"));
+    QCOMPARE(e.lineFromChar(index), line);
+    e.setSelStart(index);
+    QCOMPARE(e.lineFromChar(-1), line);
+}
+
+void TestEditor::fileRoundTripThroughWidget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
+    QTest::newRow("LF") << QByteArray("a\nb") << "a\r\nb";
+    QTest::newRow("CR") << QByteArray("a\rb\r") << "a\r\nb\r\n";
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << "a\r\nb\r\nc\r\nd";
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("no-break space cp1252") << QByteArray("a\xA0z\x80") << QString::fromUtf8("a\u00A0z\u20AC");
+    QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF<html>\r\n") << "<html>\r\n";
+    QTest::newRow("utf16le bom") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "hi\r\n";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestEditor::fileRoundTripThroughWidget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    RichTextBox e;
+    QVERIFY(e.loadFile(in).ok());
+    QCOMPARE(e.text(), text);
+    QVERIFY(e.saveFile(out).ok());
+    QFile g(out);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), bytes);
+}
+
+void TestEditor::failedLoadLeavesText()
+{
+    QTemporaryDir dir;
+    RichTextBox e;
+    e.setText(QStringLiteral("keep me"));
+    int changes = 0;
+    e.events().change = [&] { ++changes; };
+    const FileError err = e.loadFile(dir.filePath(QStringLiteral("missing.txt")));
+    QCOMPARE(err.number, 53);
+    QVERIFY(!err.description.isEmpty());
+    QCOMPARE(e.text(), QStringLiteral("keep me"));
+    QCOMPARE(changes, 0);
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
