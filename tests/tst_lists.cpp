@@ -151,7 +151,10 @@ void TestLists::folderListEntersOnDoubleClick()
         const auto items = list.findItems(text, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         const QPoint at = list.visualItemRect(items.first()).center();
+        // A real double click: press, release, double-click, release.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
     };
     doubleClick(QStringLiteral("Beta"));
     QCOMPARE(list.path(), QDir(m_dir->path()).absoluteFilePath(QStringLiteral("Beta")));

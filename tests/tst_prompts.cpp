@@ -324,7 +324,8 @@ void TestPrompts::realSaveDialogPreselectsAndReports()
     });
     const FileDialogResult result = prompts.saveFile(req);
     QVERIFY(result.accepted);
-    QCOMPARE(shownFilter, QStringLiteral("Web Page (*.htm) (*.htm *.html)"));
+    // The user reads the description exactly as the caller wrote it.
+    QCOMPARE(shownFilter, QStringLiteral("Web Page (*.htm)"));
     QCOMPARE(result.filterIndex, 1);
     QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("page.htm"));
     QCOMPARE(QFileInfo(result.path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +74,8 @@ class TestTextFileCodec : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void arbitraryBytesRoundTrip_data();
+    void arbitraryBytesRoundTrip();
     void encodeEditedText_data();
     void encodeEditedText();
     void encodeReportsUnencodable_data();
@@ -88,6 +91,7 @@ private slots:
     void saveKeepsPermissions_data();
     void saveKeepsPermissions();
     void saveWritesThroughSymlink();
+    void newFileFollowsUmask();
 };
 
 void TestTextFileCodec::roundTrip_data()
@@ -121,7 +125,7 @@ void TestTextFileCodec::roundTrip_data()
         << Encoding::Utf16LE << QString("a\nb\n") << Break::CRLF
         << styles({Break::CRLF, Break::CR});
     row("utf-16 bom only", "\xFF\xFE") << Encoding::Utf16LE << QString("") << Break::CRLF << none;
-    row("windows-1252 specials", "\x80\x81\x9D\xA0\xFF")
+    row("windows-1252 tricky bytes", "\x80\x81\x9D\xA0\xFF")
         << Encoding::Windows1252 << QString::fromUtf16(u"\u20AC\u0081\u009D\u00A0\u00FF")
         << Break::CRLF << none;
     QByteArray allHigh;
@@ -201,6 +205,39 @@ void TestTextFileCodec::roundTrip()
     QCOMPARE(reread.text, decoded.text);
     QCOMPARE(reread.format.encoding, decoded.format.encoding);
     QCOMPARE(reread.format.breaks, decoded.format.breaks);
+}
+
+void TestTextFileCodec::arbitraryBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::newRow("no mark") << QByteArray();
+    QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("utf-16 le mark") << QByteArray("\xFF\xFE");
+    QTest::newRow("utf-16 be mark") << QByteArray("\xFE\xFF");
+}
+
+void TestTextFileCodec::arbitraryBytesRoundTrip()
+{
+    QFETCH(QByteArray, prefix);
+
+    // Pieces that stress the decoders: breaks, NUL, UTF-8 sequences whole and
+    // cut, surrogate halves in either byte order, and stray high bytes.
+    const QList<QByteArray> pieces = {
+        "a", "\r", "\n", "\r\n", QByteArray(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC",
+        "\xF0\x9F\x98\x80", "\xF0\x9F", "\xED\xA0\x80", "\x3D\xD8", "\x00\xDE", "\xD8\x3D",
+        "\xDE\x00", "\x80", "\x9D", "\xFF", "\xC0\xAF", "\r\0", "\n\0", "\0\r", "\0\n"};
+    QRandomGenerator random(20240611u + uint(prefix.size()));
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = prefix;
+        const int count = random.bounded(12);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces.at(random.bounded(int(pieces.size())));
+        const DecodedText decoded = TextFileCodec::decode(bytes);
+        bool unencodable = true;
+        QCOMPARE(TextFileCodec::encode(decoded.text, decoded.format, &unencodable), bytes);
+        QVERIFY(!unencodable);
+        QVERIFY(!decoded.text.contains(QLatin1Char('\r')));
+    }
 }
 
 void TestTextFileCodec::encodeEditedText_data()
@@ -311,12 +348,13 @@ void TestTextFileCodec::errnoMapping()
 
 void TestTextFileCodec::readErrors_data()
 {
-    QTest::addColumn<QString>("relativePath");   // inside a folder holding "sub/"
+    QTest::addColumn<QString>("relativePath");   // inside a folder holding "sub/", "huge.txt"
     QTest::addColumn<int>("number");
 
     QTest::newRow("missing file") << "missing.txt" << 53;
     QTest::newRow("missing folder") << "nowhere/missing.txt" << 76;
     QTest::newRow("a folder") << "sub" << 75;
+    QTest::newRow("larger than 512 MiB") << "huge.txt" << 7;
     QTest::newRow("empty path") << "" << 52;
 }
 
@@ -328,6 +366,9 @@ void TestTextFileCodec::readErrors()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QFile huge(dir.filePath("huge.txt"));   // sparse: takes no real space
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(512) * 1024 * 1024 + 1));
+    huge.close();
     const QString path = relativePath.isEmpty() ? QString() : dir.filePath(relativePath);
 
     DecodedText out;
@@ -465,5 +506,18 @@ void TestTextFileCodec::saveWritesThroughSymlink()
     QCOMPARE(bytesOf(target), QByteArray("through the link"));
 }
 
-QTEST_GUILESS_MAIN(TestTextFileCodec)
+void TestTextFileCodec::newFileFollowsUmask()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t mask = ::umask(027);
+    const QString path = dir.filePath("new.txt");
+    const FileError e = TextFileCodec::writeFileAtomic(path, "fresh");
+    ::umask(mask);
+    QVERIFY2(e.ok(), qPrintable(e.description));
+    QCOMPARE(bytesOf(path), QByteArray("fresh"));
+    QCOMPARE(int(modeOf(path)), 0640);
+}
+
+QTEST_MAIN(TestTextFileCodec)
 #include "tst_textfilecodec.moc"

@@ -53,32 +53,40 @@ void RangeColourer::ColorRange(int StartPos, int EndPos, qint16 NoScript)
     if (StartPos < 1)
         StartPos = 1;
 
-    m_editor.colourSpans(tagPass(text, StartPos, EndPos));
+    // The passes' spans go to the editor in one list, in pass order, so a
+    // server-script block first coloured as a tag ends in ColorScript.
+    QVector<ColourSpan> spans;
+    tagPass(text, StartPos, EndPos, spans);
     if (NoScript == 0 && (loadedFileEndsWith("asp") || loadedFileEndsWith("asa") || m_loadedFile.isEmpty()))
-        m_editor.colourSpans(aspPass(text, StartPos, EndPos));
+        aspPass(text, StartPos, EndPos, spans);
     if (loadedFileEndsWith("cfm") || m_loadedFile.isEmpty())
-        m_editor.colourSpans(cfPass(text, StartPos, EndPos));
+        cfPass(text, StartPos, EndPos, spans);
+    m_editor.colourSpans(spans);
 }
 
 void RangeColourer::ColorAspBlocks(int StartPos, int EndPos)
 {
     KeepSelection keep(m_editor);
     LazyText text(m_editor, StartPos - 1);
-    m_editor.colourSpans(aspPass(text, StartPos, EndPos));
+    QVector<ColourSpan> spans;
+    aspPass(text, StartPos, EndPos, spans);
+    m_editor.colourSpans(spans);
 }
 
 void RangeColourer::ColorCfTags(int StartPos, int EndPos)
 {
     KeepSelection keep(m_editor);
     LazyText text(m_editor, StartPos - 1);
-    m_editor.colourSpans(cfPass(text, StartPos, EndPos));
+    QVector<ColourSpan> spans;
+    cfPass(text, StartPos, EndPos, spans);
+    m_editor.colourSpans(spans);
 }
 
-QVector<ColourSpan> RangeColourer::tagPass(LazyText &text, int startPos, int endPos) const
+void RangeColourer::tagPass(LazyText &text, int startPos, int endPos,
+                            QVector<ColourSpan> &spans) const
 {
     const TagClassifier classifier(m_scheme);
     const quint32 comment = ColorScheme::value(m_scheme.ColorComment);
-    QVector<ColourSpan> spans;
     int v = startPos;
     for (;;) {
         const int p = find(text, u"<", v);
@@ -91,10 +99,10 @@ QVector<ColourSpan> RangeColourer::tagPass(LazyText &text, int startPos, int end
             const int c = find(text, u"->", p);
             if (c == 0) {
                 // A comment that is never closed runs to the end of the text.
-                spans.append(TagClassifier::span(p, text.length(), comment));
+                TagClassifier::append(spans, TagClassifier::span(p, text.length(), comment));
                 break;
             }
-            spans.append(TagClassifier::span(p, c + 1, comment));
+            TagClassifier::append(spans, TagClassifier::span(p, c + 1, comment));
             v = c + 1;
         } else {
             classifier.ColorTagText(text.view(p - 1, g - p + 1), p, g, spans);
@@ -105,13 +113,12 @@ QVector<ColourSpan> RangeColourer::tagPass(LazyText &text, int startPos, int end
         if (v >= endPos)
             break;
     }
-    return spans;
 }
 
-QVector<ColourSpan> RangeColourer::aspPass(LazyText &text, int startPos, int endPos) const
+void RangeColourer::aspPass(LazyText &text, int startPos, int endPos,
+                            QVector<ColourSpan> &spans) const
 {
     const quint32 script = ColorScheme::value(m_scheme.ColorScript);
-    QVector<ColourSpan> spans;
     int v = startPos;
     for (;;) {
         const int p = find(text, u"<%", v);
@@ -120,18 +127,17 @@ QVector<ColourSpan> RangeColourer::aspPass(LazyText &text, int startPos, int end
         const int e = find(text, u"%>", p);
         if (e == 0)
             break;
-        spans.append(TagClassifier::span(p, e + 1, script));
+        TagClassifier::append(spans, TagClassifier::span(p, e + 1, script));
         v = e + 1;
         if (v >= endPos)
             break;
     }
-    return spans;
 }
 
-QVector<ColourSpan> RangeColourer::cfPass(LazyText &text, int startPos, int endPos) const
+void RangeColourer::cfPass(LazyText &text, int startPos, int endPos,
+                            QVector<ColourSpan> &spans) const
 {
     const quint32 script = ColorScheme::value(m_scheme.ColorScript);
-    QVector<ColourSpan> spans;
     int v = startPos;
     for (;;) {
         const int p = find(text, u"<", v);
@@ -141,7 +147,7 @@ QVector<ColourSpan> RangeColourer::cfPass(LazyText &text, int startPos, int endP
         if (g == 0)
             break;
         if (TagClassifier::isScriptTag(text.view(p - 1, g - p + 1))) {
-            spans.append(TagClassifier::span(p, g, script));
+            TagClassifier::append(spans, TagClassifier::span(p, g, script));
             v = g + 1;
         } else {
             v = g;
@@ -149,7 +155,6 @@ QVector<ColourSpan> RangeColourer::cfPass(LazyText &text, int startPos, int endP
         if (v >= endPos)
             break;
     }
-    return spans;
 }
 
 void RangeColourer::InsertColored(const QString &Text, qint16 NoScript)

@@ -29,9 +29,10 @@ public:
     void InsertColored(const QString &Text, qint16 NoScript);
 
 private:
-    QVector<ColourSpan> tagPass(LazyText &text, int startPos, int endPos) const;
-    QVector<ColourSpan> aspPass(LazyText &text, int startPos, int endPos) const;
-    QVector<ColourSpan> cfPass(LazyText &text, int startPos, int endPos) const;
+    // Each pass appends its spans in order; a later span wins.
+    void tagPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
+    void aspPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
+    void cfPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
     bool loadedFileEndsWith(const char *extension) const;
 
     IEditor &m_editor;

@@ -57,11 +57,11 @@ void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
         const int e = int(tag.indexOf(QLatin1Char('='), r));
         if (firstCycle && e < 0) {
             // No attribute at all: the whole tag is one colour.
-            out.append(span(TagStart, TagEnd, tagColour));
+            append(out, span(TagStart, TagEnd, tagColour));
             return;
         }
         if (e >= 0 && tag.at(r) == QLatin1Char('<')) {
-            out.append(span(TagStart, TagEnd, tagColour));
+            append(out, span(TagStart, TagEnd, tagColour));
             r = e + 1;
         }
         firstCycle = false;
@@ -79,7 +79,7 @@ void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
             }
         }
         if (valueLen > 0)
-            out.append(ColourSpan{TagEnd - (n - r), valueLen, attribColour});
+            append(out, ColourSpan{TagEnd - (n - r), valueLen, attribColour});
         r += valueLen;
 
         const int e2 = int(tag.indexOf(QLatin1Char('='), r));
@@ -87,11 +87,23 @@ void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
             // The last value: everything up to, not including, the ">".
             const int restLen = n - r - 1;
             if (restLen > 0)
-                out.append(ColourSpan{TagEnd - 1 - restLen, restLen, attribColour});
+                append(out, ColourSpan{TagEnd - 1 - restLen, restLen, attribColour});
             return;
         }
         r = e2 + 1;
     }
+}
+
+void TagClassifier::append(QVector<ColourSpan> &spans, const ColourSpan &span)
+{
+    if (!spans.isEmpty()) {
+        ColourSpan &last = spans.last();
+        if (last.colour == span.colour && last.start + last.length == span.start) {
+            last.length += span.length;
+            return;
+        }
+    }
+    spans.append(span);
 }
 
 bool TagClassifier::isComment(QStringView candidate)

@@ -28,6 +28,11 @@ public:
     // case-sensitive, so "<Cf" is an ordinary tag.
     static bool isScriptTag(QStringView candidate);
 
+    // Appends a span, joining it to the previous one when they touch and
+    // share a colour (as in "</td><td>"): the result is the same, and
+    // fewer spans are cheaper for the editor to apply.
+    static void append(QVector<ColourSpan> &spans, const ColourSpan &span);
+
     // The span covering 1-based positions first..last inclusive.
     static ColourSpan span(int first, int last, quint32 colour)
     {

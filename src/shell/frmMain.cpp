@@ -11,8 +11,11 @@
 #include <QVBoxLayout>
 
 #include "BrowserToggle.h"
+#include "ClosingProcedure.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
+#include "FileOpener.h"
+#include "FileSaver.h"
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
@@ -21,6 +24,8 @@
 #include "colouring/RangeColourer.h"
 #include "editing/CaretKeyboard.h"
 #include "editing/ChangeTracker.h"
+#include "editing/ClipboardCommands.h"
+#include "editing/FindCommands.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -231,6 +236,10 @@ void frmMain::changeEvent(QEvent *e)
 
 void frmMain::closeEvent(QCloseEvent *e)
 {
-    m_view->writeOnExit();
-    e->accept();
+    qint16 cancel = 0;
+    m_closing->Form_Unload(cancel);
+    if (cancel != 0)
+        e->ignore();
+    else
+        e->accept();
 }

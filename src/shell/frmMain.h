@@ -8,11 +8,16 @@
 class BrowserToggle;
 class CaretKeyboard;
 class ChangeTracker;
+class ClipboardCommands;
+class ClosingProcedure;
 class ColorScheme;
 class DocumentModes;
 class DocumentState;
 class DriveList;
 class FileList;
+class FileOpener;
+class FileSaver;
+class FindCommands;
 class FolderList;
 class IPlatform;
 class IPrompts;
@@ -53,6 +58,11 @@ public:
     CaretKeyboard &caret() { return *m_caret; }
     RangeColourer &rangeColourer() { return *m_range; }
     LiveColourer &liveColourer() { return *m_live; }
+    FileOpener &fileOpener() { return *m_opener; }
+    FileSaver &fileSaver() { return *m_saver; }
+    ClosingProcedure &closing() { return *m_closing; }
+    ClipboardCommands &clipboardCommands() { return *m_clipboard; }
+    FindCommands &findCommands() { return *m_find; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -91,4 +101,9 @@ private:
     std::unique_ptr<NewDocuments> m_new;
     std::unique_ptr<ViewSettings> m_view;
     std::unique_ptr<BrowserToggle> m_browser;
+    std::unique_ptr<FileOpener> m_opener;
+    std::unique_ptr<FileSaver> m_saver;
+    std::unique_ptr<ClosingProcedure> m_closing;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<FindCommands> m_find;
 };

@@ -50,6 +50,18 @@ QMessageBox::Icon iconFor(int icon)
     return QMessageBox::NoIcon;
 }
 
+// The dialog reports the chosen filter either whole or, with its details
+// hidden, as the description alone.
+int filterIndexOf(const QStringList &filters, const QString &chosen)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &filter = filters.at(i);
+        if (filter == chosen || filter.left(filter.lastIndexOf(QLatin1String(" ("))) == chosen)
+            return i;
+    }
+    return 0;
+}
+
 } // namespace
 
 QtPrompts::QtPrompts(QWidget *parent) : m_parent(parent) {}
@@ -177,7 +189,7 @@ FileDialogResult QtPrompts::runFileDialog(const FileDialogRequest &req, bool sav
         return result;
     result.accepted = true;
     result.path = dialog.selectedFiles().constFirst();
-    result.filterIndex = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    result.filterIndex = filterIndexOf(filters, dialog.selectedNameFilter());
     return result;
 }
 

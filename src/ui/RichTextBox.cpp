@@ -528,6 +528,15 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             }
         }
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
+        // The widget would insert a soft line separator (U+2028) for
+        // Shift+Enter, which a plain text file cannot hold: a line break is
+        // a line break.
+        QKeyEvent plain(e->type(), e->key(), mods & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(),
+                        ushort(e->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 

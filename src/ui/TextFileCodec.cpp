@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <ctime>
-#include <cstdio>
-static double cpuMs() { timespec t; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -29,10 +27,24 @@ constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
 // Writes go out in slices so a failure is noticed (and its errno caught) early.
 constexpr qint64 kWriteChunk = qint64(4) * 1024 * 1024;
 
+// A QString or QByteArray of `size` uninitialised elements. Big buffers ask
+// for huge pages: filling them then costs far fewer page faults, which
+// otherwise dominate the time to load a large file.
+template <class Buffer>
+Buffer newBuffer(qsizetype size)
+{
+    Buffer buffer(size, Qt::Uninitialized);
+    const quintptr bytes = quintptr(size) * sizeof(*buffer.data()), page = 4096;
+    if (bytes >= (quintptr(8) << 20)) {
+        const quintptr begin = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
+        const quintptr end = (quintptr(buffer.data()) + bytes) & ~(page - 1);
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    }
+    return buffer;
+}
+
 inline bool isHighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
 inline bool isLowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
-
-// ---------------------------------------------------------------- decoding
 
 // Strict UTF-8 to UTF-16: rejects overlong forms, encoded surrogates, values
 // above U+10FFFF and cut-off sequences, so accepted input re-encodes to the
@@ -61,29 +73,14 @@ qsizetype utf8ToUtf16(const uchar *p, qsizetype n, char16_t *out)
             ++i;
             continue;
         }
-        uint cp;
-        int len;
-        uchar lo = 0x80, hi = 0xBF;   // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-            if (b == 0xE0)
-                lo = 0xA0;
-            else if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-            if (b == 0xF0)
-                lo = 0x90;
-            else if (b == 0xF4)
-                hi = 0x8F;
-        } else {
+        if (b < 0xC2 || b > 0xF4)
             return -1;
-        }
+        const int len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        uint cp = b & (0x7F >> len);
+        // The second byte's range rules out overlong forms, surrogates and
+        // values above U+10FFFF.
+        const uchar lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        const uchar hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
         if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
             return -1;
         cp = (cp << 6) | (p[i + 1] & 0x3F);
@@ -139,12 +136,9 @@ qsizetype normalizeBreaks(char16_t *buf, qsizetype n, TextFileFormat &format)
         }
         Break style = Break::LF;
         if (c == u'\r') {
-            if (r + 1 < n && buf[r + 1] == u'\n') {
-                style = Break::CRLF;
-                ++r;
-            } else {
-                style = Break::CR;
-            }
+            const bool pair = r + 1 < n && buf[r + 1] == u'\n';
+            style = pair ? Break::CRLF : Break::CR;
+            r += pair;
         }
         buf[w++] = u'\n';
         if (total == 0) {
@@ -188,38 +182,28 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
     const qsizetype n = bytes.size();
     QString text;
     qsizetype len = 0;
-    double t0 = cpuMs();
-    switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::Utf8Bom: {
+    const auto units = [&text] { return reinterpret_cast<char16_t *>(text.data()); };
+    if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom) {
         const qsizetype skip = encoding == Encoding::Utf8Bom ? 3 : 0;
-        text = QString(n - skip, Qt::Uninitialized);
-        len = utf8ToUtf16(p + skip, n - skip, reinterpret_cast<char16_t *>(text.data()));
+        text = newBuffer<QString>(n - skip);
+        len = utf8ToUtf16(p + skip, n - skip, units());
         if (len < 0)
             return false;
-        break;
-    }
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
+    } else if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
         if (n % 2 != 0)
             return false;
         len = (n - 2) / 2;
-        text = QString(len, Qt::Uninitialized);
-        if (!utf16ToUnits(p + 2, len, encoding == Encoding::Utf16BE,
-                          reinterpret_cast<char16_t *>(text.data())))
+        text = newBuffer<QString>(len);
+        if (!utf16ToUnits(p + 2, len, encoding == Encoding::Utf16BE, units()))
             return false;
-        break;
-    case Encoding::Windows1252:
+    } else {
         len = n;
-        text = QString(len, Qt::Uninitialized);
-        Windows1252::decode(bytes.constData(), n, reinterpret_cast<char16_t *>(text.data()));
-        break;
+        text = newBuffer<QString>(len);
+        Windows1252::decode(bytes.constData(), n, units());
     }
     TextFileFormat format;
     format.encoding = encoding;
-    double t1 = cpuMs();
-    len = normalizeBreaks(reinterpret_cast<char16_t *>(text.data()), len, format);
-    fprintf(stderr, "  convert %.0f normalize %.0f\n", t1 - t0, cpuMs() - t1);
+    len = normalizeBreaks(units(), len, format);
     text.resize(len);
     if (text.capacity() - len > len / 4 + 1024)
         text.squeeze();
@@ -227,8 +211,6 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
     out.format = std::move(format);
     return true;
 }
-
-// ---------------------------------------------------------------- encoding
 
 // Hands out the style of each successive break.
 class BreakStyles {
@@ -268,21 +250,18 @@ struct CompareSink {
     const uchar *at;
     const uchar *end;
     bool same = true;
-    void put(uint b)
-    {
-        if (at == end || *at++ != uchar(b))
-            same = false;
-    }
+    void put(uint b) { same = same && at != end && *at++ == uchar(b); }
     bool matched() const { return same && at == end; }
 };
 
-template <class Sink>
-void putBreakBytes(Sink &sink, Break style)
+// Writes one line break through `put`, which takes a CR or LF code.
+template <class Put>
+void putBreak(Break style, Put put)
 {
     if (style != Break::LF)
-        sink.put('\r');
+        put('\r');
     if (style != Break::CR)
-        sink.put('\n');
+        put('\n');
 }
 
 template <class Sink>
@@ -294,7 +273,7 @@ void putUtf8(Sink &sink, const QString &text, BreakStyles styles)
         uint c = u[i];
         if (c < 0x80) {
             if (c == '\n')
-                putBreakBytes(sink, styles.next());
+                putBreak(styles.next(), [&sink](uint b) { sink.put(b); });
             else
                 sink.put(c);
         } else if (c < 0x800) {
@@ -320,24 +299,15 @@ template <class Sink>
 void putUtf16(Sink &sink, const QString &text, BreakStyles styles, bool bigEndian)
 {
     auto unit = [&sink, bigEndian](uint u) {
-        if (bigEndian) {
-            sink.put(u >> 8);
-            sink.put(u & 0xFF);
-        } else {
-            sink.put(u & 0xFF);
-            sink.put(u >> 8);
-        }
+        sink.put(bigEndian ? u >> 8 : u & 0xFF);
+        sink.put(bigEndian ? u & 0xFF : u >> 8);
     };
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c == u'\n') {
-            const Break style = styles.next();
-            if (style != Break::LF)
-                unit('\r');
-            if (style != Break::CR)
-                unit('\n');
+            putBreak(styles.next(), unit);
         } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(u[i + 1])) {
             unit(c);
             unit(u[++i]);
@@ -357,7 +327,7 @@ void putWindows1252(Sink &sink, const QString &text, BreakStyles styles, bool &l
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c == u'\n') {
-            putBreakBytes(sink, styles.next());
+            putBreak(styles.next(), [&sink](uint b) { sink.put(b); });
             continue;
         }
         const int b = c < 0x80 ? int(c) : Windows1252::fromUnicode(c);
@@ -376,49 +346,29 @@ template <class Sink>
 void encodeInto(Sink &sink, const QString &text, const TextFileFormat &format,
                 const BreakStyles &styles, bool &lost)
 {
-    switch (format.encoding) {
-    case Encoding::Utf8Bom:
-        sink.put(0xEF);
-        sink.put(0xBB);
-        sink.put(0xBF);
-        putUtf8(sink, text, styles);
-        break;
-    case Encoding::Utf16LE:
-        sink.put(0xFF);
-        sink.put(0xFE);
-        putUtf16(sink, text, styles, false);
-        break;
-    case Encoding::Utf16BE:
-        sink.put(0xFE);
-        sink.put(0xFF);
-        putUtf16(sink, text, styles, true);
-        break;
-    case Encoding::Windows1252:
+    const Encoding e = format.encoding;
+    const char *bom = e == Encoding::Utf8Bom   ? "\xEF\xBB\xBF"
+                      : e == Encoding::Utf16LE ? "\xFF\xFE"
+                      : e == Encoding::Utf16BE ? "\xFE\xFF"
+                                               : "";
+    for (; *bom; ++bom)
+        sink.put(uchar(*bom));
+    if (e == Encoding::Utf16LE || e == Encoding::Utf16BE)
+        putUtf16(sink, text, styles, e == Encoding::Utf16BE);
+    else if (e == Encoding::Windows1252)
         putWindows1252(sink, text, styles, lost);
-        break;
-    case Encoding::Utf8:
-    default:
+    else
         putUtf8(sink, text, styles);
-        break;
-    }
 }
-
-// ------------------------------------------------------------- file access
 
 bool unusablePath(const QString &path)
 {
     return path.isEmpty() || path.contains(QChar(0));
 }
 
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() { ::close(m_fd); }
-    FdCloser(const FdCloser &) = delete;
-    FdCloser &operator=(const FdCloser &) = delete;
-
-private:
-    int m_fd;
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
 };
 
 // Reads the whole file into `bytes`. Works for regular files and for
@@ -433,7 +383,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return FileErrors::fromErrno(errno, path);
-    const FdCloser closer(fd);
+    const FdCloser closer{fd};
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return FileErrors::fromErrno(errno, path);
@@ -446,14 +396,13 @@ FileError readAllBytes(const QString &path, QByteArray &bytes)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     // One byte more than the size, so the end of the file shows without growing.
-    QByteArray buffer(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 64 * 1024,
-                      Qt::Uninitialized);
+    auto buffer = newBuffer<QByteArray>(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536);
     qsizetype filled = 0;
     for (;;) {
         if (filled == buffer.size()) {
             if (filled > kMaxFileSize)
                 return FileErrors::fromErrno(ENOMEM, path);
-            buffer.resize(qMin<qint64>(qint64(filled) * 2, kMaxFileSize + 1));
+            buffer.resize(qMin<qint64>(qMax<qint64>(filled * 2, 65536), kMaxFileSize + 1));
         }
         const ssize_t got = ::read(fd, buffer.data() + filled, size_t(buffer.size() - filled));
         if (got < 0) {
@@ -502,24 +451,19 @@ FileError saveFailure(int err, const QSaveFile &file, const QString &path, qint6
 {
     if (err != 0)
         return FileErrors::fromErrno(err, path);
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
+    if (file.error() == QFileDevice::PermissionsError)
         return FileErrors::fromErrno(EACCES, path);
-    case QFileDevice::WriteError:
-        if (looksFull(path, needed))
-            return FileErrors::fromErrno(ENOSPC, path);
-        return FileErrors::fromErrno(-1, path);
-    default:
-        return FileErrors::fromErrno(-1, path);   // unknown: path/file access error
-    }
+    if (file.error() == QFileDevice::WriteError && looksFull(path, needed))
+        return FileErrors::fromErrno(ENOSPC, path);
+    return FileErrors::fromErrno(-1, path);   // unknown: path/file access error
 }
 
 // Gives the new file the old one's owner (when allowed) and permissions.
 void copyOwnerAndMode(int fd, const struct stat &old)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not permitted for a plain user; the group alone may still work.
-        [[maybe_unused]] const int ignored = ::fchown(fd, uid_t(-1), old.st_gid);
+        // A plain user may not give the file away; the group alone may still work.
+        [[maybe_unused]] const int groupOnly = ::fchown(fd, uid_t(-1), old.st_gid);
     }
     ::fchmod(fd, old.st_mode & 07777);
 }
@@ -529,10 +473,10 @@ void syncFolder(const QString &path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 FileError writeThroughSaveFile(const QString &target, const QByteArray &bytes)
@@ -563,11 +507,6 @@ FileError writeThroughSaveFile(const QString &target, const QByteArray &bytes)
     const int fd = file.handle();
     if (::fsync(fd) != 0)
         return saveFailure(errno, file, target, needed);
-    struct stat now;
-    if (::fstat(fd, &now) != 0)
-        return saveFailure(errno, file, target, needed);
-    if (now.st_size != needed)
-        return FileErrors::fromErrno(EIO, target);
     if (existed)
         copyOwnerAndMode(fd, old);
 
@@ -597,12 +536,7 @@ DecodedText TextFileCodec::decode(const QByteArray &bytes)
     // The round-trip check guards the promise that saving an unchanged file
     // gives back the same bytes; Windows-1252 keeps every byte, so it is the
     // fallback for anything else.
-    double t = cpuMs();
-    bool ok = decodeAs(guess, bytes, decoded);
-    double t2 = cpuMs();
-    ok = ok && encodesTo(decoded, bytes);
-    fprintf(stderr, "  decodeAs %.0f verify %.0f\n", t2 - t, cpuMs() - t2);
-    if (ok)
+    if (decodeAs(guess, bytes, decoded) && encodesTo(decoded, bytes))
         return decoded;
     decoded = DecodedText();
     decodeAs(Encoding::Windows1252, bytes, decoded);
@@ -616,7 +550,7 @@ QByteArray TextFileCodec::encode(const QString &text, const TextFileFormat &form
     bool lost = false;
     CountSink counter;
     encodeInto(counter, text, format, styles, lost);
-    QByteArray out(counter.size, Qt::Uninitialized);
+    auto out = newBuffer<QByteArray>(counter.size);
     WriteSink writer{reinterpret_cast<uchar *>(out.data())};
     encodeInto(writer, text, format, styles, lost);
     if (unencodable)
@@ -633,8 +567,7 @@ FileError TextFileCodec::readFile(const QString &path, DecodedText &out)
         const FileError err = readAllBytes(path, bytes);
         if (!err.ok())
             return err;
-        DecodedText decoded = decode(bytes);
-        out = std::move(decoded);
+        out = decode(bytes);   // assigned only once fully decoded
         return FileError::none();
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);

@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+// Helpers shared by the benchmark programs.
+namespace bench {
+
+// Realistic hand-written HTML of about `bytes` bytes, CR LF line breaks.
+inline QByteArray html(qint64 bytes)
+{
+    QByteArray out;
+    out.reserve(bytes + 256);
+    out += "<HTML>\r\n<HEAD>\r\n<TITLE>Benchmark page</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
+    int n = 0;
+    while (out.size() < bytes - 40) {
+        ++n;
+        out += "<p class=\"para\">Lorem ipsum <b>dolor</b> sit amet, <a href=\"page";
+        out += QByteArray::number(n % 997);
+        out += ".html\">consectetur</a> adipiscing <font color=\"red\" size=3>elit</font>.</p>\r\n";
+        if (n % 50 == 0)
+            out += "<!-- section marker -->\r\n<TABLE WIDTH=100% BORDER=0><TR><TD ALIGN=center>cell</TD></TR></TABLE>\r\n";
+    }
+    out += "</BODY>\r\n</HTML>\r\n";
+    return out;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Peak resident memory of this process in MiB (VmHWM).
+inline double peakMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace bench

@@ -1,0 +1,150 @@
+// Times opening, saving and searching a 50 MB HTML document through the
+// program's own commands, and reports the peak memory of each step.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+#include "editing/FindCommands.h"
+#include "shell/FileOpener.h"
+#include "shell/FileSaver.h"
+#include "shell/frmMain.h"
+#include "ui/QSettingsStore.h"
+#include "ui/RichTextBox.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace {
+
+// Peak resident memory of the process in MB (VmHWM).
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Starts a new peak measurement (Linux resets VmHWM on "5").
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+QByteArray makeHtml(qint64 targetBytes)
+{
+    QByteArray out;
+    out.reserve(targetBytes + 4096);
+    out += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML>\r\n<HEAD>"
+           "<TITLE>Bench</TITLE></HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
+    const QByteArray row = "<P ALIGN=\"left\"><B>Row</B> some <A HREF=\"page.html\">linked</A> text "
+                           "&amp; more words <FONT COLOR=\"#FF0000\">red</FONT></P>\r\n";
+    while (out.size() < targetBytes)
+        out += row;
+    out += "<P>lastneedleword</P>\r\n</BODY>\r\n</HTML>\r\n";
+    return out;
+}
+
+void line(const char *what, double value, const char *unit)
+{
+    std::printf("%-40s %10.3f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir work;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath(QStringLiteral("config")));
+    ScriptedPrompts prompts;
+    ScriptedPlatform platform;
+    QSettingsStore settings;
+    frmMain form(prompts, platform, settings);
+    form.Form_Load();
+
+    const QString source = work.filePath(QStringLiteral("big.html"));
+    const QByteArray bytes = makeHtml(qint64(50) * 1024 * 1024);
+    {
+        QFile f(source);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
+            return 1;
+        }
+    }
+    line("file size", bytes.size() / 1048576.0, "MB");
+    line("peak memory before open", peakMb(), "MB");
+
+    QElapsedTimer t;
+    resetPeak();
+    t.start();
+    const bool loaded = form.fileOpener().LoadDocument(source);
+    const double openS = t.nsecsElapsed() / 1e9;
+    line("open (LoadDocument)", openS, "s");
+    line("peak memory during open", peakMb(), "MB");
+    if (!loaded) {
+        std::fprintf(stderr, "open failed\n");
+        return 1;
+    }
+
+    const QString saved = work.filePath(QStringLiteral("saved.html"));
+    prompts.answerSaveFile({true, saved, 2});
+    prompts.answerMsgBox(IPrompts::OK);
+    resetPeak();
+    t.restart();
+    form.ui.MMSave->trigger();
+    const double saveS = t.nsecsElapsed() / 1e9;
+    line("save as (command)", saveS, "s");
+    line("peak memory during save", peakMb(), "MB");
+
+    const QString plain = work.filePath(QStringLiteral("plain.html"));
+    t.restart();
+    {
+        QFile f(plain);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        f.flush();
+        f.close();
+    }
+    const double plainS = t.nsecsElapsed() / 1e9;
+    line("plain QFile write of the same bytes", plainS, "s");
+    line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
+    {
+        QFile f(saved);
+        const bool same = f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+        std::printf("%-40s %10s\n", "saved bytes equal the opened bytes", same ? "yes" : "NO");
+    }
+
+    t.restart();
+    const int len = form.Text1->text().size();
+    line("PROBE text()", t.nsecsElapsed() / 1e6, "ms");
+    t.restart();
+    form.Text1->setSelStart(len - 30);
+    form.Text1->setSelLength(5);
+    line("PROBE select", t.nsecsElapsed() / 1e6, "ms");
+    prompts.answerInput(QStringLiteral("LASTNEEDLEWORD"));
+    t.restart();
+    form.ui.MMFind->trigger();
+    line("find near the end", t.nsecsElapsed() / 1e6, "ms");
+    std::printf("%-40s %10s\n", "found", form.findCommands().FindPos > 0 ? "yes" : "NO");
+    line("peak memory overall", peakMb(), "MB");
+    if (prompts.unexpected() != 0)
+        std::printf("unexpected questions: %d\n", prompts.unexpected());
+    return 0;
+}

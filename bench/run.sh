@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints their figures. Each measurement runs in
+# a process of its own, so the peak-memory figures do not mix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build -j"$(nproc)" > /dev/null
+export QT_QPA_PLATFORM=offscreen
+b=build/bench
+echo "== editing area: open =="
+$b/bench_editor open 10
+$b/bench_editor bare 10
+$b/bench_editor open 50
+$b/bench_editor bare 50
+echo "== editing area: typing through the main window =="
+$b/bench_editor type 1
+$b/bench_editor type 10240
+$b/bench_editor type 51200
+for extra in $b/bench_colouring $b/bench_files; do
+  if [ -x "$extra" ]; then echo "== $(basename "$extra") =="; "$extra"; fi
+done

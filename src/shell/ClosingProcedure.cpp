@@ -1,0 +1,43 @@
+#include "ClosingProcedure.h"
+
+#include <QWidget>
+
+#include "DocumentState.h"
+#include "FileSaver.h"
+#include "ViewSettings.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+ClosingProcedure::ClosingProcedure(DocumentState &doc, IPrompts &prompts, IPlatform &platform,
+                                   ViewSettings &view, FileSaver &saver, QWidget &window)
+    : m_doc(doc), m_prompts(prompts), m_platform(platform), m_view(view), m_saver(saver),
+      m_window(window)
+{
+}
+
+void ClosingProcedure::Form_Unload(qint16 &Cancel)
+{
+    if (m_ending)
+        return;
+    if (m_doc.TextChanged == -1) {
+        const int style = Cancel == 99 ? 36 : 35;
+        const int answer = m_prompts.msgBox(
+            QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?"), style,
+            QStringLiteral("Quit?"));
+        if (answer == IPrompts::Yes) {
+            // Always through the dialog. When nothing gets saved the window
+            // stays open, so the work is not lost.
+            if (!m_saver.SaveAs()) {
+                Cancel = 1;
+                return;
+            }
+        } else if (answer != IPrompts::No) {
+            Cancel = 1;
+            return;
+        }
+    }
+    m_ending = true;
+    m_view.writeOnExit();
+    m_window.showMinimized();
+    m_platform.endProgram();
+}

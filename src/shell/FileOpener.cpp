@@ -1,0 +1,283 @@
+#include "FileOpener.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <new>
+
+#include "BrowserToggle.h"
+#include "DocumentModes.h"
+#include "DocumentState.h"
+#include "MainUi.h"
+#include "ui/FileErrors.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+#include "ui/IEditor.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Voror");
+
+// The error numbers that mean the file is locked or access is denied.
+bool isAccessError(int number)
+{
+    return number == 70 || number == 75;
+}
+
+// An error number as messages quote it: one leading blank unless negative.
+QString quotedNumber(int number)
+{
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}
+
+bool endsWithAny(const QString &upper, std::initializer_list<const char *> endings)
+{
+    for (const char *e : endings) {
+        if (upper.endsWith(QLatin1String(e)))
+            return true;
+    }
+    return false;
+}
+
+FileError loadInto(IEditor &editor, const QString &path)
+{
+    try {
+        return editor.loadFile(path);
+    } catch (const std::bad_alloc &) {
+        return FileError{7, FileErrors::description(7)};
+    }
+}
+
+} // namespace
+
+const QString FileOpener::OpenFilter = QStringLiteral(
+    "All Documents|*.txt;*.bat;*.htm*;*.job;*.log;config.sys;*.ini;*.java;*.js;*.asp;*.css;*.php|"
+    "Text document (*.txt)|*.txt|Batch File (*.bat)|*.bat|Html Document|*.htm;*.html|"
+    "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
+    "Log file (*.log)|*.log|Config.sys|config.sys|Java File (*.java)|*.jav*|"
+    "ASP File (*.asp)|*.asp|Cascading Style Sheet(*.CSS)|*.css|PHP Script (*.php) |*.php|"
+    "All Files (*.*)|*.*");
+
+FileOpener::FileOpener(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+                       IPrompts &prompts, IPlatform &platform, FolderList &dir1, FileList &file1,
+                       BrowserToggle &browser)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_modes(modes), m_prompts(prompts),
+      m_platform(platform), m_dir1(dir1), m_file1(file1), m_browser(browser)
+{
+}
+
+QString FileOpener::joinFolderAndName(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+void FileOpener::MMOpen_Click()
+{
+    if (!m_modes.AskSaveChanges())
+        return;
+    OpenDialog();
+}
+
+void FileOpener::OpenDialog()
+{
+    FileDialogRequest req;
+    req.title = QStringLiteral("Open File");
+    req.filter = OpenFilter;
+    req.filterIndex = 0;
+    req.initialFolder = QDir::currentPath();
+    const FileDialogResult chosen = m_prompts.openFile(req);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return;
+    if (LoadDocument(chosen.path))
+        m_doc.TextChanged = 0;
+}
+
+bool FileOpener::LoadDocument(const QString &path)
+{
+    // The whole file is read before anything of the open document changes;
+    // the kind, the file name and the menus follow only a successful read.
+    const FileError err = loadInto(m_editor, path);
+    if (!err.ok()) {
+        reportLoadFailure(err);
+        return false;
+    }
+    applyKindFromName(path.toUpper());
+    m_doc.CurrentFile = path;
+    m_doc.LoadedFile = path;
+    // The load already ran the change handling; its verdict on the text has
+    // to come after the name's, as it does when the name is set first.
+    classifyTextAgain();
+    m_doc.markDocTextStale();
+    m_modes.ShowCurrentFile();
+    m_ui.MMSave->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(true);
+    return true;
+}
+
+void FileOpener::applyKindFromName(const QString &upperPath)
+{
+    if (upperPath.endsWith(QLatin1String(".BAT"))) {
+        m_ui.HTMLTOOLBAR->setEnabled(false);
+        m_ui.button[17]->setEnabled(true);
+        m_modes.HTMLMode(0);
+        m_ui.MM_Comple->setEnabled(true);
+        m_doc.BATCHFILE = 1;
+        m_doc.PhpModeOn = 0;
+        m_doc.HtmlOn = 0;
+        m_ui.MMHTML->menuAction()->setVisible(false);
+        m_ui.TextCaseUL[0]->setVisible(true);
+        m_ui.TextCaseUL[1]->setVisible(true);
+        m_ui.LINE5EDIT->setVisible(true);
+        m_ui.linehtmltext->setVisible(true);
+    } else if (endsWithAny(upperPath, {".HTM", ".HTML"})) {
+        m_doc.HtmlMenusOn = 0;
+        m_modes.HTMLMode(-1);
+        m_doc.HtmlOn = -1;
+        m_doc.PhpModeOn = 0;
+        m_doc.BATCHFILE = 3;
+    } else if (upperPath.endsWith(QLatin1String(".PHP"))) {
+        m_doc.PhpModeOn = -1;
+        m_doc.BATCHFILE = 0;
+        m_doc.HtmlOn = 0;
+        m_modes.HTMLMode(0);
+        m_ui.linehtmltext->setVisible(true);
+        m_ui.HTMLTOOLBAR->setEnabled(false);
+        m_ui.MMHTML->menuAction()->setVisible(false);
+        m_ui.MM_Comple->setEnabled(false);
+        m_ui.button[17]->setEnabled(false);
+        m_ui.TextCaseUL[0]->setVisible(true);
+        m_ui.TextCaseUL[1]->setVisible(true);
+        m_ui.LINE5EDIT->setVisible(true);
+        m_ui.makehltml->setVisible(false);
+    } else {
+        m_ui.linehtmltext->setVisible(true);
+        m_ui.HTMLTOOLBAR->setEnabled(false);
+        m_ui.MMHTML->menuAction()->setVisible(false);
+        m_ui.MM_Comple->setEnabled(false);
+        m_ui.button[17]->setEnabled(false);
+        m_ui.TextCaseUL[0]->setVisible(true);
+        m_ui.TextCaseUL[1]->setVisible(true);
+        m_ui.LINE5EDIT->setVisible(true);
+        m_modes.HTMLMode(0);
+        m_doc.BATCHFILE = 0;
+        m_doc.PhpModeOn = 0;
+        m_doc.HtmlOn = 0;
+    }
+}
+
+void FileOpener::reportLoadFailure(const FileError &error)
+{
+    if (error.number == 7) {
+        m_prompts.msgBox(QStringLiteral("Out Of Memory, The File Is To Big. You need to Restart ")
+                             + kAppTitle + QLatin1Char('.'),
+                         0, kAppTitle);
+    } else if (isAccessError(error.number)) {
+        m_prompts.msgBox(QStringLiteral("Can't open the file\r\n") + error.description, 48,
+                         QStringLiteral("ERROR"));
+    } else {
+        m_prompts.msgBox(error.description, 1, QStringLiteral("ERROR"));
+    }
+}
+
+void FileOpener::File1_Click(const QString &name)
+{
+    const QString path = joinFolderAndName(m_file1.path(), name);
+    if (!m_modes.AskSaveChanges())
+        return;
+    if (!LoadDocument(path))
+        return;
+    m_ui.MMSave->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(true);
+    m_doc.TextChanged = 0;
+}
+
+void FileOpener::CMDLOAD()
+{
+    // The upper-case form decides the kind; the name as given opens the
+    // file, since names keep their case here.
+    QString upper = m_doc.CommandLine;
+    QString name = m_doc.CommandLineRaw;
+    for (QString *s : {&upper, &name}) {
+        if (s->endsWith(QLatin1Char('"')))
+            s->chop(1);
+        if (s->startsWith(QLatin1Char('"')))
+            s->remove(0, 1);
+    }
+    if (QFileInfo::exists(name)) {
+        const FileError err = loadInto(m_editor, name);
+        if (!err.ok()) {
+            reportCommandLineFailure(err);
+            return;
+        }
+    } else {
+        // Nothing on disk yet: an empty document under that name.
+        m_platform.beep();
+        m_editor.setText(QString());
+    }
+    applyCommandLineKind(upper);
+    m_doc.CurrentFile = QFileInfo(name).absoluteFilePath();
+    m_modes.ShowCurrentFile();
+    classifyTextAgain();
+}
+
+void FileOpener::applyCommandLineKind(const QString &upperName)
+{
+    QAction *html = m_ui.MMHTML->menuAction();
+    if (upperName.endsWith(QLatin1String(".BAT"))) {
+        m_doc.PhpModeOn = 0;
+        html->setVisible(false);
+        m_dir1.setPath(QDir::currentPath());
+        m_ui.MM_Comple->setEnabled(true);
+        m_ui.button[17]->setEnabled(true);
+        m_doc.HtmlOn = 0;
+        m_modes.showTextCaseItems(true);
+    } else if (endsWithAny(upperName, {".HTM", ".HTML"})) {
+        html->setVisible(true);
+        m_doc.PhpModeOn = 0;
+        m_browser.MMAXMIN_TXTEDITOR_Click();
+        m_ui.button[17]->setEnabled(true);
+        m_ui.MM_Comple->setEnabled(true);
+        m_doc.HtmlOn = -1;
+        m_modes.showTextCaseItems(false);
+        const QString marker = QStringLiteral("Generated by Rired Software Program ") + kAppTitle
+            + QLatin1Char('.');
+        m_ui.MM_InsHtml_body->setEnabled(m_editor.text().contains(marker));
+    } else if (upperName.endsWith(QLatin1String(".PHP"))) {
+        html->setVisible(false);
+        m_ui.MM_Comple->setEnabled(false);
+        m_ui.button[17]->setEnabled(false);
+        m_doc.PhpModeOn = -1;
+        m_modes.showTextCaseItems(true);
+    } else {
+        m_doc.PhpModeOn = 0;
+        html->setVisible(false);
+        m_ui.MM_Comple->setEnabled(false);
+        m_ui.button[17]->setEnabled(false);
+        m_modes.showTextCaseItems(true);
+    }
+}
+
+void FileOpener::reportCommandLineFailure(const FileError &error)
+{
+    if (error.number == 7) {
+        m_prompts.msgBox(QStringLiteral("Out of Memory.  Need To Close ") + kAppTitle, 0, kAppTitle);
+    } else if (error.number == 53) {
+        m_prompts.msgBox(QStringLiteral("File Not Found!"), 0, kAppTitle);
+    } else {
+        m_prompts.msgBox(QStringLiteral("Error Code ") + quotedNumber(error.number)
+                             + QLatin1Char(' ') + error.description,
+                         1, QStringLiteral("ERROR"));
+    }
+}
+
+void FileOpener::classifyTextAgain()
+{
+    EditorEvents &events = m_editor.events();
+    if (events.change)
+        events.change();
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+
+class BrowserToggle;
+class DocumentModes;
+class DocumentState;
+class FileList;
+class FolderList;
+class IEditor;
+class IPlatform;
+class IPrompts;
+struct FileError;
+struct MainUi;
+
+// Opening documents: through the open dialog, by a click in the file list
+// and from the command line. A file that cannot be read is reported and
+// leaves the open document as it was.
+class FileOpener {
+public:
+    FileOpener(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+               IPrompts &prompts, IPlatform &platform, FolderList &dir1, FileList &file1,
+               BrowserToggle &browser);
+
+    static const QString OpenFilter;
+
+    // File > Open: the save-changes question, then the open dialog.
+    void MMOpen_Click();
+    void OpenDialog();
+    // Reads the file at `path` into the editing area and sets the document
+    // kind from its name and then from its text. False (with a message
+    // shown, nothing changed) when the file could not be read.
+    bool LoadDocument(const QString &path);
+    // A click on `name` in the file list.
+    void File1_Click(const QString &name);
+    // Loads the file named on the command line.
+    void CMDLOAD();
+
+    // `folder` and `name` joined by one separator; a folder that already
+    // ends with a separator (a root) gets none added.
+    static QString joinFolderAndName(const QString &folder, const QString &name);
+
+private:
+    void applyKindFromName(const QString &upperPath);
+    void applyCommandLineKind(const QString &upperName);
+    void reportLoadFailure(const FileError &error);
+    void reportCommandLineFailure(const FileError &error);
+    // Runs the text-change handling again on the unchanged text, so that the
+    // text's first characters have the last word on the document kind.
+    void classifyTextAgain();
+
+    IEditor &m_editor;
+    DocumentState &m_doc;
+    MainUi &m_ui;
+    DocumentModes &m_modes;
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+    FolderList &m_dir1;
+    FileList &m_file1;
+    BrowserToggle &m_browser;
+};

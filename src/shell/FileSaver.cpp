@@ -1,0 +1,148 @@
+#include "FileSaver.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <new>
+
+#include "DocumentModes.h"
+#include "DocumentState.h"
+#include "MainUi.h"
+#include "ui/FileErrors.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+#include "ui/IEditor.h"
+#include "ui/IPrompts.h"
+
+namespace {
+
+// An error number as messages quote it: one leading blank unless negative.
+QString quotedNumber(int number)
+{
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}
+
+FileError saveFrom(IEditor &editor, const QString &path)
+{
+    try {
+        return editor.saveFile(path);
+    } catch (const std::bad_alloc &) {
+        return FileError{7, FileErrors::description(7)};
+    }
+}
+
+} // namespace
+
+const QString FileSaver::SaveFilter = QStringLiteral(
+    "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
+    "PHP Script (*.php)|*.php|Cascading Style Sheet(*.CSS)|*.css|"
+    "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
+    "Log file (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|"
+    "All Files (*.*)|*.*");
+
+FileSaver::FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+                     IPrompts &prompts, FolderList &dir1, FileList &file1)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_modes(modes), m_prompts(prompts), m_dir1(dir1),
+      m_file1(file1)
+{
+}
+
+bool FileSaver::Save()
+{
+    if (m_doc.CurrentFile.isEmpty())
+        return SaveAs();
+    if (write(m_doc.CurrentFile) != Outcome::Saved)
+        return false;
+    m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
+    m_doc.TextChanged = 0;
+    return true;
+}
+
+int FileSaver::filterIndexForKind() const
+{
+    // Later tests win; the pairs are "Batch File ", "Html Document" and
+    // "PHP Script (*.php)".
+    int index = m_lastFilterIndex;
+    if (m_doc.BATCHFILE == 1)
+        index = 1;
+    if (m_doc.HtmlOn == -1)
+        index = 2;
+    if (m_doc.PhpModeOn == -1)
+        index = 3;
+    return index;
+}
+
+bool FileSaver::SaveAs()
+{
+    FileDialogRequest req;
+    req.title = QStringLiteral("File Save As");
+    req.filter = SaveFilter;
+    req.filterIndex = filterIndexForKind();
+    req.initialFile = m_doc.CurrentFile;
+    req.initialFolder = QDir::currentPath();
+    req.overwritePrompt = true;
+    const FileDialogResult chosen = m_prompts.saveFile(req);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return false;
+    m_lastFilterIndex = chosen.filterIndex;
+    const QString path = QFileInfo(chosen.path).absoluteFilePath();
+    // The dialog leaves its folder as the current one; the browser follows.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+
+    if (write(path) != Outcome::Saved)
+        return false;
+    m_ui.MMSaveExistingFile->setEnabled(true);
+    m_prompts.msgBox(QStringLiteral("File Saved "), 64, QStringLiteral("SAVE AS"));
+
+    m_dir1.setPath(QDir::currentPath());
+    m_file1.setPath(m_dir1.path());
+    m_doc.CurrentFile = path;
+    m_modes.ShowFilePanel();
+    m_modes.ShowCurrentFile();
+    m_file1.refresh();
+    m_doc.TextChanged = 0;
+    return true;
+}
+
+FileSaver::Outcome FileSaver::write(const QString &path)
+{
+    FileError err = saveFrom(m_editor, path);
+    if (err.number == FileError::Unencodable) {
+        const int answer = m_prompts.msgBox(
+            QStringLiteral("Some characters of the text cannot be written in the file's encoding.\r\n\r\n"
+                           "Would you like to save it as UTF-8?"),
+            36, QStringLiteral("SAVE"));
+        if (answer != IPrompts::Yes)
+            return Outcome::Declined;
+        m_editor.useUtf8ForSaving();
+        err = saveFrom(m_editor, path);
+    }
+    if (err.ok())
+        return Outcome::Saved;
+    reportFailure(err);
+    return Outcome::Failed;
+}
+
+void FileSaver::reportFailure(const FileError &error)
+{
+    switch (error.number) {
+    case 61:
+        m_prompts.msgBox(QStringLiteral("Can't Save File, The Disk is Full"), 0,
+                         QStringLiteral("DISK ERROR"));
+        break;
+    case 76:
+        m_prompts.msgBox(QStringLiteral("Can't Open Path"), 0, QStringLiteral("ERROR"));
+        break;
+    case 70:
+    case 75:
+        m_prompts.msgBox(QStringLiteral("Can't Save File, The File is Set To Read-Only\r\n")
+                             + error.description,
+                         48, QStringLiteral("File ERROR"));
+        break;
+    default:
+        m_prompts.msgBox(QStringLiteral("Error # ") + quotedNumber(error.number) + QLatin1Char('\r')
+                             + error.description,
+                         0, QStringLiteral("Error"));
+        break;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+
+class DocumentModes;
+class DocumentState;
+class FileList;
+class FolderList;
+class IEditor;
+class IPrompts;
+struct FileError;
+struct MainUi;
+
+// Save and Save As. A failed write is reported and leaves both the file on
+// disk and the document's state as they were.
+class FileSaver {
+public:
+    FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+              IPrompts &prompts, FolderList &dir1, FileList &file1);
+
+    static const QString SaveFilter;
+
+    // Writes the document to CurrentFile (Save As when it has none).
+    // Returns whether the document was saved.
+    bool Save();
+    // Asks for a file name and writes the document there. Returns whether
+    // the document was saved.
+    bool SaveAs();
+
+    // The save dialog's filter pair (0-based) that SaveAs would offer now.
+    int filterIndexForKind() const;
+
+private:
+    enum class Outcome { Saved, Failed, Declined };
+    // Writes the text to `path`; when the file's encoding cannot hold the
+    // text, offers UTF-8 first. Failures are reported here.
+    Outcome write(const QString &path);
+    void reportFailure(const FileError &error);
+
+    IEditor &m_editor;
+    DocumentState &m_doc;
+    MainUi &m_ui;
+    DocumentModes &m_modes;
+    IPrompts &m_prompts;
+    FolderList &m_dir1;
+    FileList &m_file1;
+    // The pair the dialog had when it was last closed with a choice; kept
+    // when the document's kind names none.
+    int m_lastFilterIndex = 0;
+};

@@ -1,0 +1,160 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "shell/ClosingProcedure.h"
+#include "shell/DocumentState.h"
+
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+
+enum class Way { CloseBox, ExitItem, UpdateCheck };
+
+// Closes the window the given way; returns whether it is to stay open.
+bool closeBy(MainFixture &fx, Way way)
+{
+    switch (way) {
+    case Way::CloseBox:
+        return !fx.form->close();
+    case Way::ExitItem: {
+        fx.ui().MMEXIT->trigger();
+        return !fx.platform.endProgramCalled;
+    }
+    case Way::UpdateCheck: {
+        qint16 cancel = 99;
+        fx.form->closing().Form_Unload(cancel);
+        return cancel == 1;
+    }
+    }
+    return false;
+}
+
+QString storedFrmStat(MainFixture &fx)
+{
+    return fx.settings->get(QStringLiteral("Voror"), QStringLiteral("startup"), QStringLiteral("FrmStat"),
+                            QStringLiteral("absent"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class tst_Closing : public QObject {
+    Q_OBJECT
+private slots:
+    void unchangedClosesWithoutQuestion_data();
+    void unchangedClosesWithoutQuestion();
+    void changedDocument_data();
+    void changedDocument();
+    void yesThenCancelledDialogStaysOpen_data();
+    void yesThenCancelledDialogStaysOpen();
+};
+
+void tst_Closing::unchangedClosesWithoutQuestion_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("close box") << Way::CloseBox;
+    QTest::newRow("exit item") << Way::ExitItem;
+    QTest::newRow("update check") << Way::UpdateCheck;
+}
+
+void tst_Closing::unchangedClosesWithoutQuestion()
+{
+    QFETCH(Way, way);
+    MainFixture fx;
+    fx.form->show();
+    QCOMPARE(storedFrmStat(fx), QStringLiteral("absent"));
+
+    QVERIFY(!closeBy(fx, way));
+    QVERIFY(fx.prompts.asked.isEmpty());
+    QCOMPARE(storedFrmStat(fx), QString::number(fx.doc().FRM_status));
+    QVERIFY(fx.platform.endProgramCalled);
+    QVERIFY(fx.form->isMinimized() || !fx.form->isVisible());
+}
+
+void tst_Closing::changedDocument_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("close box yes") << Way::CloseBox << int(IPrompts::Yes) << 35 << true << true;
+    QTest::newRow("close box no") << Way::CloseBox << int(IPrompts::No) << 35 << true << false;
+    QTest::newRow("close box cancel") << Way::CloseBox << int(IPrompts::Cancel) << 35 << false << false;
+    QTest::newRow("exit yes") << Way::ExitItem << int(IPrompts::Yes) << 35 << true << true;
+    QTest::newRow("exit cancel") << Way::ExitItem << int(IPrompts::Cancel) << 35 << false << false;
+    QTest::newRow("update check yes") << Way::UpdateCheck << int(IPrompts::Yes) << 36 << true << true;
+    QTest::newRow("update check no") << Way::UpdateCheck << int(IPrompts::No) << 36 << true << false;
+}
+
+void tst_Closing::changedDocument()
+{
+    QFETCH(Way, way);
+    QFETCH(int, answer);
+    QFETCH(int, style);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.txt"));
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setSelText(QStringLiteral("unsaved work"));
+
+    fx.prompts.answerMsgBox(answer);
+    if (answer == IPrompts::Yes) {
+        fx.prompts.answerSaveFile({true, path, 0});
+        fx.prompts.answerMsgBox(IPrompts::OK);
+    }
+    const bool staysOpen = closeBy(fx, way);
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    const ScriptedPrompts::Question question = fx.prompts.asked.first();
+    QCOMPARE(question.text, QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?"));
+    QCOMPARE(question.title, QStringLiteral("Quit?"));
+    QCOMPARE(question.style, style);
+    QCOMPARE(staysOpen, !ends);
+    QCOMPARE(fx.platform.endProgramCalled, ends);
+    QCOMPARE(storedFrmStat(fx) != QLatin1String("absent"), ends);
+    QCOMPARE(QFile::exists(path), saved);
+    if (!ends) {
+        QVERIFY(fx.form->isVisible());
+        QCOMPARE(fx.editor().text(), QStringLiteral("unsaved work"));
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+    }
+}
+
+void tst_Closing::yesThenCancelledDialogStaysOpen_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("close box") << Way::CloseBox;
+    QTest::newRow("exit item") << Way::ExitItem;
+    QTest::newRow("update check") << Way::UpdateCheck;
+}
+
+void tst_Closing::yesThenCancelledDialogStaysOpen()
+{
+    QFETCH(Way, way);
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setSelText(QStringLiteral("unsaved work"));
+
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    fx.prompts.answerSaveFile({});
+    QVERIFY(closeBy(fx, way));
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.count(Kind::SaveFile), 1);
+    QVERIFY(!fx.platform.endProgramCalled);
+    QVERIFY(fx.form->isVisible());
+    QCOMPARE(fx.editor().text(), QStringLiteral("unsaved work"));
+    QCOMPARE(int(fx.doc().TextChanged), -1);
+    QCOMPARE(storedFrmStat(fx), QStringLiteral("absent"));
+}
+
+QTEST_MAIN(tst_Closing)
+#include "tst_closing.moc"

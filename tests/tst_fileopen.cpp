@@ -1,0 +1,397 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "shell/DocumentState.h"
+#include "shell/FileOpener.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+
+enum class Route { Dialog, List, CommandLine };
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Opens `path` the way the user would on the given route.
+void openBy(MainFixture &fx, Route route, const QString &path, const QString &cmdLine = {})
+{
+    switch (route) {
+    case Route::Dialog:
+        fx.prompts.answerOpenFile({true, path, 0});
+        fx.ui().MMOpen->trigger();
+        break;
+    case Route::List: {
+        const QFileInfo info(path);
+        fx.form->Dir1->setPath(info.absolutePath());
+        fx.form->File1->setPath(info.absolutePath());
+        emit fx.form->File1->fileClicked(info.fileName());
+        break;
+    }
+    case Route::CommandLine:
+        fx.doc().CommandLineRaw = cmdLine.isEmpty() ? path : cmdLine;
+        fx.doc().CommandLine = fx.doc().CommandLineRaw.toUpper();
+        fx.form->cmdLoad();
+        break;
+    }
+}
+
+// The bytes as the editing area shows them: every line break as CR LF.
+QString asEditorText(const QByteArray &bytes)
+{
+    return RichTextBox::toWidgetBreaks(QString::fromUtf8(bytes)).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+bool htmlMenuShown(MainFixture &fx) { return fx.ui().MMHTML->menuAction()->isVisible(); }
+
+// A file far larger than the editor will hold, without using the disk.
+bool makeSparse(const QString &path, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.resize(size);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class tst_FileOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QDir::setCurrent(m_dir.path()); }
+
+    void kindFromNameThenText_data();
+    void kindFromNameThenText();
+    void clickedFileInListLoads();
+    void quotedCommandLineHtml_data();
+    void quotedCommandLineHtml();
+    void missingCommandLineName();
+    void rootJoin_data();
+    void rootJoin();
+    void cancelsChangeNothing_data();
+    void cancelsChangeNothing();
+    void failureKeepsDocument_data();
+    void failureKeepsDocument();
+    void commandLineFailure_data();
+    void commandLineFailure();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_FileOpen::kindFromNameThenText_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("htmlOn");
+    QTest::addColumn<int>("phpOn");
+    QTest::addColumn<int>("batchFile");
+    QTest::addColumn<bool>("htmlMenu");
+
+    const QByteArray page = "<html>\r\n<body>hi</body>\r\n</html>\r\n";
+    const QByteArray doctype = "<!DOCTYPE HTML PUBLIC>\n<HTML></HTML>\n";
+    QTest::newRow("page.html dialog") << Route::Dialog << "page.html" << page << -1 << 0 << 3 << true;
+    QTest::newRow("PAGE.HTM dialog") << Route::Dialog << "PAGE.HTM" << doctype << -1 << 0 << 3 << true;
+    QTest::newRow("page.html list") << Route::List << "page.html" << page << -1 << 0 << 3 << true;
+    QTest::newRow("PAGE.HTM cmdline") << Route::CommandLine << "PAGE.HTM" << doctype << -1 << 0 << 0 << true;
+    QTest::newRow("bat without echo off") << Route::Dialog << "run.bat" << QByteArray("dir\r\n") << 0 << 0 << 1 << false;
+    QTest::newRow("bat with echo off") << Route::List << "run.bat" << QByteArray("@echo off\r\ndir\r\n") << 0 << 0 << 1 << false;
+    QTest::newRow("htm starting blank line") << Route::Dialog << "blank.htm" << QByteArray("\r\n<HTML></HTML>") << 0 << 0 << 3 << false;
+    QTest::newRow("php") << Route::List << "s.php" << QByteArray("<?php echo 1; ?>") << 0 << -1 << 0 << false;
+    QTest::newRow("php cmdline") << Route::CommandLine << "s.PHP" << QByteArray("<?php echo 1; ?>") << 0 << -1 << 0 << false;
+    QTest::newRow("txt holding html") << Route::Dialog << "notes.txt" << QByteArray("<HTML>x") << -1 << 0 << 0 << true;
+}
+
+void tst_FileOpen::kindFromNameThenText()
+{
+    QFETCH(Route, route);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, htmlOn);
+    QFETCH(int, phpOn);
+    QFETCH(int, batchFile);
+    QFETCH(bool, htmlMenu);
+
+    MainFixture fx;
+    const QString path = m_dir.filePath(name);
+    writeBytes(path, bytes);
+    openBy(fx, route, path);
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.editor().text(), asEditorText(bytes));
+    QCOMPARE(fx.doc().docText(), fx.editor().text());
+    QCOMPARE(int(fx.doc().HtmlOn), htmlOn);
+    QCOMPARE(int(fx.doc().PhpModeOn), phpOn);
+    QCOMPARE(int(fx.doc().BATCHFILE), batchFile);
+    QCOMPARE(htmlMenu, htmlMenuShown(fx));
+    QCOMPARE(fx.ui().TextCaseUL[0]->isVisible(), !htmlMenu);
+    QCOMPARE(fx.doc().CurrentFile, path);
+    QCOMPARE(fx.ui().panel[1]->text(), QStringLiteral("File: ") + path);
+    QVERIFY(fx.ui().panel[2]->isVisibleTo(fx.form.get()));
+    if (route == Route::CommandLine) {
+        // The command-line load keeps the document marked as changed and
+        // leaves Save and the loaded-file record alone.
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+        QVERIFY(!fx.ui().MMSaveExistingFile->isEnabled());
+        QVERIFY(fx.doc().LoadedFile.isEmpty());
+    } else {
+        QCOMPARE(int(fx.doc().TextChanged), 0);
+        QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+        QCOMPARE(fx.doc().LoadedFile, path);
+    }
+}
+
+void tst_FileOpen::clickedFileInListLoads()
+{
+    MainFixture fx;
+    fx.form->show();
+    const QString path = m_dir.filePath(QStringLiteral("listed.txt"));
+    writeBytes(path, "from the list");
+    fx.form->File1->setPath(m_dir.path());
+    const QList<QListWidgetItem *> items =
+        fx.form->File1->findItems(QStringLiteral("listed.txt"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QWidget *viewport = fx.form->File1->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, fx.form->File1->visualItemRect(items.first()).center());
+    QCOMPARE(fx.editor().text(), QStringLiteral("from the list"));
+    QCOMPARE(fx.doc().CurrentFile, path);
+}
+
+void tst_FileOpen::quotedCommandLineHtml_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("bodyEnabled");
+    QTest::newRow("generated here") << QByteArray("<HTML><!-- Generated by Rired Software Program Voror. --></HTML>") << true;
+    QTest::newRow("marker in other case") << QByteArray("<HTML><!-- generated by rired software program voror. --></HTML>") << false;
+    QTest::newRow("no marker") << QByteArray("<HTML></HTML>") << false;
+}
+
+void tst_FileOpen::quotedCommandLineHtml()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, bodyEnabled);
+
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("Quoted Page.htm"));
+    writeBytes(path, bytes);
+    const qint16 browserBefore = fx.doc().FRM_status;
+    openBy(fx, Route::CommandLine, path, QLatin1Char('"') + path + QLatin1Char('"'));
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.editor().text(), QString::fromUtf8(bytes));
+    QCOMPARE(fx.doc().CurrentFile, path);
+    QCOMPARE(int(fx.doc().HtmlOn), -1);
+    QVERIFY(htmlMenuShown(fx));
+    QVERIFY(fx.doc().FRM_status != browserBefore);
+    QCOMPARE(fx.ui().MM_InsHtml_body->isEnabled(), bodyEnabled);
+}
+
+void tst_FileOpen::missingCommandLineName()
+{
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("Not There Yet.txt"));
+    openBy(fx, Route::CommandLine, path, QLatin1Char('"') + path + QLatin1Char('"'));
+
+    QCOMPARE(fx.platform.beeps, 1);
+    QVERIFY(fx.prompts.asked.isEmpty());
+    QVERIFY(fx.editor().text().isEmpty());
+    QCOMPARE(fx.doc().CurrentFile, path);
+    QVERIFY(!QFile::exists(path));
+    // Save As proposes that name.
+    fx.prompts.answerSaveFile({});
+    fx.ui().MMSave->trigger();
+    QCOMPARE(fx.prompts.last(Kind::SaveFile).request.initialFile, path);
+}
+
+void tst_FileOpen::rootJoin_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("root") << "/" << "a.txt" << "/a.txt";
+    QTest::newRow("folder") << "/srv/www" << "a.txt" << "/srv/www/a.txt";
+    QTest::newRow("drive root") << "C:/" << "AUTOEXEC.BAT" << "C:/AUTOEXEC.BAT";
+    QTest::newRow("backslash root") << "D:\\" << "x.htm" << "D:\\x.htm";
+}
+
+void tst_FileOpen::rootJoin()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, joined);
+    QCOMPARE(FileOpener::joinFolderAndName(folder, name), joined);
+}
+
+void tst_FileOpen::cancelsChangeNothing_data()
+{
+    QTest::addColumn<int>("askAnswer");   // answer to the save-changes question
+    QTest::addColumn<bool>("dialogShown");
+    QTest::newRow("question cancelled") << int(IPrompts::Cancel) << false;
+    QTest::newRow("dialog cancelled") << int(IPrompts::No) << true;
+}
+
+void tst_FileOpen::cancelsChangeNothing()
+{
+    QFETCH(int, askAnswer);
+    QFETCH(bool, dialogShown);
+
+    MainFixture fx;
+    fx.editor().setSelText(QStringLiteral("unsaved work"));
+    QCOMPARE(int(fx.doc().TextChanged), -1);
+    fx.prompts.answerMsgBox(askAnswer);
+    if (dialogShown)
+        fx.prompts.answerOpenFile({});
+    fx.ui().MMOpen->trigger();
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.count(Kind::OpenFile), dialogShown ? 1 : 0);
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).style, 67);
+    QCOMPARE(fx.editor().text(), QStringLiteral("unsaved work"));
+    QCOMPARE(int(fx.doc().TextChanged), -1);
+    QVERIFY(fx.doc().CurrentFile.isEmpty());
+}
+
+void tst_FileOpen::failureKeepsDocument_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+
+    const QString access = QStringLiteral("Can't open the file\r\nPath/File access error");
+    const QString memory = QStringLiteral("Out Of Memory, The File Is To Big. You need to Restart Voror.");
+    for (Route r : {Route::Dialog, Route::List}) {
+        const char *via = r == Route::Dialog ? " dialog" : " list";
+        QTest::newRow(QByteArray("missing").append(via)) << r << "missing" << "File not found" << 1 << "ERROR";
+        QTest::newRow(QByteArray("folder").append(via)) << r << "folder" << access << 48 << "ERROR";
+        QTest::newRow(QByteArray("huge").append(via)) << r << "huge" << memory << 0 << "Voror";
+        QTest::newRow(QByteArray("unreadable").append(via)) << r << "unreadable"
+            << "Can't open the file\r\nPermission denied" << 48 << "ERROR";
+        QTest::newRow(QByteArray("device error").append(via)) << r << "device"
+            << "Device I/O error" << 1 << "ERROR";
+    }
+}
+
+void tst_FileOpen::failureKeepsDocument()
+{
+    QFETCH(Route, route);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(int, style);
+    QFETCH(QString, title);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("target.htm"));
+    if (target == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
+    } else if (target == QLatin1String("huge")) {
+        if (!makeSparse(path, qint64(600) * 1024 * 1024))
+            QSKIP("no sparse files here");
+    } else if (target == QLatin1String("unreadable")) {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop root from reading");
+        writeBytes(path, "<HTML>secret</HTML>");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    } else if (target == QLatin1String("device")) {
+        // Reading this process's memory from address 0 fails with an I/O error.
+        path = QStringLiteral("/proc/self/mem");
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly) || probe.read(1).size() != 0)
+            QSKIP("no /proc/self/mem that fails to read here");
+    }
+
+    MainFixture fx;
+    const QString before = dir.filePath(QStringLiteral("before.txt"));
+    writeBytes(before, "first line\r\n");
+    openBy(fx, Route::Dialog, before);
+    fx.editor().setSelStart(fx.editor().length());
+    fx.editor().setSelText(QStringLiteral("typed, not saved"));
+    const QString text = fx.editor().text();
+    fx.prompts.asked.clear();
+
+    fx.prompts.answerMsgBox(IPrompts::No);       // discard? no -- the question before the load
+    fx.prompts.answerMsgBox(IPrompts::OK);       // the failure message
+    openBy(fx, route, path);
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.count(Kind::MsgBox), 2);
+    const ScriptedPrompts::Question shown = fx.prompts.last(Kind::MsgBox);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.style, style);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(fx.editor().text(), text);
+    QCOMPARE(fx.doc().CurrentFile, before);
+    QCOMPARE(fx.doc().LoadedFile, before);
+    QCOMPARE(int(fx.doc().TextChanged), -1);
+    QCOMPARE(int(fx.doc().HtmlOn), 0);
+    QCOMPARE(int(fx.doc().BATCHFILE), 0);
+    QVERIFY(!htmlMenuShown(fx));
+    QCOMPARE(fx.ui().panel[1]->text(), QStringLiteral("File: ") + before);
+    QVERIFY(!fx.platform.endProgramCalled);
+    QCOMPARE(readBytes(before), QByteArray("first line\r\n"));
+}
+
+void tst_FileOpen::commandLineFailure_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
+    QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+}
+
+void tst_FileOpen::commandLineFailure()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(int, style);
+    QFETCH(QString, title);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.htm"));
+    if (target == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("start.htm")));
+    else if (!makeSparse(path, qint64(600) * 1024 * 1024))
+        QSKIP("no sparse files here");
+
+    MainFixture fx;
+    const qint16 browserBefore = fx.doc().FRM_status;
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    openBy(fx, Route::CommandLine, path);
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.asked.size(), 1);
+    QCOMPARE(fx.prompts.asked.first().text, message);
+    QCOMPARE(fx.prompts.asked.first().style, style);
+    QCOMPARE(fx.prompts.asked.first().title, title);
+    QVERIFY(fx.doc().CurrentFile.isEmpty());
+    QVERIFY(fx.editor().text().isEmpty());
+    QCOMPARE(fx.doc().FRM_status, browserBefore);
+    QVERIFY(!fx.platform.endProgramCalled);
+}
+
+QTEST_MAIN(tst_FileOpen)
+#include "tst_fileopen.moc"

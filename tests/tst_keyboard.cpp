@@ -1,0 +1,251 @@
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "colouring/ColorScheme.h"
+#include "editing/CaretKeyboard.h"
+#include "shell/DocumentState.h"
+#include "shell/NewDocuments.h"
+
+namespace {
+constexpr quint32 Tag = 10485760;      // #0000A0
+constexpr quint32 Attrib = 8388736;    // #800080
+constexpr quint32 Comment = 8421440;   // #408080
+
+// A shown main window holding an HTML page (or another kind) with the
+// caret at the end.
+struct Typing : MainFixture {
+    explicit Typing(const QString &text)
+    {
+        form->show();
+        editor().setText(text);
+        editor().setFocus();
+        editor().setSelStart(editor().length());
+    }
+    quint32 colour(int offset) { return editor().colourAt(offset); }
+};
+
+const QString kHtml = QStringLiteral("<HTML>\r\n");
+} // namespace
+
+// The caret, the line panel and the keyboard of the editing area, typed as
+// real key events into the real main window.
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void fontTagColouredWhileTyping();
+    void commentOpenerCompleted();
+    void pasteIsColouredOnce();
+    void batchStaysBlack();
+    void headingShortcutOnSelection();
+    void shortcuts_data();
+    void shortcuts();
+    void shortcutsOnlyInHtml_data();
+    void shortcutsOnlyInHtml();
+    void undoTakesBackWholeShortcut();
+    void linePanel_data();
+    void linePanel();
+    void popupEnabling();
+    void altF6Cancelled();
+};
+
+void TestKeyboard::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestKeyboard::fontTagColouredWhileTyping()
+{
+    Typing t{QString()};
+    t.prompts.answerInput(QStringLiteral("Page"));
+    t.form->newDocuments().NEW_HTML_Click();
+    const int start = t.editor().selStart();
+    const QString typed = QStringLiteral("<font color=\"red\" size=3>");
+    QTest::keyClicks(&t.editor(), typed);
+    QCOMPARE(t.editor().textRange(start, typed.size()), typed);
+    for (int i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        const bool inValue = (i >= 12 && i <= 16) || c == QLatin1Char('3');
+        QCOMPARE(t.colour(start + i), inValue ? Attrib : Tag);
+    }
+}
+
+void TestKeyboard::commentOpenerCompleted()
+{
+    Typing t(kHtml);
+    QTest::keyClicks(&t.editor(), QStringLiteral("<!"));
+    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<!--"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(t.colour(kHtml.size() + i), Comment);
+}
+
+void TestKeyboard::pasteIsColouredOnce()
+{
+    Typing t(kHtml);
+    QGuiApplication::clipboard()->setText(QStringLiteral("<b>x</b>"));
+    QTest::keyClick(&t.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<b>x</b>"));
+    const int s = kHtml.size();
+    QCOMPARE(t.colour(s), Tag);
+    QCOMPARE(t.colour(s + 2), Tag);
+    QCOMPARE(t.colour(s + 3), 0u);
+    QCOMPARE(t.colour(s + 4), Tag);
+    QCOMPARE(t.colour(s + 7), Tag);
+    QCOMPARE(t.editor().selStart(), t.editor().length());
+    QCOMPARE(t.editor().selLength(), 0);
+    // One undo takes the paste back, colouring and all.
+    t.editor().undo();
+    QCOMPARE(t.editor().text(), kHtml);
+}
+
+void TestKeyboard::batchStaysBlack()
+{
+    Typing t(QStringLiteral("@ECHO OFF\r\n"));
+    QTest::keyClicks(&t.editor(), QStringLiteral("<b>x <!"));
+    QCOMPARE(t.editor().text(), QStringLiteral("@ECHO OFF\r\n<b>x <!--"));
+    for (int i = 0; i < t.editor().length(); ++i)
+        QCOMPARE(t.colour(i), 0u);
+}
+
+void TestKeyboard::headingShortcutOnSelection()
+{
+    Typing t(kHtml + QStringLiteral("abc"));
+    t.editor().setSelStart(kHtml.size());
+    t.editor().setSelLength(3);
+    QTest::keyClick(&t.editor(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H3></H3>"));
+    QCOMPARE(t.editor().selStart(), kHtml.size() + 4);
+    QCOMPARE(t.colour(kHtml.size()), Tag);
+    QCOMPARE(t.colour(kHtml.size() + 8), Tag);
+    QTest::keyClick(&t.editor(), Qt::Key_Z);
+    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H3>z</H3>"));
+    QCOMPARE(t.colour(kHtml.size() + 4), 0u);
+}
+
+void TestKeyboard::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("expected");
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << "" << "<H1></H1>";
+    QTest::newRow("Ctrl+6") << int(Qt::Key_6) << ctrl << "" << "<H6></H6>";
+    QTest::newRow("Ctrl+7 does nothing") << int(Qt::Key_7) << ctrl << "" << "";
+    QTest::newRow("Ctrl+0 does nothing") << int(Qt::Key_0) << ctrl << "" << "";
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << ctrl << "" << "<P>";
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "" << "<BR>";
+    QTest::newRow("Ctrl+Space inside a tag") << int(Qt::Key_Space) << ctrl << "<a " << "<a &nbsp;";
+}
+
+void TestKeyboard::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, start);
+    QFETCH(QString, expected);
+    Typing t(kHtml);
+    QTest::keyClicks(&t.editor(), start);
+    QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(t.editor().text(), kHtml + expected);
+    if (expected.startsWith(QLatin1String("<H")))
+        QCOMPARE(t.editor().selStart(), kHtml.size() + 4);
+    else
+        QCOMPARE(t.editor().selStart(), t.editor().length());
+    if (expected == QLatin1String("<P>") || expected == QLatin1String("<BR>"))
+        QCOMPARE(t.colour(kHtml.size()), Tag);
+}
+
+void TestKeyboard::shortcutsOnlyInHtml_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("plain") << "hello";
+    QTest::newRow("batch") << "@ECHO OFF\r\n";
+    QTest::newRow("php") << "<?php\r\n";
+}
+
+void TestKeyboard::shortcutsOnlyInHtml()
+{
+    QFETCH(QString, start);
+    Typing t(start);
+    QTest::keyClick(&t.editor(), Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(&t.editor(), Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), start);
+    QTest::keyClick(&t.editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(t.editor().text(), start + QStringLiteral("\r\n"));   // an ordinary Enter
+}
+
+void TestKeyboard::undoTakesBackWholeShortcut()
+{
+    Typing t(kHtml);
+    t.editor().document()->clearUndoRedoStacks();
+    QTest::keyClick(&t.editor(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H2></H2>"));
+    QTest::keyClick(&t.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), kHtml);
+}
+
+void TestKeyboard::linePanel_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("line 1") << 0 << "Line: 1";
+    QTest::newRow("line 1,234") << 1233 << "Line: 1,234";
+}
+
+void TestKeyboard::linePanel()
+{
+    QFETCH(int, line);
+    QFETCH(QString, panel);
+    QStringList lines;
+    for (int i = 0; i < 1300; ++i)
+        lines << QStringLiteral("line %1").arg(i + 1);
+    Typing t(lines.join(QStringLiteral("\r\n")));
+    int offset = 0;
+    for (int i = 0; i < line; ++i)
+        offset += lines.at(i).size() + 2;
+    t.editor().setSelStart(offset);
+    QCOMPARE(t.ui().panel[3]->text(), panel);
+    // Typing keeps it current too.
+    QTest::keyClick(&t.editor(), Qt::Key_Return);
+    QCOMPARE(t.ui().panel[3]->text(), QStringLiteral("Line: ") + QLocale().toString(line + 2));
+}
+
+void TestKeyboard::popupEnabling()
+{
+    Typing t(QStringLiteral("some text"));
+    QVERIFY(!t.ui().EDitClip[0]->isEnabled());
+    t.editor().setSelStart(0);
+    t.editor().setSelLength(4);
+    QVERIFY(t.ui().EDitClip[0]->isEnabled());
+    QVERIFY(t.ui().EDitClip[1]->isEnabled());
+    QVERIFY(t.ui().EDitClip[4]->isEnabled());
+    t.editor().setSelStart(2);
+    QVERIFY(!t.ui().EDitClip[4]->isEnabled());
+
+    QGuiApplication::clipboard()->clear();
+    t.form->caret().Text1_MouseDown(2, t.editor().mapToGlobal(QPoint(5, 5)));
+    QVERIFY(!t.ui().EDitClip[2]->isEnabled());
+    QVERIFY(t.ui().popup->isVisible());
+    t.ui().popup->hide();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    t.form->caret().Text1_MouseDown(2, t.editor().mapToGlobal(QPoint(5, 5)));
+    QVERIFY(t.ui().EDitClip[2]->isEnabled());
+    t.ui().popup->hide();
+}
+
+void TestKeyboard::altF6Cancelled()
+{
+    QVERIFY(CaretKeyboard::Form_KeyDown(117, 4));
+    QVERIFY(CaretKeyboard::Form_KeyDown(117, 5));
+    QVERIFY(!CaretKeyboard::Form_KeyDown(117, 0));
+    QVERIFY(!CaretKeyboard::Form_KeyDown(116, 4));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

@@ -1,0 +1,319 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "colouring/ColorScheme.h"
+#include "shell/DocumentModes.h"
+#include "shell/DocumentState.h"
+#include "shell/NewDocuments.h"
+
+// New documents, the change tracking that classifies them, and the
+// document-state routines.
+class TestNewDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void templates_data();
+    void templates();
+    void htmlTitleCancelled();
+    void htmlTitleKeptAsTyped();
+    void typingSwitchesKind();
+    void classification_data();
+    void classification();
+    void fontSetOnChange();
+    void showCurrentFile_data();
+    void showCurrentFile();
+    void askSaveChanges_data();
+    void askSaveChanges();
+    void dropDownDoesNotAsk();
+    void fileNewAsksFirst();
+};
+
+void TestNewDocuments::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestNewDocuments::templates_data()
+{
+    QTest::addColumn<int>("kind");   // CreateNew index
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("htmlOn");
+    QTest::addColumn<int>("phpOn");
+    QTest::addColumn<int>("batchFile");
+    QTest::addColumn<bool>("runEnabled");
+    QTest::addColumn<bool>("htmlMenu");
+    QTest::addColumn<bool>("textCase");
+    QTest::addColumn<bool>("makeHtml");
+
+    const QString date = QStringLiteral("05/05/2006");
+    const QString html = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
+        "<HTML>\r\n<HEAD>\r\n<TITLE>Hello</TITLE>\r\n"
+        "<META HTTP-EQUIV=\"Content-Language\" content=\"en\">\r\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\r\n"
+        "<META NAME=\"description\" CONTENT=\" \">\r\n"
+        "<META NAME=\"keywords\" CONTENT=\" \">\r\n"
+        "<META NAME=\"GENERATOR\" CONTENT=\"Rired Software Voror\">\r\n"
+        "</HEAD>\r\n"
+        "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\">\r\n"
+        "<!-- Type Your HTML Here -->\r\n\r\n</BODY>\r\n</HTML>");
+    QTest::newRow("blank") << 1 << "" << 0 << 0 << 0 << 0 << 0 << false << false << true << true;
+    QTest::newRow("html") << 2 << html << int(html.indexOf(QStringLiteral("<!-- Type"))) << 28
+                          << -1 << 0 << 3 << true << true << false << false;
+    QTest::newRow("batch") << 3 << "@ECHO OFF\r\nREM *** " + date + " ***\r\n" << 0 << 0
+                           << 0 << 0 << 1 << true << false << true << true;
+    QTest::newRow("php") << 4 << "<?php\r\n// *** " + date + " ***\r\n\r\n?>" << 28 << 0
+                         << 0 << -1 << 0 << false << false << true << false;
+}
+
+void TestNewDocuments::templates()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, htmlOn);
+    QFETCH(int, phpOn);
+    QFETCH(int, batchFile);
+    QFETCH(bool, runEnabled);
+    QFETCH(bool, htmlMenu);
+    QFETCH(bool, textCase);
+    QFETCH(bool, makeHtml);
+
+    MainFixture f;
+    f.platform.now = QDateTime(QDate(2006, 5, 5), QTime(10, 0));
+    f.editor().setText(QStringLiteral("old text"));
+    f.doc().CurrentFile = QStringLiteral("/tmp/old.txt");
+    f.doc().TextChanged = 0;
+    if (kind == 2)
+        f.prompts.answerInput(QStringLiteral("Hello"));
+    f.form->CreateNew_Click(kind);
+
+    if (kind == 3 || kind == 4) {
+        // The date is the system's short form of the day.
+        const QString shortDate = f.platform.shortDate();
+        text.replace(QStringLiteral("05/05/2006"), shortDate);
+    }
+    QCOMPARE(f.editor().text(), text);
+    QCOMPARE(f.doc().docText(), text);
+    QCOMPARE(f.editor().selStart(), selStart);
+    QCOMPARE(f.editor().selLength(), selLength);
+    QCOMPARE(int(f.doc().HtmlOn), htmlOn);
+    QCOMPARE(int(f.doc().PhpModeOn), phpOn);
+    QCOMPARE(int(f.doc().BATCHFILE), batchFile);
+    QCOMPARE(f.doc().TextChanged, qint16(0));
+    QVERIFY(f.doc().CurrentFile.isEmpty());
+    QVERIFY(f.ui().panel[2]->isHidden());
+    QCOMPARE(f.ui().MM_Comple->isEnabled(), runEnabled);
+    QCOMPARE(f.ui().button[17]->isEnabled(), runEnabled);
+    QCOMPARE(f.ui().MMHTML->menuAction()->isVisible(), htmlMenu);
+    QCOMPARE(f.ui().TextCaseUL[0]->isVisible(), textCase);
+    QCOMPARE(f.ui().TextCaseUL[1]->isVisible(), textCase);
+    QCOMPARE(f.ui().LINE5EDIT->isVisible(), textCase);
+    QCOMPARE(f.ui().makehltml->isVisible(), makeHtml);
+    QVERIFY(!f.ui().MMSaveExistingFile->isEnabled());
+    QVERIFY(f.ui().MMSave->isEnabled());
+    QCOMPARE(f.prompts.unexpected(), 0);
+}
+
+void TestNewDocuments::htmlTitleCancelled()
+{
+    MainFixture f;
+    f.editor().setText(QStringLiteral("keep"));
+    f.doc().CurrentFile = QStringLiteral("/tmp/keep.txt");
+    f.doc().TextChanged = 0;
+    f.prompts.answerInput(QString());
+    f.form->CreateNew_Click(2);
+    QCOMPARE(f.editor().text(), QStringLiteral("keep"));
+    QVERIFY(f.doc().CurrentFile.isEmpty());
+    QVERIFY(!f.ui().MM_Comple->isEnabled());
+    QVERIFY(!f.ui().button[17]->isEnabled());
+    const auto &q = f.prompts.asked.first();
+    QCOMPARE(q.text, QStringLiteral("Type the Title of Your New HTML."));
+    QCOMPARE(q.proposed, QStringLiteral("Your Html Tittle Gos Here"));
+}
+
+void TestNewDocuments::htmlTitleKeptAsTyped()
+{
+    MainFixture f;
+    f.prompts.answerInput(QStringLiteral("A <b> & C"));
+    f.form->newDocuments().NEW_HTML_Click();
+    QVERIFY(f.editor().text().contains(QStringLiteral("<TITLE>A <b> & C</TITLE>")));
+    // Typing replaces the selected placeholder.
+    f.form->show();
+    f.editor().setFocus();
+    QTest::keyClicks(&f.editor(), QStringLiteral("x"));
+    QVERIFY(!f.editor().text().contains(QStringLiteral("Type Your HTML Here")));
+    QCOMPARE(f.doc().HtmlOn, qint16(-1));
+    QVERIFY(f.ui().MMHTML->menuAction()->isVisible());
+    QVERIFY(!f.ui().TextCaseUL[0]->isVisible());
+}
+
+void TestNewDocuments::typingSwitchesKind()
+{
+    MainFixture f;
+    f.form->show();
+    f.editor().setFocus();
+    QTest::keyClicks(&f.editor(), QStringLiteral("<htm"));
+    QCOMPARE(f.doc().HtmlOn, qint16(0));
+    QVERIFY(!f.ui().MMHTML->menuAction()->isVisible());
+    QTest::keyClicks(&f.editor(), QStringLiteral("l"));
+    QCOMPARE(f.doc().HtmlOn, qint16(-1));
+    QVERIFY(f.ui().MMHTML->menuAction()->isVisible());
+    QCOMPARE(f.form->scheme().ColorTag, QStringLiteral("10485760"));
+    QVERIFY(!f.ui().TextCaseUL[0]->isVisible());
+    QCOMPARE(f.doc().TextChanged, qint16(-1));
+    QTest::keyClick(&f.editor(), Qt::Key_Backspace);
+    QCOMPARE(f.doc().HtmlOn, qint16(0));
+    QCOMPARE(f.form->scheme().ColorTag, QStringLiteral("0"));
+    QVERIFY(f.ui().TextCaseUL[0]->isVisible());
+    QCOMPARE(f.ui().panel[1]->text(), QStringLiteral("File: < Untitled >"));
+}
+
+void TestNewDocuments::classification_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("htmlOn");
+    QTest::addColumn<int>("phpOn");
+    QTest::addColumn<bool>("runEnabled");
+    QTest::addColumn<bool>("htmlMenu");
+    QTest::newRow("html") << "<HTML><BODY>" << -1 << 0 << true << true;
+    QTest::newRow("doctype lower case") << "<!doctype html public" << -1 << 0 << true << true;
+    QTest::newRow("blank line first") << "\r\n<HTML>" << 0 << 0 << false << false;
+    QTest::newRow("leading blank") << " <HTML>" << 0 << 0 << false << false;
+    QTest::newRow("batch lower case") << "@echo off\r\ndir" << 0 << 0 << true << false;
+    QTest::newRow("php") << "<?php echo 1; ?>" << 0 << -1 << false << false;
+    QTest::newRow("plain") << "hello" << 0 << 0 << false << false;
+}
+
+void TestNewDocuments::classification()
+{
+    QFETCH(QString, text);
+    QFETCH(int, htmlOn);
+    QFETCH(int, phpOn);
+    QFETCH(bool, runEnabled);
+    QFETCH(bool, htmlMenu);
+    MainFixture f;
+    f.editor().setText(text);
+    QCOMPARE(int(f.doc().HtmlOn), htmlOn);
+    QCOMPARE(int(f.doc().PhpModeOn), phpOn);
+    QCOMPARE(f.ui().button[17]->isEnabled(), runEnabled);
+    QCOMPARE(f.ui().MM_Comple->isEnabled(), runEnabled);
+    QCOMPARE(f.ui().MMHTML->menuAction()->isVisible(), htmlMenu);
+    QCOMPARE(f.doc().TextChanged, qint16(-1));
+    QCOMPARE(f.doc().docText(), text);
+}
+
+void TestNewDocuments::fontSetOnChange()
+{
+    MainFixture f;
+    f.editor().setFont(QStringLiteral("Sans"), 20);
+    f.editor().setText(QStringLiteral("x"));
+    QCOMPARE(f.editor().fontName(), QStringLiteral("Courier New"));
+    QCOMPARE(f.editor().fontSize(), 11.0);
+    // A monospace face is used even where Courier New is not installed.
+    QVERIFY(QFontInfo(f.editor().font()).fixedPitch());
+}
+
+void TestNewDocuments::showCurrentFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("long with separator") << "/home/Documents/index.html" << "Curent File: ../INDEX.HTML";
+    QTest::newRow("long without separator in tail") << "/LongFolderName12345678.txt" << "Curent File: ..NAME12345678.TXT";
+    QTest::newRow("short") << "/a.txt" << "Curent File: /A.TXT";
+    QTest::newRow("exactly 16") << "/abcdefghijk.txt" << "Curent File: /ABCDEFGHIJK.TXT";
+    QTest::newRow("17 characters") << "/abcdefghijkl.txt" << "Curent File: ..ABCDEFGHIJKL.TXT";
+    QTest::newRow("backslash path") << "C:\\Documents\\index.html" << "Curent File: ..\\INDEX.HTML";
+}
+
+void TestNewDocuments::showCurrentFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, panel);
+    MainFixture f;
+    f.doc().CurrentFile = path;
+    f.form->modes().ShowCurrentFile();
+    QVERIFY(!f.ui().panel[2]->isHidden());
+    QCOMPARE(f.ui().panel[2]->text(), panel);
+    QCOMPARE(f.ui().panel[2]->toolTip(), panel);
+    f.doc().CurrentFile.clear();
+    f.form->modes().ShowCurrentFile();
+    QVERIFY(f.ui().panel[2]->isHidden());
+}
+
+void TestNewDocuments::askSaveChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saveRan");
+    QTest::newRow("unchanged") << false << 0 << true << true << false;
+    QTest::newRow("yes, saved") << true << int(IPrompts::Yes) << true << true << true;
+    QTest::newRow("yes, not saved") << true << int(IPrompts::Yes) << false << false << true;
+    QTest::newRow("no") << true << int(IPrompts::No) << true << true << false;
+    QTest::newRow("cancel") << true << int(IPrompts::Cancel) << true << false << false;
+}
+
+void TestNewDocuments::askSaveChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saveRan);
+    MainFixture f;
+    f.doc().TextChanged = changed ? -1 : 0;
+    bool ran = false;
+    f.form->modes().setSaveAs([&] { ran = true; return saveSucceeds; });
+    if (changed)
+        f.prompts.answerMsgBox(answer);
+    QCOMPARE(f.form->modes().AskSaveChanges(), goesOn);
+    QCOMPARE(ran, saveRan);
+    QCOMPARE(f.prompts.asked.size(), changed ? 1 : 0);
+    if (changed) {
+        const auto &q = f.prompts.asked.first();
+        QCOMPARE(q.text, QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"));
+        QCOMPARE(q.style, 67);
+        QCOMPARE(q.title, QString());
+    }
+}
+
+void TestNewDocuments::dropDownDoesNotAsk()
+{
+    MainFixture f;
+    f.editor().setText(QStringLiteral("changed"));
+    QCOMPARE(f.doc().TextChanged, qint16(-1));
+    f.ui().newbatch->trigger();
+    QVERIFY(f.editor().text().startsWith(QStringLiteral("@ECHO OFF")));
+    f.ui().new_php->trigger();
+    QVERIFY(f.editor().text().startsWith(QStringLiteral("<?php")));
+    f.ui().newblank->trigger();
+    QCOMPARE(f.editor().text(), QString());
+    QCOMPARE(f.prompts.asked.size(), 0);
+}
+
+void TestNewDocuments::fileNewAsksFirst()
+{
+    MainFixture f;
+    f.editor().setText(QStringLiteral("changed"));
+    f.prompts.answerMsgBox(IPrompts::Cancel);
+    f.ui().CreateNew[2]->trigger();
+    QCOMPARE(f.editor().text(), QStringLiteral("changed"));
+    QCOMPARE(f.prompts.asked.size(), 1);
+
+    f.prompts.answerMsgBox(IPrompts::No);
+    f.prompts.answerInput(QStringLiteral("T"));
+    f.ui().CreateNew[2]->trigger();
+    QVERIFY(f.editor().text().contains(QStringLiteral("<TITLE>T</TITLE>")));
+    QCOMPARE(f.prompts.asked.size(), 3);
+}
+
+QTEST_MAIN(TestNewDocuments)
+#include "tst_newdocuments.moc"
