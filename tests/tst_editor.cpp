@@ -28,6 +28,9 @@ private slots:
     void fileRoundTripThroughWidget_data();
     void fileRoundTripThroughWidget();
     void failedLoadLeavesText();
+    void keyPressCanReplaceOrDrop();
+    void keyDownCanCancel();
+    void shiftEnterIsALineBreak();
 };
 
 void TestEditor::offsets_data()
@@ -318,6 +321,48 @@ void TestEditor::failedLoadLeavesText()
     QVERIFY(!err.description.isEmpty());
     QCOMPARE(e.text(), QStringLiteral("keep me"));
     QCOMPARE(changes, 0);
+}
+
+void TestEditor::keyPressCanReplaceOrDrop()
+{
+    RichTextBox e;
+    QList<int> seen;
+    e.events().keyPress = [&](int &k) {
+        seen << k;
+        if (k == 'a')
+            k = 'b';
+        else if (k == 'c')
+            k = 0;
+    };
+    QTest::keyClicks(&e, QStringLiteral("xacy"));
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCOMPARE(e.text(), QStringLiteral("xby\r\n"));
+    QCOMPARE(seen, (QList<int>{'x', 'a', 'c', 'y', 13}));
+}
+
+void TestEditor::keyDownCanCancel()
+{
+    RichTextBox e;
+    QList<QPair<int, int>> seen;
+    e.events().keyDown = [&](int &code, int shift) {
+        seen << qMakePair(code, shift);
+        if (code == 'Q')
+            code = 0;
+    };
+    QTest::keyClick(&e, Qt::Key_Q);
+    QTest::keyClick(&e, Qt::Key_W, Qt::ShiftModifier);
+    QTest::keyClick(&e, Qt::Key_F6, Qt::AltModifier);
+    QCOMPARE(e.text().toUpper(), QStringLiteral("W"));
+    QCOMPARE(seen, (QList<QPair<int, int>>{{81, 0}, {87, 1}, {117, 4}}));
+}
+
+void TestEditor::shiftEnterIsALineBreak()
+{
+    RichTextBox e;
+    QTest::keyClicks(&e, QStringLiteral("a"));
+    QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&e, QStringLiteral("b"));
+    QCOMPARE(e.text(), QStringLiteral("a\r\nb"));
 }
 
 QTEST_MAIN(TestEditor)
