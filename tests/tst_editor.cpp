@@ -353,7 +353,8 @@ void TestEditor::keyDownCanCancel()
     QTest::keyClick(&e, Qt::Key_W, Qt::ShiftModifier);
     QTest::keyClick(&e, Qt::Key_F6, Qt::AltModifier);
     QCOMPARE(e.text().toUpper(), QStringLiteral("W"));
-    QCOMPARE(seen, (QList<QPair<int, int>>{{81, 0}, {87, 1}, {117, 4}}));
+    // Modifier keys raise key down of their own (Shift 16, Alt 18), as on Windows.
+    QCOMPARE(seen, (QList<QPair<int, int>>{{81, 0}, {16, 1}, {87, 1}, {18, 4}, {117, 4}}));
 }
 
 void TestEditor::shiftEnterIsALineBreak()
