@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 #include "editing/FindCommands.h"
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
@@ -124,6 +126,17 @@ int main(int argc, char **argv)
     }
     const double plainS = t.nsecsElapsed() / 1e9;
     line("plain QFile write of the same bytes", plainS, "s");
+    // Saving flushes to the disk before it replaces the file; so does this.
+    t.restart();
+    {
+        QFile f(plain);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(bytes);
+            f.flush();
+            ::fsync(f.handle());
+        }
+    }
+    line("plain QFile write + fsync", t.nsecsElapsed() / 1e9, "s");
     line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
     {
         QFile f(saved);
@@ -131,13 +144,6 @@ int main(int argc, char **argv)
         std::printf("%-40s %10s\n", "saved bytes equal the opened bytes", same ? "yes" : "NO");
     }
 
-    t.restart();
-    const int len = form.Text1->text().size();
-    line("PROBE text()", t.nsecsElapsed() / 1e6, "ms");
-    t.restart();
-    form.Text1->setSelStart(len - 30);
-    form.Text1->setSelLength(5);
-    line("PROBE select", t.nsecsElapsed() / 1e6, "ms");
     prompts.answerInput(QStringLiteral("LASTNEEDLEWORD"));
     t.restart();
     form.ui.MMFind->trigger();

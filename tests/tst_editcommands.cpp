@@ -228,6 +228,15 @@ void tst_EditCommands::find_data()
         + QStringLiteral("needle") + QStringLiteral("\r\n") + QString(70000, QLatin1Char('z')) + QStringLiteral("NEEDLE");
     QTest::newRow("beyond 32767") << far << QStringList{"find:needle", "next", "next", "next"}
         << QStringList{"40000+6", "40011+6", "110019+6", "110019+6"} << QList<int>{0, 0, 0, 1};
+
+    // A match that straddles the first megacharacter, and one just after it.
+    const int mega = 1 << 20;
+    const QString straddle = QString(mega - 3, QLatin1Char('x')) + QStringLiteral("needle")
+        + QString(mega, QLatin1Char('x')) + QStringLiteral("Needle");
+    QTest::newRow("across a megacharacter") << straddle << QStringList{"find:needle", "next", "next"}
+        << QStringList{QStringLiteral("%1+6").arg(mega - 3), QStringLiteral("%1+6").arg(2 * mega + 3),
+                       QStringLiteral("%1+6").arg(2 * mega + 3)}
+        << QList<int>{0, 0, 1};
 }
 
 void tst_EditCommands::find()

@@ -249,6 +249,7 @@ void tst_FileOpen::cancelsChangeNothing_data()
     QTest::addColumn<bool>("dialogShown");
     QTest::newRow("question cancelled") << int(IPrompts::Cancel) << false;
     QTest::newRow("dialog cancelled") << int(IPrompts::No) << true;
+    QTest::newRow("yes, then save cancelled") << int(IPrompts::Yes) << false;
 }
 
 void tst_FileOpen::cancelsChangeNothing()
@@ -260,13 +261,15 @@ void tst_FileOpen::cancelsChangeNothing()
     fx.editor().setSelText(QStringLiteral("unsaved work"));
     QCOMPARE(int(fx.doc().TextChanged), -1);
     fx.prompts.answerMsgBox(askAnswer);
+    if (askAnswer == IPrompts::Yes)
+        fx.prompts.answerSaveFile({});
     if (dialogShown)
         fx.prompts.answerOpenFile({});
     fx.ui().MMOpen->trigger();
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.count(Kind::OpenFile), dialogShown ? 1 : 0);
-    QCOMPARE(fx.prompts.last(Kind::MsgBox).style, 67);
+    QCOMPARE(fx.prompts.asked.first().style, 67);
     QCOMPARE(fx.editor().text(), QStringLiteral("unsaved work"));
     QCOMPARE(int(fx.doc().TextChanged), -1);
     QVERIFY(fx.doc().CurrentFile.isEmpty());

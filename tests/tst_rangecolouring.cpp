@@ -96,7 +96,7 @@ void TstRangeColouring::pasteAtEnd()
     QCOMPARE(editor.selStart(), editor.length());
     QCOMPARE(editor.selLength(), 0);
     // The stretch starts one character before the paste: the earlier
-    // tags are not part of it.
+    // tags lie outside it.
     QCOMPARE(letters(editor, m_html, 0, 6), QStringLiteral("NNNNNN"));
 }
 

@@ -295,23 +295,30 @@ void RichTextBox::colourSpans(const QVector<ColourSpan> &spans)
     else
         c.joinPreviousEditBlock();
 
-    // Spans mostly come in ascending order: walk the blocks forward from the
-    // last one instead of searching from the top each time.
-    QTextBlock b = doc->begin();
+    // Spans mostly come in ascending order and close together: walk the
+    // blocks forward from the last one, and search afresh only for a span
+    // behind it or far ahead of it.
+    QTextBlock b;
     int bOffset = 0;   // offset of b's first character
+    auto seek = [&](int offset) {
+        const Where w = locate(offset);
+        b = doc->findBlockByNumber(w.block);
+        bOffset = w.blockPos + w.block;
+    };
     auto docPos = [&](int offset) {
-        if (offset < bOffset) {
-            const Where w = locate(offset);
-            b = doc->findBlockByNumber(w.block);
-            bOffset = w.blockPos + w.block;
-        }
-        for (;;) {
+        if (!b.isValid() || offset < bOffset)
+            seek(offset);
+        for (int steps = 0;; ++steps) {
             const QTextBlock n = b.next();
             if (!n.isValid())
                 break;
             const int nOffset = bOffset + b.length() + 1;
             if (nOffset > offset)
                 break;
+            if (steps == 64) {
+                seek(offset);
+                break;
+            }
             b = n;
             bOffset = nOffset;
         }
