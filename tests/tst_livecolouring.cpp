@@ -3,26 +3,12 @@
 // back afterwards.
 #include <QTest>
 
+#include "ColourLetters.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "ui/RichTextBox.h"
 
 namespace {
-
-QChar letterFor(quint32 colour, const ColorScheme &scheme)
-{
-    if (colour == 0)
-        return QLatin1Char('N');
-    const std::pair<const QString *, char> roles[] = {{&scheme.ColorTag, 'T'},
-                                                      {&scheme.ColorAttrib, 'A'},
-                                                      {&scheme.ColorComment, 'C'},
-                                                      {&scheme.ColorScript, 'S'}};
-    for (const auto &role : roles) {
-        if (ColorScheme::value(*role.first) == colour)
-            return QLatin1Char(role.second);
-    }
-    return QLatin1Char('?');
-}
 
 // One letter per character; a line break shows as "||" (its colour is of
 // no interest).

@@ -3,6 +3,7 @@
 // and selection come back, and that only the needed text is read.
 #include <QTest>
 
+#include "ColourLetters.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LazyText.h"
 #include "colouring/RangeColourer.h"
@@ -11,21 +12,6 @@
 namespace {
 
 constexpr quint32 kMarker = 255;   // a colour no role uses
-
-QChar letterFor(quint32 colour, const ColorScheme &scheme)
-{
-    if (colour == 0)
-        return QLatin1Char('N');
-    const std::pair<const QString *, char> roles[] = {{&scheme.ColorTag, 'T'},
-                                                      {&scheme.ColorAttrib, 'A'},
-                                                      {&scheme.ColorComment, 'C'},
-                                                      {&scheme.ColorScript, 'S'}};
-    for (const auto &role : roles) {
-        if (ColorScheme::value(*role.first) == colour)
-            return QLatin1Char(role.second);
-    }
-    return QLatin1Char('?');
-}
 
 QString letters(const IEditor &editor, const ColorScheme &scheme, int from, int length)
 {

@@ -5,29 +5,13 @@
 #include <QFile>
 #include <QTest>
 
+#include "ColourLetters.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
 #include "colouring/TagClassifier.h"
 #include "ui/RichTextBox.h"
 
 namespace {
-
-// One letter per colour role: N black, T tag, A attribute, C comment,
-// S script, ? anything else.
-QChar letterFor(quint32 colour, const ColorScheme &scheme)
-{
-    if (colour == 0)
-        return QLatin1Char('N');
-    const std::pair<const QString *, char> roles[] = {{&scheme.ColorTag, 'T'},
-                                                      {&scheme.ColorAttrib, 'A'},
-                                                      {&scheme.ColorComment, 'C'},
-                                                      {&scheme.ColorScript, 'S'}};
-    for (const auto &role : roles) {
-        if (ColorScheme::value(*role.first) == colour)
-            return QLatin1Char(role.second);
-    }
-    return QLatin1Char('?');
-}
 
 // Paints spans (later ones win) over `length` characters starting at
 // offset `origin`, as letters.
