@@ -31,6 +31,7 @@ private slots:
     void keyPressCanReplaceOrDrop();
     void keyDownCanCancel();
     void shiftEnterIsALineBreak();
+    void textStaysExactThroughEdits();
 };
 
 void TestEditor::offsets_data()
@@ -364,6 +365,83 @@ void TestEditor::shiftEnterIsALineBreak()
     QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&e, QStringLiteral("b"));
     QCOMPARE(e.text(), QStringLiteral("a\r\nb"));
+}
+
+// The whole-text reads go through a mirror that follows every edit; it must
+// always equal what the widget holds, whatever edits, undos and colourings
+// came before.
+void TestEditor::textStaysExactThroughEdits()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i)
+        f.write(QByteArray("line ") + QByteArray::number(i) + (i % 7 ? "\r\n" : "\n"));
+    f.close();
+
+    RichTextBox e;
+    e.show();
+    QVERIFY(e.loadFile(path).ok());
+    auto widgetText = [&] {
+        QString raw = e.document()->toRawText();
+        raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
+        return raw;
+    };
+    const QStringList pieces = {QStringLiteral("x"), QStringLiteral("<b>"), QStringLiteral("\r\n"),
+                                QStringLiteral("a\r\nb\r\nc"), QString(), QStringLiteral("\u00e9\u20ac")};
+    quint32 seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(qMax(1, n)));
+    };
+    int followed = 0;
+    int checks = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int len = e.length();
+        switch (rnd(7)) {
+        case 0:
+        case 1:
+            e.setSelStart(rnd(len + 1));
+            e.setSelLength(rnd(40));
+            e.setSelText(pieces.at(rnd(int(pieces.size()))));
+            break;
+        case 2:
+            e.colourSpans({{rnd(len + 1), rnd(200), 10485760u}});
+            break;
+        case 3: {
+            EditCommand cmd(e);
+            e.setSelStart(rnd(len + 1));
+            e.setSelText(QStringLiteral("<p>"));
+            e.colourSpans({{e.selStart() - 3, 3, 128u}});
+            e.setSelText(QStringLiteral("</p>\r\n"));
+            break;
+        }
+        case 4:
+            e.undo();
+            break;
+        case 5:
+            e.redo();
+            break;
+        case 6:
+            e.setSelStart(rnd(len + 1));
+            QTest::keyClicks(&e, QStringLiteral("ab"));
+            QTest::keyClick(&e, Qt::Key_Return);
+            QTest::keyClick(&e, Qt::Key_Backspace);
+            QTest::keyClick(&e, Qt::Key_Delete);
+            break;
+        }
+        if (step % 5 == 0 || step > 390) {
+            ++checks;
+            followed += e.textMirrored() ? 1 : 0;
+            const QString expected = widgetText();
+            QCOMPARE(e.text(), expected);
+            const int from = rnd(int(expected.size()) + 1);
+            QCOMPARE(e.textRange(from, 6000), expected.mid(from, 6000));
+        }
+    }
+    // The edits were followed, not merely re-read each time.
+    QVERIFY2(followed * 4 > checks * 3, qPrintable(QStringLiteral("%1 of %2").arg(followed).arg(checks)));
 }
 
 QTEST_MAIN(TestEditor)

@@ -1,10 +1,12 @@
 #include "RichTextBox.h"
 
 #include <QKeyEvent>
+#include <cstring>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "LargeBuffer.h"
 #include "TextFileCodec.h"
 
 namespace {
@@ -43,6 +45,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QStringLiteral("Courier New"), 11);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onDocumentChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (m_events.selChange)
             m_events.selChange();
@@ -57,6 +60,49 @@ void RichTextBox::onDocumentChanged()
 {
     if (m_suppress == 0)
         notifyChange();
+}
+
+void RichTextBox::onContentsChange(int pos, int removed, int added)
+{
+    if (m_formatOnly > 0 || !m_mirror.valid())
+        return;
+    // Large changes are cheaper to read afresh when the text is next needed.
+    const int rawLength = document()->characterCount() - 1;
+    if (added > (1 << 20) || pos + added > rawLength) {
+        m_mirror.invalidate();
+        return;
+    }
+    QString fresh;
+    if (added > 0) {
+        QTextCursor c(document());
+        c.setPosition(pos);
+        c.setPosition(pos + added, QTextCursor::KeepAnchor);
+        fresh = c.selectedText();
+        for (QChar &ch : fresh) {
+            if (ch == kParagraph)
+                ch = QLatin1Char('\n');
+        }
+    }
+    if (m_mirror.replace(pos, removed, fresh) && m_mirror.length() != rawLength)
+        m_mirror.invalidate();
+}
+
+const TextMirror &RichTextBox::mirror() const
+{
+    if (!m_mirror.valid()) {
+        QString raw = document()->toRawText();
+        for (QChar &c : raw) {
+            if (c == kParagraph)
+                c = QLatin1Char('\n');
+        }
+        m_mirror.reset(raw);
+    }
+    return m_mirror;
+}
+
+QString RichTextBox::rawText() const
+{
+    return mirror().all();
 }
 
 void RichTextBox::notifyChange()
@@ -109,20 +155,7 @@ int RichTextBox::toOffset(int docPos) const
 
 QString RichTextBox::text() const
 {
-    const QString raw = document()->toRawText();
-    const int breaks = int(raw.count(kParagraph));
-    QString out;
-    out.resize(raw.size() + breaks);
-    QChar *o = out.data();
-    for (const QChar c : raw) {
-        if (c == kParagraph) {
-            *o++ = QLatin1Char('\r');
-            *o++ = QLatin1Char('\n');
-        } else {
-            *o++ = c;
-        }
-    }
-    return out;
+    return textRange(0, length());
 }
 
 QString RichTextBox::toWidgetBreaks(const QString &text)
@@ -173,8 +206,44 @@ QString RichTextBox::textRange(int start, int len) const
         return out;
     start = qMax(0, start);
     len = qMin(len, length() - start);
-    out.reserve(len);
     Where w = locate(start);
+    if (len > 4096) {
+        // Long stretches come from the mirror rather than block by block,
+        // copied a line at a time with the breaks widened to CR LF.
+        out = newLargeBuffer<QString>(len);
+        QChar *o = out.data();
+        int left = len;
+        int docPos = w.blockPos + qMin(w.inBlock, w.blockLen);
+        if (w.inBlock == w.blockLen + 1) {
+            *o++ = QLatin1Char('\n');
+            --left;
+            docPos = w.blockPos + w.blockLen + 1;
+        }
+        mirror().visit(docPos, [&](QStringView piece) {
+            while (left > 0 && !piece.isEmpty()) {
+                const qsizetype nl = piece.indexOf(QLatin1Char('\n'));
+                const int run = int(qMin<qsizetype>(nl < 0 ? piece.size() : nl, left));
+                std::memcpy(o, piece.data(), size_t(run) * sizeof(QChar));
+                o += run;
+                left -= run;
+                if (nl < 0 || run < nl)
+                    return left > 0;
+                if (left > 0) {
+                    *o++ = QLatin1Char('\r');
+                    --left;
+                }
+                if (left > 0) {
+                    *o++ = QLatin1Char('\n');
+                    --left;
+                }
+                piece = piece.mid(nl + 1);
+            }
+            return left > 0;
+        });
+        out.truncate(len - left);
+        return out;
+    }
+    out.reserve(len);
     QTextBlock b = document()->findBlockByNumber(w.block);
     int in = w.inBlock;
     while (b.isValid() && out.size() < len) {
@@ -281,6 +350,7 @@ void RichTextBox::colourSpans(const QVector<ColourSpan> &spans)
     if (spans.isEmpty())
         return;
     Suppress s(m_suppress);
+    Suppress f(m_formatOnly);
     QTextDocument *doc = document();
     // A colour change is never an undo step of its own: inside a command it
     // belongs to that command, otherwise it joins the edit before it. With
@@ -369,6 +439,7 @@ FileError RichTextBox::loadFile(const QString &path)
         Suppress s(m_suppress);
         setPlainText(decoded.text);
         m_format = decoded.format;
+        m_mirror.reset(decoded.text);
     }
     notifyChange();
     return FileError::none();
@@ -376,11 +447,7 @@ FileError RichTextBox::loadFile(const QString &path)
 
 FileError RichTextBox::saveFile(const QString &path)
 {
-    QString raw = document()->toRawText();
-    for (QChar &c : raw) {
-        if (c == kParagraph)
-            c = QLatin1Char('\n');
-    }
+    const QString raw = rawText();
     bool unencodable = false;
     const QByteArray bytes = TextFileCodec::encode(raw, m_format, &unencodable);
     if (unencodable)
@@ -400,6 +467,7 @@ void RichTextBox::setFont(const QString &name, double pointSize)
 {
     if (name == m_fontName && pointSize == m_fontSize)
         return;   // the change handling sets the font on every keystroke
+    Suppress formatOnly(m_formatOnly);
     m_fontName = name;
     m_fontSize = pointSize;
     QFont f;

@@ -3,6 +3,7 @@
 
 #include "IEditor.h"
 #include "TextFileFormat.h"
+#include "TextMirror.h"
 
 class QTextBlock;
 
@@ -61,6 +62,11 @@ public:
     // Converts line-break sequences (CR LF, CR, LF) to the widget's form.
     static QString toWidgetBreaks(const QString &text);
 
+    // The whole text with '\n' line breaks, from the mirror when it holds it.
+    QString rawText() const;
+    // Whether the mirror currently follows the widget (a diagnostic).
+    bool textMirrored() const { return m_mirror.valid(); }
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -78,6 +84,8 @@ private:
     int toOffset(int docPos) const;
     void notifyChange();
     void onDocumentChanged();
+    void onContentsChange(int pos, int removed, int added);
+    const TextMirror &mirror() const;
     int twipsX(int px) const;
     int pxX(int twips) const;
     int twipsY(int px) const;
@@ -86,6 +94,8 @@ private:
 
     EditorEvents m_events;
     int m_suppress = 0;
+    int m_formatOnly = 0;        // colour and font changes: the text stays
+    mutable TextMirror m_mirror;
     int m_commandDepth = 0;
     QTextCursor m_commandCursor;
     TextFileFormat m_format;

@@ -1,4 +1,5 @@
 #include "TextFileCodec.h"
+#include "LargeBuffer.h"
 
 #include "FileErrors.h"
 #include "Windows1252.h"
@@ -27,21 +28,6 @@ constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
 // Writes go out in slices so a failure is noticed (and its errno caught) early.
 constexpr qint64 kWriteChunk = qint64(4) * 1024 * 1024;
 
-// A QString or QByteArray of `size` uninitialised elements. Big buffers ask
-// for huge pages: filling them then costs far fewer page faults, which
-// otherwise dominate the time to load a large file.
-template <class Buffer>
-Buffer newBuffer(qsizetype size)
-{
-    Buffer buffer(size, Qt::Uninitialized);
-    const quintptr bytes = quintptr(size) * sizeof(*buffer.data()), page = 4096;
-    if (bytes >= (quintptr(8) << 20)) {
-        const quintptr begin = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
-        const quintptr end = (quintptr(buffer.data()) + bytes) & ~(page - 1);
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-    }
-    return buffer;
-}
 
 inline bool isHighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
 inline bool isLowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
@@ -185,7 +171,7 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
     const auto units = [&text] { return reinterpret_cast<char16_t *>(text.data()); };
     if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom) {
         const qsizetype skip = encoding == Encoding::Utf8Bom ? 3 : 0;
-        text = newBuffer<QString>(n - skip);
+        text = newLargeBuffer<QString>(n - skip);
         len = utf8ToUtf16(p + skip, n - skip, units());
         if (len < 0)
             return false;
@@ -193,12 +179,12 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
         if (n % 2 != 0)
             return false;
         len = (n - 2) / 2;
-        text = newBuffer<QString>(len);
+        text = newLargeBuffer<QString>(len);
         if (!utf16ToUnits(p + 2, len, encoding == Encoding::Utf16BE, units()))
             return false;
     } else {
         len = n;
-        text = newBuffer<QString>(len);
+        text = newLargeBuffer<QString>(len);
         Windows1252::decode(bytes.constData(), n, units());
     }
     TextFileFormat format;
@@ -396,7 +382,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     // One byte more than the size, so the end of the file shows without growing.
-    auto buffer = newBuffer<QByteArray>(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536);
+    auto buffer = newLargeBuffer<QByteArray>(S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536);
     qsizetype filled = 0;
     for (;;) {
         if (filled == buffer.size()) {
@@ -550,7 +536,7 @@ QByteArray TextFileCodec::encode(const QString &text, const TextFileFormat &form
     bool lost = false;
     CountSink counter;
     encodeInto(counter, text, format, styles, lost);
-    auto out = newBuffer<QByteArray>(counter.size);
+    auto out = newLargeBuffer<QByteArray>(counter.size);
     WriteSink writer{reinterpret_cast<uchar *>(out.data())};
     encodeInto(writer, text, format, styles, lost);
     if (unencodable)

@@ -1,0 +1,115 @@
+#include "TextMirror.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "LargeBuffer.h"
+
+void TextMirror::invalidate()
+{
+    m_valid = false;
+    m_chunks.clear();
+    m_starts.clear();
+    m_length = 0;
+}
+
+void TextMirror::reset(const QString &text)
+{
+    invalidate();
+    for (qsizetype i = 0; i < text.size(); i += ChunkSize)
+        m_chunks.push_back(text.mid(i, ChunkSize));
+    if (m_chunks.empty())
+        m_chunks.emplace_back();
+    m_length = int(text.size());
+    m_starts.resize(m_chunks.size());
+    renumber(0);
+    m_valid = true;
+}
+
+void TextMirror::renumber(size_t from)
+{
+    m_starts.resize(m_chunks.size());
+    int start = from == 0 ? 0 : m_starts[from - 1] + int(m_chunks[from - 1].size());
+    for (size_t i = from; i < m_chunks.size(); ++i) {
+        m_starts[i] = start;
+        start += int(m_chunks[i].size());
+    }
+}
+
+int TextMirror::chunkAt(int pos) const
+{
+    // The last chunk whose start is at or before pos.
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    return int(std::max<std::ptrdiff_t>(0, (it - m_starts.begin()) - 1));
+}
+
+bool TextMirror::replace(int pos, int removed, const QString &added)
+{
+    if (!m_valid)
+        return false;
+    if (pos < 0 || removed < 0 || pos + removed > m_length) {
+        invalidate();
+        return false;
+    }
+    size_t first = size_t(chunkAt(pos));
+    // Remove across as many chunks as the range spans.
+    int left = removed;
+    size_t i = first;
+    int at = pos - m_starts[first];
+    while (left > 0 && i < m_chunks.size()) {
+        const int take = std::min(left, int(m_chunks[i].size()) - at);
+        m_chunks[i].remove(at, take);
+        left -= take;
+        ++i;
+        at = 0;
+    }
+    // Insert into the chunk that holds pos; split it when it grew too big.
+    QString &target = m_chunks[first];
+    target.insert(pos - m_starts[first], added);
+    if (target.size() > 2 * ChunkSize) {
+        std::vector<QString> parts;
+        for (qsizetype k = 0; k < target.size(); k += ChunkSize)
+            parts.push_back(target.mid(k, ChunkSize));
+        m_chunks.erase(m_chunks.begin() + std::ptrdiff_t(first));
+        m_chunks.insert(m_chunks.begin() + std::ptrdiff_t(first), parts.begin(), parts.end());
+    }
+    // Drop chunks that emptied, keeping at least one.
+    for (size_t k = m_chunks.size(); k-- > first && m_chunks.size() > 1;) {
+        if (m_chunks[k].isEmpty())
+            m_chunks.erase(m_chunks.begin() + std::ptrdiff_t(k));
+    }
+    m_length += int(added.size()) - removed;
+    renumber(std::min(first, m_chunks.size() - 1));
+    return true;
+}
+
+QString TextMirror::mid(int pos, int len) const
+{
+    pos = std::max(0, pos);
+    len = std::min(len, m_length - pos);
+    if (!m_valid || len <= 0)
+        return QString();
+    auto out = newLargeBuffer<QString>(len);
+    QChar *o = out.data();
+    int left = len;
+    visit(pos, [&](QStringView piece) {
+        const int n = std::min(left, int(piece.size()));
+        std::memcpy(o, piece.data(), size_t(n) * sizeof(QChar));
+        o += n;
+        left -= n;
+        return left > 0;
+    });
+    return out;
+}
+
+void TextMirror::visit(int pos, const std::function<bool(QStringView)> &take) const
+{
+    if (!m_valid || pos >= m_length)
+        return;
+    pos = std::max(0, pos);
+    for (size_t i = size_t(chunkAt(pos)); i < m_chunks.size(); ++i) {
+        const int from = std::max(0, pos - m_starts[i]);
+        if (from < m_chunks[i].size() && !take(QStringView(m_chunks[i]).mid(from)))
+            return;
+    }
+}
