@@ -1,0 +1,230 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "TestSupport.h"
+#include "editing/CaretKeyboard.h"
+#include "shell/DocumentState.h"
+
+// The main window's menus, toolbar and status bar as they stand after the
+// load step, and the editing area's undo keys inside it.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuItems_data();
+    void menuItems();
+    void menuBarOrder();
+    void toolbar();
+    void statusBar();
+    void popupMenu();
+    void runMenuPopsUpOnlyForHtml();
+    void undoAndRedoKeys_data();
+    void undoAndRedoKeys();
+};
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char *name, const char *caption, const char *keys, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                            << QString::fromLatin1(keys) << visible;
+    };
+    row("MMNew", "&New", "");
+    row("CreateNew1", "&Blank Document", "Ctrl+N");
+    row("CreateNew2", "&HTML Document", "Ctrl+H");
+    row("CreateNew3", "&Batch Program", "Ctrl+B");
+    row("CreateNew4", "&PHP script ", "");
+    row("MMOpen", "&Open", "Ctrl+O");
+    row("MMSave", "S&ave As", "");
+    row("MMSaveExistingFile", "&Save", "Ctrl+S");
+    row("MMPrint", "&Print", "Ctrl+P");
+    row("MMEXIT", "E&xit", "");
+    row("UndoLast", "&Undo", "Ctrl+Z", false);
+    row("Redolast", "&Redo", "", false);
+    row("EditCut", "Cu&t", "Ctrl+X");
+    row("EditCopy", "&Copy", "Ctrl+C");
+    row("EditPaste", "&Past", "Ctrl+V");
+    row("EditDelete", "&Delete", "Ctrl+D");
+    row("MMInsert", "&Insert", "");
+    row("MMTIME", "&Time", "");
+    row("MMDATE", "&Date", "");
+    row("Selectall", "&Select All", "Ctrl+A");
+    row("TextCaseUL0", "Selected Text &Lower Case", "Ctrl+L");
+    row("TextCaseUL1", "Selected Text &Upper Case", "Ctrl+U");
+    row("makehltml", "Convert Text To &Html", "Shift+F12");
+    row("MMFind", "&Find", "F3");
+    row("MMFindNext", "Fi&nd Next", "Ctrl+F3");
+    row("MMAXMIN_TXTEDITOR", "&Hide File Browser", "Ctrl+F4");
+    row("MMView_Maxmize", "M&axmize Window", "Ctrl+F8");
+    row("MM_SavViewOEXT", "&Save View On Exit", "Ctrl+F12");
+    row("MM_Refresh", "&Refresh", "Ctrl+R");
+    row("HTMLTOOLBAR", "&Html Toolbar", "", false);
+    row("PreViewMainWeb", "&Preview Html ", "", false);
+    row("MM_InsHtml_body", "&Body", "F6");
+    row("MM_InsHtml_hyplink", "H&ypertext Link", "F9");
+    row("MM_InsHtml_Bold", "&Bold ", "Shift+F2");
+    row("MM_InsHtml_Italic", "&Italic  ", "Shift+F3");
+    row("MM_InsHtml_underline", "&UnderLine ", "Shift+F4");
+    row("MM_InsHtml_marquee", "&Marquee text", "Shift+F11");
+    row("MM_InsHtml_Image", "&Add a image", "Shift+F9");
+    row("MM_InsHtml_Pform", "Page &Formatting", "");
+    row("MM_InsHtml_Break", "&Line Break", "F7");
+    row("MM_InsHtml_paragraph", "&Paragraph", "F8");
+    row("MM_InsHtml_PF_Centertxt", "&Center", "Shift+F8");
+    row("MM_InsHtml_horiz", "&Horizontal rule", "Shift+F7");
+    row("MM_InsHtml_HTF", "&Text Style", "");
+    row("MM_InsHtml_bigprint", "B&ig Print", "");
+    row("MM_InsHtml_smallprint", "S&mall Print", "");
+    row("MM_InsHtml_Suppsdcrip", "S&upperscript", "");
+    row("MM_InsHtml_SubScri", "Su&bscript", "");
+    row("MM_InsHtml_Strikethrou", "S&trike Through", "");
+    row("MM_InsHtml_teletyp", "T&eleType", "");
+    row("MM_InsHtml_head", "&Headings", "");
+    row("MM_InsHtml_head_H1", "Heading Size &1", "");
+    row("MM_InsHtml_head_h2", "Heading Size &2 ", "");
+    row("MM_InsHtml_head_H6", "Heading Szie &6", "");
+    row("MM_Comple", "&Start", "F5");
+    row("MMHelpFile", "&Content", "F1");
+    row("helpMenu_Online", "Online", "");
+    row("Homepage", "Rired Software", "");
+    row("Homepage_Voror", "Voror", "");
+    row("Chk4update", "Check for updates", "");
+    row("HomepageRired", "Donate to Rired Software", "");
+    row("MMAbout1", "&About", "Ctrl+F1");
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    QFETCH(bool, visible);
+    MainFixture f;
+    QAction *found = nullptr;
+    for (QAction *a : f.form->findChildren<QAction *>()) {
+        if (a->objectName() == name && !a->text().isEmpty()) {
+            found = a;
+            break;
+        }
+    }
+    QVERIFY2(found, qPrintable(name));
+    QCOMPARE(found->text(), caption);
+    QCOMPARE(found->shortcut().toString(), keys);
+    QCOMPARE(found->isVisible(), visible);
+}
+
+void TestMainWindow::menuBarOrder()
+{
+    MainFixture f;
+    QStringList captions;
+    QStringList shown;
+    for (QAction *a : f.form->menuBar()->actions()) {
+        captions << a->text();
+        if (a->isVisible())
+            shown << a->text();
+    }
+    QCOMPARE(captions, (QStringList{"&File", "&File", "&Edit", "&View", "&Html", "&Run", "He&lp"}));
+    // A new blank document: no Html menu, and the preview's File menu hidden.
+    QCOMPARE(shown, (QStringList{"&File", "&Edit", "&View", "&Run", "He&lp"}));
+    QCOMPARE(f.ui().FileMenu2->actions().first()->text(), QStringLiteral("&Exit"));
+}
+
+void TestMainWindow::toolbar()
+{
+    MainFixture f;
+    const QStringList keys = {"new", "open", "saveas", "save", "print", "", "undo", "redo", "",
+                              "cut", "copy", "past", "delete", "", "find", "", "run", "",
+                              "folders", "help"};
+    const QList<QAction *> actions = f.ui().Toolbar->actions();
+    QCOMPARE(actions.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(actions.at(i), f.ui().button[size_t(i + 1)]);
+        QCOMPARE(actions.at(i)->isSeparator(), keys.at(i).isEmpty());
+        QCOMPARE(actions.at(i)->data().toString(), keys.at(i));
+    }
+    QVERIFY(f.ui().button[19]->isCheckable());
+    auto *newButton = qobject_cast<QToolButton *>(f.ui().Toolbar->widgetForAction(f.ui().button[1]));
+    QVERIFY(newButton);
+    QCOMPARE(newButton->popupMode(), QToolButton::MenuButtonPopup);
+    QStringList items;
+    for (QAction *a : f.ui().button[1]->menu()->actions())
+        items << a->text() + QLatin1Char('=') + a->data().toString();
+    QCOMPARE(items, (QStringList{"New Blank Document=newblank", "New HTML Document=newhtml",
+                                 "New Batch file=newbatch", "NEW PHP=new_php"}));
+    // The blank start-up document cannot be run.
+    QVERIFY(!f.ui().button[17]->isEnabled());
+}
+
+void TestMainWindow::statusBar()
+{
+    MainFixture f;
+    QCOMPARE(f.form->statusBar()->objectName(), QStringLiteral("bar1"));
+    QCOMPARE(f.ui().panel[1]->text(), QStringLiteral("File: < Untitled >"));
+    QVERIFY(f.ui().panel[2]->isHidden());
+    QCOMPARE(f.ui().panel[3]->text(), QStringLiteral("Line: 1"));
+    QCOMPARE(f.ui().panel[4]->text(), QStringLiteral("NUM"));
+    QCOMPARE(f.ui().panel[5]->text(), QStringLiteral("CAPS"));
+    QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("INS"));
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Voror"));
+}
+
+void TestMainWindow::popupMenu()
+{
+    MainFixture f;
+    const QStringList captions = {"Cu&t", "&Copy", "&Past", "", "&Delete", "", "&Select All"};
+    for (size_t i = 0; i < 7; ++i) {
+        QAction *a = f.ui().EDitClip[i];
+        QCOMPARE(a->isSeparator() ? QString() : a->text(), captions.at(int(i)));
+    }
+    QVERIFY(!f.ui().EDitClip[3]->isVisible());
+    QVERIFY(f.ui().EDitClip[5]->isVisible());
+    QVERIFY(!f.form->menuBar()->actions().contains(f.ui().popup->menuAction()));
+}
+
+void TestMainWindow::runMenuPopsUpOnlyForHtml()
+{
+    MainFixture f;
+    f.form->show();
+    const QPoint at = f.form->mapToGlobal(QPoint(20, 20));
+    f.form->caret().Form_MouseDown(2, at);
+    QVERIFY(!f.ui().MM_RUN->isVisible());
+    f.editor().setText(QStringLiteral("<HTML>"));
+    f.form->caret().Form_MouseDown(1, at);
+    QVERIFY(!f.ui().MM_RUN->isVisible());
+    f.form->caret().Form_MouseDown(2, at);
+    QVERIFY(f.ui().MM_RUN->isVisible());
+    f.ui().MM_RUN->hide();
+}
+
+void TestMainWindow::undoAndRedoKeys_data()
+{
+    QTest::addColumn<int>("redoModifiers");
+    QTest::addColumn<int>("redoKey");
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+}
+
+void TestMainWindow::undoAndRedoKeys()
+{
+    QFETCH(int, redoModifiers);
+    QFETCH(int, redoKey);
+    MainFixture f;
+    f.form->show();
+    f.editor().setFocus();
+    QTest::keyClicks(&f.editor(), QStringLiteral("hello"));
+    QTest::keyClick(&f.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editor().text(), QString());
+    QTest::keyClick(&f.editor(), Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+    QCOMPARE(f.editor().text(), QStringLiteral("hello"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
