@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -27,43 +28,58 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Each figure is the median of three loads, each into a fresh widget.
 int open(double mb, bool bare)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.html"));
     bench::writeFile(path, bench::html(qint64(mb * 1024 * 1024)));
-    QElapsedTimer t;
-    if (bare) {
-        QPlainTextEdit w;
+    QList<double> seconds, decoding;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        if (bare) {
+            QPlainTextEdit w;
+            w.resize(800, 600);
+            w.show();
+            settle();
+            // The widget alone, given the text already decoded.
+            t.start();
+            DecodedText d;
+            TextFileCodec::readFile(path, d);
+            decoding << t.nsecsElapsed() / 1e9;
+            t.restart();
+            w.setPlainText(d.text);
+            w.repaint();
+            settle();
+            seconds << t.nsecsElapsed() / 1e9;
+            continue;
+        }
+        RichTextBox w;
         w.resize(800, 600);
         w.show();
         settle();
         t.start();
-        // The widget alone, given the text already decoded.
-        DecodedText d;
-        TextFileCodec::readFile(path, d);
-        const qint64 decodeMs = t.elapsed();
-        t.restart();
-        w.setPlainText(d.text);
+        const FileError err = w.loadFile(path);
         w.repaint();
         settle();
+        if (!err.ok()) {
+            std::printf("open failed: %s\n", qPrintable(err.description));
+            return 1;
+        }
+        seconds << t.nsecsElapsed() / 1e9;
+    }
+    if (bare)
         std::printf("bare setPlainText %.0f MB: %.3f s (decoding before it %.3f s), peak %.0f MiB\n",
-                    mb, t.elapsed() / 1000.0, decodeMs / 1000.0, bench::peakMiB());
-        return 0;
-    }
-    RichTextBox w;
-    w.resize(800, 600);
-    w.show();
-    settle();
-    t.start();
-    const FileError err = w.loadFile(path);
-    w.repaint();
-    settle();
-    if (!err.ok()) {
-        std::printf("open failed: %s\n", qPrintable(err.description));
-        return 1;
-    }
-    std::printf("open %.0f MB: %.3f s, peak %.0f MiB\n", mb, t.elapsed() / 1000.0, bench::peakMiB());
+                    mb, median(seconds), median(decoding), bench::peakMiB());
+    else
+        std::printf("open %.0f MB: %.3f s (decoding and all), peak %.0f MiB\n", mb, median(seconds),
+                    bench::peakMiB());
     return 0;
 }
 
