@@ -14,9 +14,10 @@ $b/bench_editor bare 10
 $b/bench_editor open 50
 $b/bench_editor bare 50
 echo "== editing area: typing through the main window =="
-$b/bench_editor type 1
+small=$($b/bench_editor type 1 | tee /dev/stderr | awk '{print $(NF-3)}')
 $b/bench_editor type 10240
-$b/bench_editor type 51200
+large=$($b/bench_editor type 51200 | tee /dev/stderr | awk '{print $(NF-3)}')
+awk -v s="$small" -v l="$large" 'BEGIN { printf "50 MB / 1 KB per-key ratio: %.2f\n", l / s }'
 for extra in $b/bench_colouring $b/bench_files; do
   if [ -x "$extra" ]; then echo "== $(basename "$extra") =="; "$extra"; fi
 done

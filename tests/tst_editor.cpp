@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "ui/EditCommand.h"
 #include "ui/RichTextBox.h"
 
 // The editing area's contract on the real widget.
@@ -446,3 +447,4 @@ void TestEditor::textStaysExactThroughEdits()
 
 QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"
+#include "ui/EditCommand.h"

@@ -1,6 +1,7 @@
 #include "LiveColourer.h"
 
 #include "ColorScheme.h"
+#include "ui/EditCommand.h"
 #include "ui/IEditor.h"
 
 LiveColourer::LiveColourer(IEditor &editor, const ColorScheme &scheme)

@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "LazyText.h"
 #include "TagClassifier.h"
+#include "ui/EditCommand.h"
 
 namespace {
 

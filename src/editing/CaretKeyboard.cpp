@@ -11,6 +11,7 @@
 #include "colouring/RangeColourer.h"
 #include "shell/DocumentState.h"
 #include "shell/MainUi.h"
+#include "ui/EditCommand.h"
 #include "ui/IEditor.h"
 
 namespace {

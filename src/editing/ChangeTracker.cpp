@@ -9,6 +9,7 @@
 #include "shell/DocumentModes.h"
 #include "shell/DocumentState.h"
 #include "shell/MainUi.h"
+#include "ui/FileErrors.h"
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
 
@@ -41,7 +42,9 @@ void ChangeTracker::Text1_Change()
         m_doc.markDocTextStale();
         applyKind(classify(m_editor.textRange(0, 14)));
     } catch (const std::bad_alloc &) {
-        m_prompts.msgBox(QStringLiteral("Error Code  7 Out of memory in Text1"), 16,
+        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(7) + QLatin1Char(' ')
+                             + FileErrors::description(7) + QStringLiteral(" in Text1"),
+                         16,
                          QStringLiteral("Voror ERROR"));
         return;
     }

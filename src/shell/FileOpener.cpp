@@ -27,12 +27,6 @@ bool isAccessError(int number)
     return number == 70 || number == 75;
 }
 
-// An error number as messages quote it: one leading blank unless negative.
-QString quotedNumber(int number)
-{
-    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
-}
-
 bool endsWithAny(const QString &upper, std::initializer_list<const char *> endings)
 {
     for (const char *e : endings) {
@@ -269,7 +263,7 @@ void FileOpener::reportCommandLineFailure(const FileError &error)
     } else if (error.number == 53) {
         m_prompts.msgBox(QStringLiteral("File Not Found!"), 0, kAppTitle);
     } else {
-        m_prompts.msgBox(QStringLiteral("Error Code ") + quotedNumber(error.number)
+        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(error.number)
                              + QLatin1Char(' ') + error.description,
                          1, QStringLiteral("ERROR"));
     }

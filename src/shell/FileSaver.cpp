@@ -16,12 +16,6 @@
 
 namespace {
 
-// An error number as messages quote it: one leading blank unless negative.
-QString quotedNumber(int number)
-{
-    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
-}
-
 FileError saveFrom(IEditor &editor, const QString &path)
 {
     try {
@@ -140,7 +134,7 @@ void FileSaver::reportFailure(const FileError &error)
                          48, QStringLiteral("File ERROR"));
         break;
     default:
-        m_prompts.msgBox(QStringLiteral("Error # ") + quotedNumber(error.number) + QLatin1Char('\r')
+        m_prompts.msgBox(QStringLiteral("Error # ") + FileErrors::quotedNumber(error.number) + QLatin1Char('\r')
                              + error.description,
                          0, QStringLiteral("Error"));
         break;

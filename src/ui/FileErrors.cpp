@@ -90,3 +90,8 @@ QString FileErrors::description(int number)
         return QStringLiteral("Error %1").arg(number);
     }
 }
+
+QString FileErrors::quotedNumber(int number)
+{
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}

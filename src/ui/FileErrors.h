@@ -11,6 +11,8 @@ public:
     static FileError fromErrno(int err, const QString &path = {});
     // Plain English text for an error number.
     static QString description(int number);
+    // An error number as messages quote it: one leading blank unless negative.
+    static QString quotedNumber(int number);
 
 private:
     // Builds the error for one of the program's numbers (0 gives success).
