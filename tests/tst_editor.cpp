@@ -447,4 +447,3 @@ void TestEditor::textStaysExactThroughEdits()
 
 QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"
-#include "ui/EditCommand.h"
