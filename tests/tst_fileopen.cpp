@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
 #include "shell/FileOpener.h"
@@ -19,19 +20,6 @@ using Kind = ScriptedPrompts::Kind;
 namespace {
 
 enum class Route { Dialog, List, CommandLine };
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Opens `path` the way the user would on the given route.
 void openBy(MainFixture &fx, Route route, const QString &path, const QString &cmdLine = {})

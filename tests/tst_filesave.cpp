@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
 #include "shell/FileSaver.h"
@@ -17,19 +18,6 @@
 using Kind = ScriptedPrompts::Kind;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void openThroughDialog(MainFixture &fx, const QString &path)
 {
