@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -105,39 +106,48 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Three rounds, each a Save As through the command and the same bytes
+    // written plainly (with and without a flush to the disk); medians.
     const QString saved = work.filePath(QStringLiteral("saved.html"));
-    prompts.answerSaveFile({true, saved, 2});
-    prompts.answerMsgBox(IPrompts::OK);
+    const QString plain = work.filePath(QStringLiteral("plain.html"));
+    QList<double> saves, plains, synced;
     resetPeak();
-    t.restart();
-    form.ui.MMSave->trigger();
-    const double saveS = t.nsecsElapsed() / 1e9;
+    for (int round = 0; round < 3; ++round) {
+        prompts.answerSaveFile({true, saved, 2});
+        prompts.answerMsgBox(IPrompts::OK);
+        t.restart();
+        form.ui.MMSave->trigger();
+        saves << t.nsecsElapsed() / 1e9;
+
+        t.restart();
+        {
+            QFile f(plain);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
+        plains << t.nsecsElapsed() / 1e9;
+        t.restart();
+        {
+            QFile f(plain);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(bytes);
+                f.flush();
+                ::fsync(f.handle());
+            }
+        }
+        synced << t.nsecsElapsed() / 1e9;
+    }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    const double saveS = median(saves), plainS = median(plains), syncedS = median(synced);
     line("save as (command)", saveS, "s");
     line("peak memory during save", peakMb(), "MB");
-
-    const QString plain = work.filePath(QStringLiteral("plain.html"));
-    t.restart();
-    {
-        QFile f(plain);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        f.flush();
-        f.close();
-    }
-    const double plainS = t.nsecsElapsed() / 1e9;
     line("plain QFile write of the same bytes", plainS, "s");
-    // Saving flushes to the disk before it replaces the file; so does this.
-    t.restart();
-    {
-        QFile f(plain);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(bytes);
-            f.flush();
-            ::fsync(f.handle());
-        }
-    }
-    line("plain QFile write + fsync", t.nsecsElapsed() / 1e9, "s");
+    line("plain QFile write + fsync", syncedS, "s");
     line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
+    line("save as / plain write + fsync", syncedS > 0 ? saveS / syncedS : 0, "x");
     {
         QFile f(saved);
         const bool same = f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
