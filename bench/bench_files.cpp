@@ -115,10 +115,12 @@ int main(int argc, char **argv)
     for (int round = 0; round < 3; ++round) {
         prompts.answerSaveFile({true, saved, 2});
         prompts.answerMsgBox(IPrompts::OK);
+        ::sync();   // each write starts with nothing left to flush
         t.restart();
         form.ui.MMSave->trigger();
         saves << t.nsecsElapsed() / 1e9;
 
+        ::sync();
         t.restart();
         {
             QFile f(plain);
@@ -126,6 +128,7 @@ int main(int argc, char **argv)
                 f.write(bytes);
         }
         plains << t.nsecsElapsed() / 1e9;
+        ::sync();
         t.restart();
         {
             QFile f(plain);

@@ -6,6 +6,7 @@
 
 #include "ui/EditCommand.h"
 #include "ui/RichTextBox.h"
+#include "ui/TextFileCodec.h"
 
 // The editing area's contract on the real widget.
 class TestEditor : public QObject {
@@ -33,6 +34,9 @@ private slots:
     void keyDownCanCancel();
     void shiftEnterIsALineBreak();
     void textStaysExactThroughEdits();
+    void largeFileRoundTrip_data();
+    void largeFileRoundTrip();
+    void unencodableLaterInTextLeavesFile();
 };
 
 void TestEditor::offsets_data()
@@ -443,6 +447,112 @@ void TestEditor::textStaysExactThroughEdits()
     }
     // The edits were followed, not merely re-read each time.
     QVERIFY2(followed * 4 > checks * 3, qPrintable(QStringLiteral("%1 of %2").arg(followed).arg(checks)));
+}
+
+// Large files are saved a piece at a time: byte-order marks, surrogate pairs
+// and per-line break styles must come out the same across the pieces.
+void TestEditor::largeFileRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // About 200 000 characters: several pieces. A non-BMP character sits
+    // across the first 64 Ki boundary; break styles change line by line.
+    QString text;
+    QByteArray styles;
+    int line = 0;
+    while (text.size() < 200000) {
+        if (text.size() < 65535 && text.size() + 40 > 65535) {
+            text += QString(65535 - text.size(), QLatin1Char('x'));
+            text += QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600 at 65535..65536
+        }
+        text += QStringLiteral("<p>line %1 caf\u00e9</p>").arg(line);
+        const char style = char(line % 3);
+        text += QLatin1Char('\n');
+        styles += style;
+        ++line;
+    }
+    auto withBreaks = [&](const QString &t) {
+        QString out;
+        int b = 0;
+        for (const QChar c : t) {
+            if (c == QLatin1Char('\n')) {
+                const char st = styles.at(b++);
+                out += st == 0 ? QStringLiteral("\r\n") : st == 1 ? QStringLiteral("\n") : QStringLiteral("\r");
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const QString full = withBreaks(text);
+    QTest::newRow("utf8 mixed breaks") << full.toUtf8();
+    QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF") + full.toUtf8();
+    QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+    for (const QChar c : full) {
+        const ushort u = c.unicode();
+        le += char(u & 0xFF);
+        le += char(u >> 8);
+        be += char(u >> 8);
+        be += char(u & 0xFF);
+    }
+    QTest::newRow("utf16le") << le;
+    QTest::newRow("utf16be") << be;
+    QString latin = full;
+    latin.remove(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QTest::newRow("windows-1252") << latin.toLatin1().replace("caf\xE9", "caf\x80\xE9");
+}
+
+void TestEditor::largeFileRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    RichTextBox e;
+    QVERIFY(e.loadFile(in).ok());
+    QVERIFY(e.saveFile(out).ok());
+    QFile g(out);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QVERIFY(g.readAll() == bytes);
+    g.close();
+
+    // An edit that keeps the number of lines keeps every line's break style:
+    // the result is what encoding the whole text at once gives.
+    e.setSelStart(70000);
+    e.setSelText(QStringLiteral("edited"));
+    QVERIFY(e.saveFile(out).ok());
+    QString raw = e.text();
+    raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QVERIFY(g.readAll() == TextFileCodec::encode(raw, e.fileFormat()));
+}
+
+void TestEditor::unencodableLaterInTextLeavesFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.txt"));
+    QByteArray bytes(150000, 'a');
+    bytes += "\x80 end";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    RichTextBox e;
+    QVERIFY(e.loadFile(path).ok());
+    QVERIFY(e.fileFormat().encoding == TextFileFormat::Encoding::Windows1252);
+    e.setSelStart(e.length());
+    e.setSelText(QString::fromUtf8("\u0416"));   // not in Windows-1252
+    QCOMPARE(e.saveFile(path).number, FileError::Unencodable);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == bytes);
+    f.close();
+    e.useUtf8ForSaving();
+    QVERIFY(e.saveFile(path).ok());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == QByteArray(150000, 'a') + QString::fromUtf8("\u20ac end\u0416").toUtf8());
 }
 
 QTEST_MAIN(TestEditor)

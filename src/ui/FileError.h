@@ -10,6 +10,8 @@ struct FileError {
     // The text holds characters that the file's encoding cannot represent.
     // Not a platform error: the caller asks the user how to go on.
     static constexpr int Unencodable = 1001;
+    // The writer's source stopped the write; the file was not touched.
+    static constexpr int Aborted = 1002;
 
     bool ok() const { return number == 0; }
     static FileError none() { return {}; }

@@ -86,6 +86,8 @@ QString FileErrors::description(int number)
         return QStringLiteral("Path not found");
     case FileError::Unencodable:
         return QStringLiteral("The text holds characters that the file's encoding cannot represent");
+    case FileError::Aborted:
+        return QStringLiteral("The write was stopped before anything was written.");
     default:
         return QStringLiteral("Error %1").arg(number);
     }

@@ -223,13 +223,21 @@ private:
 
 // Byte sinks: the encoder runs once to count and once to write, so the
 // output is allocated exactly once at its final size.
+// putAscii takes a run of characters below 0x80, one byte each.
 struct CountSink {
     qsizetype size = 0;
     void put(uint) { ++size; }
+    void putAscii(const char16_t *, qsizetype n) { size += n; }
 };
 struct WriteSink {
     uchar *at;
     void put(uint b) { *at++ = uchar(b); }
+    void putAscii(const char16_t *u, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            at[i] = uchar(u[i]);
+        at += n;
+    }
 };
 // Checks the output against existing bytes without building it.
 struct CompareSink {
@@ -237,6 +245,16 @@ struct CompareSink {
     const uchar *end;
     bool same = true;
     void put(uint b) { same = same && at != end && *at++ == uchar(b); }
+    void putAscii(const char16_t *u, qsizetype n)
+    {
+        if (!same || end - at < n) {
+            same = false;
+            return;
+        }
+        for (qsizetype i = 0; i < n; ++i)
+            same = same && at[i] == uchar(u[i]);
+        at += n;
+    }
     bool matched() const { return same && at == end; }
 };
 
@@ -256,6 +274,16 @@ void putUtf8(Sink &sink, const QString &text, BreakStyles styles)
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of plain ASCII go through in one call.
+        qsizetype run = i;
+        while (run < n && u[run] < 0x80 && u[run] != u'\n')
+            ++run;
+        if (run > i) {
+            sink.putAscii(u + i, run - i);
+            i = run;
+            if (i == n)
+                break;
+        }
         uint c = u[i];
         if (c < 0x80) {
             if (c == '\n')
@@ -465,27 +493,38 @@ void syncFolder(const QString &path)
     ::close(fd);
 }
 
-FileError writeThroughSaveFile(const QString &target, const QByteArray &bytes)
+FileError writeThroughSaveFile(const QString &target, const TextFileCodec::PieceSource &source,
+                               qint64 needed)
 {
     const QByteArray native = QFile::encodeName(target);
     struct stat old;
     const bool existed = ::stat(native.constData(), &old) == 0;
-    const qint64 needed = bytes.size();
 
     QSaveFile file(target);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return saveFailure(errno, file, target, needed);
 
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        errno = 0;
-        const qint64 written = file.write(data, qMin(left, kWriteChunk));
-        if (written <= 0)
-            return saveFailure(errno, file, target, needed);
-        data += written;
-        left -= written;
+    QByteArray piece;
+    for (;;) {
+        piece.clear();
+        const TextFileCodec::Piece next = source(piece);
+        if (next == TextFileCodec::Piece::Abort) {
+            file.cancelWriting();
+            return FileError{FileError::Aborted, FileErrors::description(FileError::Aborted)};
+        }
+        const char *data = piece.constData();
+        qint64 left = piece.size();
+        while (left > 0) {
+            errno = 0;
+            const qint64 written = file.write(data, qMin(left, kWriteChunk));
+            if (written <= 0)
+                return saveFailure(errno, file, target, needed);
+            data += written;
+            left -= written;
+        }
+        if (next == TextFileCodec::Piece::Last)
+            break;
     }
 
     // Make sure every byte is really on the disk before the old file goes:
@@ -562,6 +601,18 @@ FileError TextFileCodec::readFile(const QString &path, DecodedText &out)
 
 FileError TextFileCodec::writeFileAtomic(const QString &path, const QByteArray &bytes)
 {
+    return writeFileAtomic(
+        path,
+        [&bytes](QByteArray &piece) {
+            piece = bytes;
+            return Piece::Last;
+        },
+        bytes.size());
+}
+
+FileError TextFileCodec::writeFileAtomic(const QString &path, const PieceSource &source,
+                                         qint64 sizeHint)
+{
     if (unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
     try {
@@ -573,7 +624,7 @@ FileError TextFileCodec::writeFileAtomic(const QString &path, const QByteArray &
             return FileErrors::fromErrno(EISDIR, target);
         if (!QFileInfo(info.absolutePath()).isDir())
             return FileErrors::fromErrno(ENOTDIR, target);
-        return writeThroughSaveFile(target, bytes);
+        return writeThroughSaveFile(target, source, sizeHint);
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "FileError.h"
 #include "TextFileFormat.h"
 
@@ -33,4 +34,13 @@ public:
     // existing file's permissions and writes through to the target of a
     // symbolic link.
     static FileError writeFileAtomic(const QString &path, const QByteArray &bytes);
+
+    // The same, with the bytes handed out piece by piece, so that a large
+    // text need not be encoded into one buffer first. The source fills
+    // `piece` and says whether more follows; Abort stops the write without
+    // touching the file (the result is then FileError::Aborted).
+    enum class Piece { More, Last, Abort };
+    using PieceSource = std::function<Piece(QByteArray &piece)>;
+    static FileError writeFileAtomic(const QString &path, const PieceSource &source,
+                                     qint64 sizeHint);
 };

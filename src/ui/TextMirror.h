@@ -28,6 +28,8 @@ public:
     // Hands the text from pos on to `take`, piece by piece, until it
     // returns false or the text ends.
     void visit(int pos, const std::function<bool(QStringView)> &take) const;
+    int chunkCount() const { return int(m_chunks.size()); }
+    QStringView chunk(int i) const { return view(m_chunks[size_t(i)]); }
 
 private:
     struct Chunk {
