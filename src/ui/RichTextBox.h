@@ -73,6 +73,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    // Counts a scope of the editor's own writes: the widget's change signal
+    // is not passed on there, the editor raises one notification itself.
+    struct Suppress {
+        explicit Suppress(int &n) : n(n) { ++n; }
+        ~Suppress() { --n; }
+        int &n;
+    };
     struct Where {
         int block = 0;      // block number
         int blockPos = 0;   // document position of the block's first character

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+
+#include "TextFileIo.h"
 #include "FileError.h"
 #include "TextFileFormat.h"
 
@@ -39,8 +41,8 @@ public:
     // text need not be encoded into one buffer first. The source fills
     // `piece` and says whether more follows; Abort stops the write without
     // touching the file (the result is then FileError::Aborted).
-    enum class Piece { More, Last, Abort };
-    using PieceSource = std::function<Piece(QByteArray &piece)>;
+    using Piece = TextFileIo::Piece;
+    using PieceSource = TextFileIo::PieceSource;
     static FileError writeFileAtomic(const QString &path, const PieceSource &source,
                                      qint64 sizeHint);
 };
