@@ -38,10 +38,15 @@ FileError RichTextBox::saveFile(const QString &path)
     int next = 0;
     qsizetype breakIndex = 0;
     QString carry;   // a surrogate pair is never split between two pieces
+    QString joined;
     bool unencodable = false;
     auto source = [&](QByteArray &piece) {
-        QString part = carry + text.chunk(next).toString();
-        carry.clear();
+        QStringView part = text.chunk(next);
+        if (!carry.isEmpty()) {
+            joined = carry + part.toString();
+            part = joined;
+            carry.clear();
+        }
         const bool last = ++next >= text.chunkCount();
         if (!last && !part.isEmpty() && part.back().isHighSurrogate()) {
             carry = part.back();

@@ -192,7 +192,7 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
 // Hands out the style of each successive break.
 class BreakStyles {
 public:
-    BreakStyles(const QString &text, const TextFileFormat &format)
+    BreakStyles(QStringView text, const TextFileFormat &format)
         : m_default(format.lineBreak)
     {
         if (!format.breaks.isEmpty() && format.breaks.size() == text.count(u'\n'))
@@ -260,7 +260,7 @@ void putBreak(Break style, Put put)
 }
 
 template <class Sink>
-void putUtf8(Sink &sink, const QString &text, BreakStyles styles)
+void putUtf8(Sink &sink, QStringView text, BreakStyles styles)
 {
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
@@ -301,7 +301,7 @@ void putUtf8(Sink &sink, const QString &text, BreakStyles styles)
 }
 
 template <class Sink>
-void putUtf16(Sink &sink, const QString &text, BreakStyles styles, bool bigEndian)
+void putUtf16(Sink &sink, QStringView text, BreakStyles styles, bool bigEndian)
 {
     auto unit = [&sink, bigEndian](uint u) {
         sink.put(bigEndian ? u >> 8 : u & 0xFF);
@@ -325,7 +325,7 @@ void putUtf16(Sink &sink, const QString &text, BreakStyles styles, bool bigEndia
 }
 
 template <class Sink>
-void putWindows1252(Sink &sink, const QString &text, BreakStyles styles, bool &lost)
+void putWindows1252(Sink &sink, QStringView text, BreakStyles styles, bool &lost)
 {
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
@@ -348,7 +348,7 @@ void putWindows1252(Sink &sink, const QString &text, BreakStyles styles, bool &l
 }
 
 template <class Sink>
-void encodeInto(Sink &sink, const QString &text, const TextFileFormat &format,
+void encodeInto(Sink &sink, QStringView text, const TextFileFormat &format,
                 const BreakStyles &styles, bool &lost)
 {
     const Encoding e = format.encoding;
@@ -392,7 +392,7 @@ DecodedText TextFileCodec::decode(const QByteArray &bytes)
     return decoded;
 }
 
-QByteArray TextFileCodec::encode(const QString &text, const TextFileFormat &format,
+QByteArray TextFileCodec::encode(QStringView text, const TextFileFormat &format,
                                  bool *unencodable)
 {
     const BreakStyles styles(text, format);

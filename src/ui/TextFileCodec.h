@@ -25,7 +25,7 @@ public:
     // represented in the encoding (Windows-1252 only); such a character is
     // then written as '?' -- the caller must not save that result without
     // asking.
-    static QByteArray encode(const QString &text, const TextFileFormat &format,
+    static QByteArray encode(QStringView text, const TextFileFormat &format,
                              bool *unencodable = nullptr);
 
     // Reads the whole file first; never returns partial text on failure
