@@ -106,6 +106,7 @@ private:
     int m_commandDepth = 0;
     QTextCursor m_commandCursor;
     TextFileFormat m_format;
+    bool m_standIns = false;     // the loaded text holds separator stand-ins
     QString m_fontName;
     double m_fontSize = 0;
 };

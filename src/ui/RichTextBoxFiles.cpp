@@ -1,6 +1,7 @@
 // Loading and saving the editing area's text.
 #include "RichTextBox.h"
 
+#include "SeparatorStandIns.h"
 #include "TextFileCodec.h"
 
 FileError RichTextBox::loadFile(const QString &path)
@@ -9,6 +10,7 @@ FileError RichTextBox::loadFile(const QString &path)
     const FileError err = TextFileCodec::readFile(path, decoded);
     if (!err.ok())
         return err;
+    m_standIns = SeparatorStandIns::hide(decoded.text);
     {
         Suppress s(m_suppress);
         setPlainText(decoded.text);
@@ -52,6 +54,9 @@ FileError RichTextBox::saveFile(const QString &path)
             carry = part.back();
             part.chop(1);
         }
+        QString restored;
+        if (m_standIns)
+            part = SeparatorStandIns::restore(part, restored);
         TextFileFormat format = m_format;
         const qsizetype partBreaks = part.count(QLatin1Char('\n'));
         format.breaks = replay ? m_format.breaks.mid(breakIndex, partBreaks) : QByteArray();
