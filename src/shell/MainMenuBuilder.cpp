@@ -227,7 +227,7 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
         {"run", "Start", QStyle::SP_MediaPlay, "media-playback-start"},
         {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
         {"folders", "File Browser", QStyle::SP_DirIcon, "folder"},
-        {"help", "Help", QStyle::SP_DialogHelpButton, "help-contents"},
+        {"help", "Help", QStyle::SP_MessageBoxQuestion, "help-contents"},
     };
     for (int i = 1; i <= 20; ++i) {
         const Button &b = buttons[i];
