@@ -410,7 +410,7 @@ void TestEditor::textStaysExactThroughEdits()
     int checks = 0;
     for (int step = 0; step < 400; ++step) {
         const int len = e.length();
-        switch (rnd(7)) {
+        switch (rnd(8)) {
         case 0:
         case 1:
             e.setSelStart(rnd(len + 1));
@@ -433,6 +433,10 @@ void TestEditor::textStaysExactThroughEdits()
             break;
         case 5:
             e.redo();
+            break;
+        case 7:
+            if (rnd(10) == 0)
+                e.setText(QStringLiteral("fresh\r\ntext ") + QString::number(step));
             break;
         case 6:
             e.setSelStart(rnd(len + 1));
