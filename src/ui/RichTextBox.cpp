@@ -92,11 +92,6 @@ const TextMirror &RichTextBox::mirror() const
     return m_mirror;
 }
 
-QString RichTextBox::rawText() const
-{
-    return mirror().all();
-}
-
 void RichTextBox::notifyChange()
 {
     if (m_events.change)

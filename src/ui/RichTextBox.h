@@ -62,8 +62,6 @@ public:
     // Converts line-break sequences (CR LF, CR, LF) to the widget's form.
     static QString toWidgetBreaks(const QString &text);
 
-    // The whole text with '\n' line breaks, from the mirror when it holds it.
-    QString rawText() const;
     // Whether the mirror currently follows the widget (a diagnostic).
     bool textMirrored() const { return m_mirror.valid(); }
 

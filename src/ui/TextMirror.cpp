@@ -1,9 +1,6 @@
 #include "TextMirror.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "LargeBuffer.h"
 
 void TextMirror::invalidate()
 {
@@ -103,25 +100,6 @@ bool TextMirror::replace(int pos, int removed, const QString &added)
     m_length += int(added.size()) - removed;
     renumber(std::min(first, m_chunks.size() - 1));
     return true;
-}
-
-QString TextMirror::mid(int pos, int len) const
-{
-    pos = std::max(0, pos);
-    len = std::min(len, m_length - pos);
-    if (!m_valid || len <= 0)
-        return QString();
-    auto out = newLargeBuffer<QString>(len);
-    QChar *o = out.data();
-    int left = len;
-    visit(pos, [&](QStringView piece) {
-        const int n = std::min(left, int(piece.size()));
-        std::memcpy(o, piece.data(), size_t(n) * sizeof(QChar));
-        o += n;
-        left -= n;
-        return left > 0;
-    });
-    return out;
 }
 
 void TextMirror::visit(int pos, const std::function<bool(QStringView)> &take) const

@@ -23,8 +23,6 @@ public:
     // Replaces `removed` characters at `pos` by `added`; false (and the
     // mirror invalid) when the edit does not fit the text.
     bool replace(int pos, int removed, const QString &added);
-    QString mid(int pos, int len) const;
-    QString all() const { return mid(0, m_length); }
     // Hands the text from pos on to `take`, piece by piece, until it
     // returns false or the text ends.
     void visit(int pos, const std::function<bool(QStringView)> &take) const;
