@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "FileBytes.h"
 #include "ui/EditCommand.h"
 #include "ui/RichTextBox.h"
 #include "ui/TextFileCodec.h"
@@ -134,10 +135,7 @@ void TestEditor::changeRunsInsideTheWrite()
     QFETCH(int, how);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("from file");
-    f.close();
+    writeBytes(path, "from file");
 
     RichTextBox e;
     e.setText(QStringLiteral("start"));
@@ -307,18 +305,13 @@ void TestEditor::fileRoundTripThroughWidget()
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.txt"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
-    QFile f(in);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    writeBytes(in, bytes);
 
     RichTextBox e;
     QVERIFY(e.loadFile(in).ok());
     QCOMPARE(e.text(), text);
     QVERIFY(e.saveFile(out).ok());
-    QFile g(out);
-    QVERIFY(g.open(QIODevice::ReadOnly));
-    QCOMPARE(g.readAll(), bytes);
+    QCOMPARE(readBytes(out), bytes);
 }
 
 void TestEditor::failedLoadLeavesText()
@@ -385,11 +378,10 @@ void TestEditor::textStaysExactThroughEdits()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("seed.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray lines;
     for (int i = 0; i < 3000; ++i)
-        f.write(QByteArray("line ") + QByteArray::number(i) + (i % 7 ? "\r\n" : "\n"));
-    f.close();
+        lines += QByteArray("line ") + QByteArray::number(i) + (i % 7 ? "\r\n" : "\n");
+    writeBytes(path, lines);
 
     RichTextBox e;
     e.show();
@@ -517,17 +509,11 @@ void TestEditor::largeFileRoundTrip()
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.txt"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
-    QFile f(in);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    writeBytes(in, bytes);
     RichTextBox e;
     QVERIFY(e.loadFile(in).ok());
     QVERIFY(e.saveFile(out).ok());
-    QFile g(out);
-    QVERIFY(g.open(QIODevice::ReadOnly));
-    QVERIFY(g.readAll() == bytes);
-    g.close();
+    QVERIFY(readBytes(out) == bytes);
 
     // An edit that keeps the number of lines keeps every line's break style:
     // the result is what encoding the whole text at once gives.
@@ -536,8 +522,7 @@ void TestEditor::largeFileRoundTrip()
     QVERIFY(e.saveFile(out).ok());
     QString raw = e.text();
     raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QVERIFY(g.open(QIODevice::ReadOnly));
-    QVERIFY(g.readAll() == TextFileCodec::encode(raw, e.fileFormat()));
+    QVERIFY(readBytes(out) == TextFileCodec::encode(raw, e.fileFormat()));
 }
 
 void TestEditor::unencodableLaterInTextLeavesFile()
@@ -546,23 +531,17 @@ void TestEditor::unencodableLaterInTextLeavesFile()
     const QString path = dir.filePath(QStringLiteral("page.txt"));
     QByteArray bytes(150000, 'a');
     bytes += "\x80 end";
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    writeBytes(path, bytes);
     RichTextBox e;
     QVERIFY(e.loadFile(path).ok());
     QVERIFY(e.fileFormat().encoding == TextFileFormat::Encoding::Windows1252);
     e.setSelStart(e.length());
     e.setSelText(QString::fromUtf8("\u0416"));   // not in Windows-1252
     QCOMPARE(e.saveFile(path).number, FileError::Unencodable);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll() == bytes);
-    f.close();
+    QVERIFY(readBytes(path) == bytes);
     e.useUtf8ForSaving();
     QVERIFY(e.saveFile(path).ok());
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll() == QByteArray(150000, 'a') + QString::fromUtf8("\u20ac end\u0416").toUtf8());
+    QVERIFY(readBytes(path) == QByteArray(150000, 'a') + QString::fromUtf8("\u20ac end\u0416").toUtf8());
 }
 
 QTEST_MAIN(TestEditor)
