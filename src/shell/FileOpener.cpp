@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <new>
 
 #include "BrowserToggle.h"
 #include "DocumentModes.h"
@@ -34,15 +33,6 @@ bool endsWithAny(const QString &upper, std::initializer_list<const char *> endin
             return true;
     }
     return false;
-}
-
-FileError loadInto(IEditor &editor, const QString &path)
-{
-    try {
-        return editor.loadFile(path);
-    } catch (const std::bad_alloc &) {
-        return FileError{7, FileErrors::description(7)};
-    }
 }
 
 } // namespace
@@ -95,7 +85,7 @@ bool FileOpener::LoadDocument(const QString &path)
 {
     // The whole file is read before anything of the open document changes;
     // the kind, the file name and the menus follow only a successful read.
-    const FileError err = loadInto(m_editor, path);
+    const FileError err = m_editor.loadFile(path);
     if (!err.ok()) {
         reportLoadFailure(err);
         return false;
@@ -203,7 +193,7 @@ void FileOpener::CMDLOAD()
             s->remove(0, 1);
     }
     if (QFileInfo::exists(name)) {
-        const FileError err = loadInto(m_editor, name);
+        const FileError err = m_editor.loadFile(name);
         if (!err.ok()) {
             reportCommandLineFailure(err);
             return;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <new>
 
 #include "DocumentModes.h"
 #include "DocumentState.h"
@@ -15,15 +14,6 @@
 #include "ui/IPrompts.h"
 
 namespace {
-
-FileError saveFrom(IEditor &editor, const QString &path)
-{
-    try {
-        return editor.saveFile(path);
-    } catch (const std::bad_alloc &) {
-        return FileError{7, FileErrors::description(7)};
-    }
-}
 
 } // namespace
 
@@ -100,7 +90,7 @@ bool FileSaver::SaveAs()
 
 FileSaver::Outcome FileSaver::write(const QString &path)
 {
-    FileError err = saveFrom(m_editor, path);
+    FileError err = m_editor.saveFile(path);
     if (err.number == FileError::Unencodable) {
         const int answer = m_prompts.msgBox(
             QStringLiteral("Some characters of the text cannot be written in the file's encoding.\r\n\r\n"
@@ -109,7 +99,7 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
         m_editor.useUtf8ForSaving();
-        err = saveFrom(m_editor, path);
+        err = m_editor.saveFile(path);
     }
     if (err.ok())
         return Outcome::Saved;
