@@ -128,5 +128,5 @@ void TestDesktop::updateDataHoldsHttpsAddresses()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDesktop)
+QTEST_MAIN(TestDesktop)
 #include "tst_desktop.moc"

@@ -133,5 +133,5 @@ void TestStringHelpers::versionComparison()
     QCOMPARE(VersionText::isNewer(published, QStringLiteral("1.3.18")), newer);
 }
 
-QTEST_GUILESS_MAIN(TestStringHelpers)
+QTEST_MAIN(TestStringHelpers)
 #include "tst_stringhelpers.moc"
