@@ -51,8 +51,12 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     const auto y = [&](int twips) { return m_platform.twipsToPixelsY(twips); };
     setFixedSize(x(6750), y(4245));
 
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("voror"),
-                                        style()->standardIcon(QStyle::SP_FileIcon));
+    // The installed theme icon; else the application's icon; else a plain
+    // document icon of the style.
+    const QIcon fallback = QApplication::windowIcon().isNull()
+        ? style()->standardIcon(QStyle::SP_FileIcon)
+        : QApplication::windowIcon();
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("voror"), fallback);
     setWindowIcon(icon);
 
     Image1 = new QLabel(this);
