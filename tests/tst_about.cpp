@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "about/frmAbout.h"
+#include "ui/QtPlatform.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,6 +18,7 @@ private slots:
     void okAndEscapeClose();
     void systemInfo_data();
     void systemInfo();
+    void realPlatformFindsPrograms();
 };
 
 void TestAbout::captions()
@@ -127,6 +130,15 @@ void TestAbout::systemInfo()
         QVERIFY(platform.started.first().second.isEmpty());
     }
     QVERIFY(box.isVisible());   // the box stays open either way
+}
+
+void TestAbout::realPlatformFindsPrograms()
+{
+    QtPlatform platform;
+    const QString sh = platform.findExecutable(QStringLiteral("sh"));
+    QVERIFY(QFileInfo(sh).isAbsolute());
+    QVERIFY(QFileInfo(sh).isExecutable());
+    QVERIFY(platform.findExecutable(QStringLiteral("voror-no-such-program-here")).isEmpty());
 }
 
 QTEST_MAIN(TestAbout)

@@ -36,6 +36,7 @@ class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
     void metainfoValidates();
+    void desktopEntryValidates();
     void desktopEntry_data();
     void desktopEntry();
     void mimeTypesKnown();
@@ -53,6 +54,18 @@ void TestDesktop::metainfoValidates()
                           SourceDir + QStringLiteral("/data/com.riredsoftware.voror.metainfo.xml")});
     QVERIFY(validate.waitForFinished(60000));
     QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+}
+
+void TestDesktop::desktopEntryValidates()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    QVERIFY2(!tool.isEmpty(), "desktop-file-validate is missing: run scripts/deps.sh");
+    QProcess validate;
+    validate.start(tool, {SourceDir + QStringLiteral("/data/voror.desktop")});
+    QVERIFY(validate.waitForFinished(60000));
+    const QByteArray output = validate.readAllStandardOutput() + validate.readAllStandardError();
+    QVERIFY2(validate.exitCode() == 0, output.constData());
+    QVERIFY2(!output.contains("error:") && !output.contains("warning:"), output.constData());
 }
 
 void TestDesktop::desktopEntry_data()

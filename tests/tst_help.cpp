@@ -58,7 +58,7 @@ private slots:
     void linksInsideHelp();
     void missingHelpFileReportedByWindow();
     void helpFileInBuildTree();
-    void dataFilesInInstallTree();
+    void installTree();
     void everyCommandIsDescribed();
 };
 
@@ -199,21 +199,28 @@ void TestHelp::helpFileInBuildTree()
              readAll(SourceDir + QStringLiteral("/data/share/update.dat")));
 }
 
-void TestHelp::dataFilesInInstallTree()
+void TestHelp::installTree()
 {
     QTemporaryDir prefix;
     QProcess install;
     install.start(QStringLiteral(VOROR_CMAKE),
-                  {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix.path(),
-                   QStringLiteral("--component"), QStringLiteral("voror_data")});
-    QVERIFY(install.waitForFinished(60000));
+                  {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY(install.waitForFinished(120000));
     QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
 
-    const QString data = prefix.filePath(QStringLiteral("share/voror"));
-    QVERIFY(QFile::exists(data + QStringLiteral("/VororHELP.HLP")));
-    QVERIFY(QFile::exists(data + QStringLiteral("/update.dat")));
-    // A program in <prefix>/bin finds them there.
-    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString root = prefix.path();
+    for (const char *file : {"bin/voror", "share/applications/voror.desktop",
+                             "share/metainfo/com.riredsoftware.voror.metainfo.xml",
+                             "share/icons/hicolor/scalable/apps/voror.svg"})
+        QVERIFY2(QFile::exists(QDir(root).filePath(QLatin1String(file))), file);
+
+    const QString data = QDir(root).filePath(QStringLiteral("share/voror"));
+    QCOMPARE(readAll(data + QStringLiteral("/VororHELP.HLP")),
+             readAll(SourceDir + QStringLiteral("/data/share/VororHELP.HLP")));
+    QCOMPARE(readAll(data + QStringLiteral("/update.dat")),
+             readAll(SourceDir + QStringLiteral("/data/share/update.dat")));
+    // The installed program finds them there.
+    const QString bin = QDir(root).filePath(QStringLiteral("bin"));
     QCOMPARE(DataFiles::locate(bin, QStringLiteral("VororHELP.HLP"), DataFiles::installedFolders(bin)),
              QDir(data).filePath(QStringLiteral("VororHELP.HLP")));
     QCOMPARE(DataFiles::locate(bin, QStringLiteral("update.dat"), DataFiles::installedFolders(bin)),
