@@ -19,6 +19,9 @@
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "preview/HelpCommands.h"
+#include "preview/ShellOpener.h"
+#include "update/UpdateChk.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -55,6 +58,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireEditor();
     wireMenus();
     wireDocumentCommands();
+    wireHelp();
 }
 
 frmMain::~frmMain()

@@ -19,6 +19,7 @@ class FileOpener;
 class FileSaver;
 class FindCommands;
 class FolderList;
+class HelpCommands;
 class IPlatform;
 class IPrompts;
 class ISettingsStore;
@@ -26,6 +27,8 @@ class LiveColourer;
 class NewDocuments;
 class RangeColourer;
 class RichTextBox;
+class ShellOpener;
+class UpdateChk;
 class ViewSettings;
 
 // The main window: owns the widgets, menus and the document's state, and
@@ -63,6 +66,9 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    ShellOpener &shellOpener() { return *m_shell; }
+    HelpCommands &helpCommands() { return *m_help; }
+    UpdateChk &updateCheck() { return *m_update; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -85,6 +91,7 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireHelp();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -106,4 +113,7 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<ShellOpener> m_shell;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<UpdateChk> m_update;
 };

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QNetworkInformation>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -132,4 +134,22 @@ QString QtPlatform::shortDate() const
 QString QtPlatform::timeText() const
 {
     return formatTime(QTime::currentTime());
+}
+
+QString QtPlatform::findExecutable(const QString &name) const
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+bool QtPlatform::internetConnected() const
+{
+    // A local network counts as a connection (the update server may stand
+    // on it); only a backend that reports no connection at all says no.
+    if (!QNetworkInformation::instance()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true;
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return true;
+    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
