@@ -21,6 +21,7 @@ FileError RichTextBox::loadFile(const QString &path)
             Suppress s(m_suppress);
             setPlainText(decoded.text);
             m_format = decoded.format;
+            m_encodingSettled = true;
             m_mirror.reset(decoded.text);
         }
         notifyChange();
@@ -94,5 +95,17 @@ FileError RichTextBox::saveFile(const QString &path)
 void RichTextBox::useUtf8ForSaving()
 {
     m_format.encoding = TextFileFormat::Encoding::Utf8;
+    m_encodingSettled = true;
+}
+
+void RichTextBox::useNewDocumentFormat()
+{
+    m_format = TextFileFormat();
+    m_encodingSettled = false;
+}
+
+void RichTextBox::setSaveEncoding(TextFileFormat::Encoding encoding)
+{
+    m_format.encoding = encoding;
 }
 
