@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
     QtPrompts prompts(nullptr);
     frmMain form(prompts, platform, settings);
     prompts.setParentWidget(&form);
+    QApplication::setWindowIcon(form.windowIcon());
 
     StartUp startUp(form);
     startUp.run(arguments);

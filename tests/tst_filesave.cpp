@@ -376,6 +376,9 @@ void tst_FileSave::declaredCharsetDecides_data()
         << QStringLiteral("<html>") + QString(5000, QLatin1Char(' '))
             + QStringLiteral("<meta charset=\"ISO-8859-1\">") + e
         << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
+    QTest::newRow("opened ASCII page takes its declared charset") << "opened page"
+        << NewDocuments::htmlTemplate(QStringLiteral("t")) + QStringLiteral("\r\n") << QByteArray("\xe9")
+        << QByteArray("ISO-8859-1");
     QTest::newRow("opened page keeps its own encoding") << "opened page"
         << NewDocuments::htmlTemplate(QStringLiteral("t")) + e
         << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
@@ -399,6 +402,11 @@ void tst_FileSave::declaredCharsetDecides()
         writeBytes(path, text.toUtf8());
         openThroughDialog(fx, path);
         QCOMPARE(fx.editor().text(), text);
+        if (encoded == "\xe9") {
+            // Typed into a page read as plain ASCII.
+            fx.editor().setSelStart(fx.editor().length());
+            fx.editor().setSelText(QStringLiteral("\u00e9"));
+        }
     }
     fx.prompts.answerSaveFile({true, path, 2});
     fx.prompts.answerMsgBox(IPrompts::OK);

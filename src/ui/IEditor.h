@@ -68,8 +68,8 @@ public:
     // Forgets the format of the file last loaded: the text is written as a
     // new document is (UTF-8 without byte-order mark, CR LF breaks).
     virtual void useNewDocumentFormat() = 0;
-    // Whether the encoding is settled: read from a loaded file or chosen
-    // by the user. A new document's encoding is not.
+    // Whether the encoding is settled: read from a loaded file (one that is
+    // not plain ASCII) or chosen by the user. A new document's is not.
     virtual bool encodingSettled() const = 0;
     // The encoding the next saves write, for a document whose encoding is
     // not settled; the line breaks stay as they are.
