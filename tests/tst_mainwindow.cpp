@@ -31,6 +31,8 @@ private slots:
     void undoAndRedoKeys();
     void toolbarButtonsRunTheirCommands_data();
     void toolbarButtonsRunTheirCommands();
+    void toolbarRunsMenuHandlersWhileItemDisabled_data();
+    void toolbarRunsMenuHandlersWhileItemDisabled();
     void toolbarKeysWithoutCommand_data();
     void toolbarKeysWithoutCommand();
     void toolbarPicturesDistinct();
@@ -323,6 +325,48 @@ void TestMainWindow::toolbarButtonsRunTheirCommands()
     } else if (key == QLatin1String("folders")) {
         QVERIFY(f.doc().FileBrowserHidden != browserBefore);
     }
+}
+
+void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("run") << "run" << "MM_Comple";
+    QTest::newRow("print") << "print" << "MMPrint";
+    QTest::newRow("help") << "help" << "MMHelpFile";
+}
+
+void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, item);
+    MainFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QAction *menuItem = nullptr;
+    QAction *button = nullptr;
+    for (QAction *a : f.form->findChildren<QAction *>()) {
+        if (a->objectName() == item)
+            menuItem = a;
+        if (a->data().toString() == key && f.ui().Toolbar->actions().contains(a))
+            button = a;
+    }
+    QVERIFY(menuItem && button);
+    int ran = 0;
+    connect(menuItem, &QAction::triggered, this, [&ran] { ++ran; });
+    // The run button is enabled by rules of its own, apart from the menu item.
+    menuItem->setEnabled(false);
+    button->setEnabled(true);
+    QWidget *widget = f.ui().Toolbar->widgetForAction(button);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QCOMPARE(ran, 1);
+
+    // A registered command takes the place of the menu item's handlers.
+    int registered = 0;
+    f.form->setToolbarCommand(key, [&registered] { ++registered; });
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QCOMPARE(registered, 1);
+    QCOMPARE(ran, 1);
 }
 
 void TestMainWindow::toolbarKeysWithoutCommand_data()

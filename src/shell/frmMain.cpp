@@ -186,8 +186,21 @@ void frmMain::Toolbar_ButtonClick(const QString &key)
 {
     // Keys match exactly; a key without a command does nothing.
     const auto it = m_toolbarCommands.constFind(key);
-    if (it != m_toolbarCommands.constEnd() && *it)
+    if (it != m_toolbarCommands.constEnd() && *it) {
         (*it)();
+        return;
+    }
+    // Until their commands are registered, these buttons run whatever
+    // handles their menu item, as a click on it would -- also while the
+    // item itself is disabled, since the button follows rules of its own.
+    const std::pair<const char *, QAction *> menuItems[] = {
+        {"print", ui.MMPrint}, {"run", ui.MM_Comple}, {"help", ui.MMHelpFile}};
+    for (const auto &[k, item] : menuItems) {
+        if (key == QLatin1String(k)) {
+            emit item->triggered(item->isChecked());
+            return;
+        }
+    }
 }
 
 void frmMain::Toolbar_ButtonMenuClick(const QString &key)

@@ -6,7 +6,10 @@
 QString StartFolder::path()
 {
 #ifdef Q_OS_WIN
-    return QDir(QDir::currentPath()).rootPath();
+    const QString current = QDir::currentPath();
+    if (current.size() >= 2 && current.at(1) == QLatin1Char(':'))
+        return current.left(2) + QLatin1Char('/');
+    return QDir::rootPath();
 #else
     const QString home = QDir::homePath();
     return QFileInfo(home).isDir() ? home : QDir::rootPath();
