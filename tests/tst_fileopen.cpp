@@ -74,6 +74,8 @@ private slots:
     void quotedCommandLineHtml_data();
     void quotedCommandLineHtml();
     void missingCommandLineName();
+    void commandLineLoadSavesAndClosesQuietly_data();
+    void commandLineLoadSavesAndClosesQuietly();
     void rootJoin_data();
     void rootJoin();
     void cancelsChangeNothing_data();
@@ -137,17 +139,13 @@ void tst_FileOpen::kindFromNameThenText()
     QCOMPARE(fx.doc().CurrentFile, path);
     QCOMPARE(fx.ui().panel[1]->text(), QStringLiteral("File: ") + path);
     QVERIFY(fx.ui().panel[2]->isVisibleTo(fx.form.get()));
-    if (route == Route::CommandLine) {
-        // The command-line load keeps the document marked as changed and
-        // leaves Save and the loaded-file record alone.
-        QCOMPARE(int(fx.doc().TextChanged), -1);
-        QVERIFY(!fx.ui().MMSaveExistingFile->isEnabled());
-        QVERIFY(fx.doc().LoadedFile.isEmpty());
-    } else {
-        QCOMPARE(int(fx.doc().TextChanged), 0);
-        QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+    // Every route leaves an unchanged document that Save writes back.
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+    QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+    if (route == Route::CommandLine)
+        QVERIFY(fx.doc().LoadedFile.isEmpty());   // the command-line load leaves it alone
+    else
         QCOMPARE(fx.doc().LoadedFile, path);
-    }
 }
 
 void tst_FileOpen::clickedFileInListLoads()
@@ -210,6 +208,59 @@ void tst_FileOpen::missingCommandLineName()
     fx.prompts.answerSaveFile({});
     fx.ui().MMSave->trigger();
     QCOMPARE(fx.prompts.last(Kind::SaveFile).request.initialFile, path);
+}
+
+void tst_FileOpen::commandLineLoadSavesAndClosesQuietly_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("how");   // "ctrl+s", "menu", "close"
+    QTest::newRow("existing, Ctrl+S") << true << "ctrl+s";
+    QTest::newRow("existing, File > Save") << true << "menu";
+    QTest::newRow("existing, closed untouched") << true << "close";
+    QTest::newRow("missing, closed untouched") << false << "close";
+}
+
+void tst_FileOpen::commandLineLoadSavesAndClosesQuietly()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, how);
+
+    MainFixture fx;
+    fx.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
+    const QString path = m_dir.filePath(QStringLiteral("from the shell.txt"));
+    QFile::remove(path);
+    const QByteArray bytes("line one\nline two\r\n");
+    if (exists)
+        writeBytes(path, bytes);
+    openBy(fx, Route::CommandLine, path);
+
+    QCOMPARE(fx.platform.beeps, exists ? 0 : 1);
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+    QCOMPARE(fx.doc().CurrentFile, path);
+    // A name that does not exist stays an empty document under that name,
+    // saved through Save As.
+    QCOMPARE(fx.ui().MMSaveExistingFile->isEnabled(), exists);
+
+    if (how == QLatin1String("close")) {
+        fx.form->close();
+        QVERIFY(fx.prompts.asked.isEmpty());
+        QVERIFY(fx.platform.endProgramCalled);
+        return;
+    }
+    fx.editor().setSelStart(0);
+    fx.editor().setSelText(QStringLiteral("new "));
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    if (how == QLatin1String("ctrl+s")) {
+        fx.editor().setFocus();
+        QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        fx.ui().MMSaveExistingFile->trigger();
+    }
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).text, QStringLiteral("File Saved ") + path);
+    QCOMPARE(readBytes(path), QByteArray("new ") + bytes);
+    QCOMPARE(int(fx.doc().TextChanged), 0);
 }
 
 void tst_FileOpen::rootJoin_data()

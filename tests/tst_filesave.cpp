@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QtTest>
 
 #include <unistd.h>
 
 #include "FileBytes.h"
 #include "TestSupport.h"
+#include "shell/DeclaredCharset.h"
 #include "shell/DocumentState.h"
 #include "shell/FileSaver.h"
 #include "shell/NewDocuments.h"
 #include "ui/FileList.h"
+#include "ui/Windows1252.h"
 #include "ui/FolderList.h"
 
 using Kind = ScriptedPrompts::Kind;
@@ -30,6 +33,15 @@ bool run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A new HTML page from the template (which declares ISO-8859-1) with
+// `typed` in place of its placeholder.
+void newHtmlPage(MainFixture &fx, const QString &typed)
+{
+    fx.prompts.answerInput(QStringLiteral("Page"));
+    fx.ui().CreateNew[2]->trigger();
+    fx.editor().setSelText(typed);   // the placeholder is selected
 }
 
 } // namespace
@@ -50,6 +62,12 @@ private slots:
     void roundTripIsByteExact();
     void unencodableOffersUtf8_data();
     void unencodableOffersUtf8();
+    void declaredCharsetLabel_data();
+    void declaredCharsetLabel();
+    void declaredCharsetDecides_data();
+    void declaredCharsetDecides();
+    void outsideDeclaredCharset_data();
+    void outsideDeclaredCharset();
 
 private:
     QTemporaryDir m_dir;
@@ -308,6 +326,152 @@ void tst_FileSave::unencodableOffersUtf8()
     QCOMPARE(saved, answer == IPrompts::Yes);
     QCOMPARE(readBytes(path), answer == IPrompts::Yes ? QByteArray("caf\xc3\xa9\r\n\xce\xa9") : oldBytes);
     QCOMPARE(int(fx.doc().TextChanged), answer == IPrompts::Yes ? 0 : -1);
+}
+
+void tst_FileSave::declaredCharsetLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("encoding");   // -1: none
+    const int latin = int(TextFileFormat::Encoding::Windows1252);
+    const int utf8 = int(TextFileFormat::Encoding::Utf8);
+    QTest::newRow("template") << NewDocuments::htmlTemplate(QStringLiteral("t")) << "ISO-8859-1" << latin;
+    QTest::newRow("html5") << "<html><head><meta charset=\"utf-8\">" << "utf-8" << utf8;
+    QTest::newRow("single quotes") << "<head><META CHARSET='Windows-1252'>" << "Windows-1252" << latin;
+    QTest::newRow("latin1") << "<meta http-equiv=Content-Type content=\"text/html;charset=latin1\">" << "latin1" << latin;
+    QTest::newRow("other set") << "<meta charset=\"koi8-r\">" << "koi8-r" << -1;
+    QTest::newRow("no meta") << "<html><body>charset=utf-8</body>" << "" << -1;
+    QTest::newRow("after head") << "<head></head><meta charset=\"utf-8\">" << "" << -1;
+    QTest::newRow("beyond the start") << QString(DeclaredCharset::ScanLength, QLatin1Char(' '))
+        + QStringLiteral("<meta charset=\"utf-8\">") << "" << -1;
+}
+
+void tst_FileSave::declaredCharsetLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(int, encoding);
+    QCOMPARE(DeclaredCharset::label(text), label);
+    const auto e = DeclaredCharset::encodingFor(label);
+    QCOMPARE(e ? int(*e) : -1, encoding);
+}
+
+void tst_FileSave::declaredCharsetDecides_data()
+{
+    QTest::addColumn<QString>("setup");        // "new page", "typed page", "opened page"
+    QTest::addColumn<QString>("text");         // typed into the page, or the whole page
+    QTest::addColumn<QByteArray>("encoded");   // how the saved file holds the last character
+    QTest::addColumn<QByteArray>("decoder");   // the browser's decoder for the file
+
+    const QString e = QStringLiteral("\u00e9");
+    QTest::newRow("new page declaring ISO-8859-1") << "new page" << e << QByteArray("\xe9") << QByteArray("ISO-8859-1");
+    QTest::newRow("euro sign in Windows-1252") << "new page" << QStringLiteral("\u20ac") << QByteArray("\x80") << QByteArray();
+    QTest::newRow("page declaring UTF-8") << "typed page"
+        << QStringLiteral("<html><head><meta charset=\"UTF-8\"></head><body>") + e
+        << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
+    QTest::newRow("declaration after the head") << "typed page"
+        << QStringLiteral("<html><head></head><body><meta charset=\"ISO-8859-1\">") + e
+        << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
+    QTest::newRow("declaration beyond the start") << "typed page"
+        << QStringLiteral("<html>") + QString(5000, QLatin1Char(' '))
+            + QStringLiteral("<meta charset=\"ISO-8859-1\">") + e
+        << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
+    QTest::newRow("opened ASCII page takes its declared charset") << "opened page"
+        << NewDocuments::htmlTemplate(QStringLiteral("t")) + QStringLiteral("\r\n") << QByteArray("\xe9")
+        << QByteArray("ISO-8859-1");
+    QTest::newRow("opened page keeps its own encoding") << "opened page"
+        << NewDocuments::htmlTemplate(QStringLiteral("t")) + e
+        << QByteArray("\xc3\xa9") << QByteArray("UTF-8");
+}
+
+void tst_FileSave::declaredCharsetDecides()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoded);
+    QFETCH(QByteArray, decoder);
+
+    MainFixture fx;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    if (setup == QLatin1String("new page")) {
+        newHtmlPage(fx, text);
+    } else if (setup == QLatin1String("typed page")) {
+        fx.editor().setText(text);
+    } else {
+        writeBytes(path, text.toUtf8());
+        openThroughDialog(fx, path);
+        QCOMPARE(fx.editor().text(), text);
+        if (encoded == "\xe9") {
+            // Typed into a page read as plain ASCII.
+            fx.editor().setSelStart(fx.editor().length());
+            fx.editor().setSelText(QStringLiteral("\u00e9"));
+        }
+    }
+    fx.prompts.answerSaveFile({true, path, 2});
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QVERIFY(fx.form->fileSaver().SaveAs());
+    QCOMPARE(fx.prompts.unexpected(), 0);
+
+    const QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.lastIndexOf(encoded);
+    QVERIFY(at > 0);
+    QVERIFY(!bytes.contains("\xc3\x83"));   // no doubly encoded text
+    if (!decoder.isEmpty()) {
+        // Read back as a browser would, by the charset the page declares.
+        QStringDecoder decode(decoder.constData());
+        QVERIFY(decode.isValid());
+        const QString shown = decode(bytes);
+        QVERIFY(!decode.hasError());
+        QCOMPARE(shown, fx.editor().text());
+    } else {
+        QString shown(bytes.size(), QChar());
+        Windows1252::decode(bytes.constData(), bytes.size(), reinterpret_cast<char16_t *>(shown.data()));
+        QCOMPARE(shown, fx.editor().text());
+    }
+    // The next Save writes the same bytes.
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QVERIFY(fx.form->fileSaver().Save());
+    QCOMPARE(readBytes(path), bytes);
+}
+
+void tst_FileSave::outsideDeclaredCharset_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes, as UTF-8") << int(IPrompts::Yes);
+    QTest::newRow("no") << int(IPrompts::No);
+}
+
+void tst_FileSave::outsideDeclaredCharset()
+{
+    QFETCH(int, answer);
+    MainFixture fx;
+    newHtmlPage(fx, QStringLiteral("\u00e9\u4e2d"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.htm"));
+    fx.prompts.answerSaveFile({true, path, 2});
+    fx.prompts.answerMsgBox(answer);
+    if (answer == IPrompts::Yes)
+        fx.prompts.answerMsgBox(IPrompts::OK);
+    const bool saved = fx.form->fileSaver().SaveAs();
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(saved, answer == IPrompts::Yes);
+    QCOMPARE(fx.prompts.asked.at(1).kind, Kind::SaveFile);
+    const ScriptedPrompts::Question question = fx.prompts.asked.at(2);
+    QVERIFY(question.text.contains(QStringLiteral("cannot be written")));
+    QCOMPARE(question.style, 36);
+    if (answer == IPrompts::Yes) {
+        QCOMPARE(readBytes(path), fx.editor().text().toUtf8());
+        // The choice holds for the next saves.
+        fx.prompts.answerMsgBox(IPrompts::OK);
+        QVERIFY(fx.form->fileSaver().Save());
+        QCOMPARE(fx.prompts.unexpected(), 0);
+        QCOMPARE(fx.prompts.count(Kind::MsgBox), 3);
+    } else {
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(fx.doc().CurrentFile.isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_FileSave)

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "BrowserToggle.h"
+#include "CommandLine.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
@@ -183,16 +184,12 @@ void FileOpener::File1_Click(const QString &name)
 void FileOpener::CMDLOAD()
 {
     // The upper-case form decides the kind; the name as given opens the
-    // file, since names keep their case here.
-    QString upper = m_doc.CommandLine;
-    QString name = m_doc.CommandLineRaw;
-    for (QString *s : {&upper, &name}) {
-        if (s->endsWith(QLatin1Char('"')))
-            s->chop(1);
-        if (s->startsWith(QLatin1Char('"')))
-            s->remove(0, 1);
-    }
-    if (QFileInfo::exists(name)) {
+    // file, since names keep their case here. Only a name wholly in double
+    // quotes has them removed.
+    const QString name = CommandLine::fileNameOf(m_doc.CommandLineRaw);
+    const QString upper = name.toUpper();
+    const bool exists = QFileInfo::exists(name);
+    if (exists) {
         const FileError err = m_editor.loadFile(name);
         if (!err.ok()) {
             reportCommandLineFailure(err);
@@ -207,6 +204,11 @@ void FileOpener::CMDLOAD()
     m_doc.CurrentFile = QFileInfo(name).absoluteFilePath();
     m_modes.ShowCurrentFile();
     classifyTextAgain();
+    // As after File > Open: the document matches what is on disk, and a
+    // loaded file can be saved back to its place.
+    if (exists)
+        m_ui.MMSaveExistingFile->setEnabled(true);
+    m_doc.TextChanged = 0;
 }
 
 void FileOpener::applyCommandLineKind(const QString &upperName)

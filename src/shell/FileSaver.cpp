@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "DeclaredCharset.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
@@ -12,10 +13,6 @@
 #include "ui/FolderList.h"
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
-
-namespace {
-
-} // namespace
 
 const QString FileSaver::SaveFilter = QStringLiteral(
     "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
@@ -90,6 +87,16 @@ bool FileSaver::SaveAs()
 
 FileSaver::Outcome FileSaver::write(const QString &path)
 {
+    // A document that was not read from a file has no encoding of its own
+    // yet: an HTML page is written in the charset it declares, so that a
+    // browser shows it as typed; anything else in UTF-8.
+    if (!m_editor.encodingSettled()) {
+        const QString upper = path.toUpper();
+        const bool html = m_doc.HtmlOn == -1 || upper.endsWith(QLatin1String(".HTM"))
+            || upper.endsWith(QLatin1String(".HTML"));
+        const auto declared = html ? DeclaredCharset::of(m_editor) : std::nullopt;
+        m_editor.setSaveEncoding(declared.value_or(TextFileFormat::Encoding::Utf8));
+    }
     FileError err = m_editor.saveFile(path);
     if (err.number == FileError::Unencodable) {
         const int answer = m_prompts.msgBox(

@@ -125,15 +125,19 @@ void frmMain::wireMenus()
 {
     for (int i = 1; i <= 4; ++i)
         connect(ui.CreateNew[size_t(i)], &QAction::triggered, this, [this, i] { CreateNew_Click(i); });
+    // The drop-down items of "new" also reach the toolbar's signal; their
+    // own connection below runs them, once.
     connect(ui.Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
-        const QString key = a->data().toString();
         if (a == ui.newblank || a == ui.newhtml || a == ui.newbatch || a == ui.new_php)
-            Toolbar_ButtonMenuClick(key);
-        else if (!key.isEmpty())
+            return;
+        const QString key = a->data().toString();
+        if (!key.isEmpty())
             Toolbar_ButtonClick(key);
     });
     for (QAction *a : {ui.newblank, ui.newhtml, ui.newbatch, ui.new_php})
         connect(a, &QAction::triggered, this, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
+    setToolbarCommand(QStringLiteral("new"), [this] { CreateNew_Click(1); });
+    setToolbarCommand(QStringLiteral("folders"), [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
     connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
     connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
     connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] {
@@ -177,17 +181,27 @@ void frmMain::CreateNew_Click(int index)
     }
 }
 
+void frmMain::setToolbarCommand(const QString &key, std::function<void()> handler)
+{
+    m_toolbarCommands.insert(key, std::move(handler));
+}
+
 void frmMain::Toolbar_ButtonClick(const QString &key)
 {
-    const std::pair<const char *, QAction *> table[] = {
-        {"new", ui.CreateNew[1]}, {"open", ui.MMOpen}, {"save", ui.MMSaveExistingFile},
-        {"saveas", ui.MMSave}, {"print", ui.MMPrint}, {"cut", ui.EditCut}, {"copy", ui.EditCopy},
-        {"past", ui.EditPaste}, {"delete", ui.EditDelete}, {"find", ui.MMFind},
-        {"run", ui.MM_Comple}, {"folders", ui.MMAXMIN_TXTEDITOR}, {"help", ui.MMHelpFile},
-    };
-    for (const auto &[k, action] : table) {
+    // Keys match exactly; a key without a command does nothing.
+    const auto it = m_toolbarCommands.constFind(key);
+    if (it != m_toolbarCommands.constEnd() && *it) {
+        (*it)();
+        return;
+    }
+    // Until their commands are registered, these buttons run whatever
+    // handles their menu item, as a click on it would -- also while the
+    // item itself is disabled, since the button follows rules of its own.
+    const std::pair<const char *, QAction *> menuItems[] = {
+        {"print", ui.MMPrint}, {"run", ui.MM_Comple}, {"help", ui.MMHelpFile}};
+    for (const auto &[k, item] : menuItems) {
         if (key == QLatin1String(k)) {
-            action->trigger();
+            emit item->triggered(item->isChecked());
             return;
         }
     }
@@ -195,6 +209,10 @@ void frmMain::Toolbar_ButtonClick(const QString &key)
 
 void frmMain::Toolbar_ButtonMenuClick(const QString &key)
 {
+    // Like File > New, the drop-down replaces the document only after the
+    // save-changes question.
+    if (!m_modes->AskSaveChanges())
+        return;
     try {
         if (key == QLatin1String("newblank"))
             m_new->NewBlank();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -73,7 +74,11 @@ public:
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
 
+    // A toolbar button runs its command's handler directly, as a click on
+    // the menu item would, whatever that item's enabled state.
     void Toolbar_ButtonClick(const QString &key);
+    // Registers (or replaces) the command of the toolbar button `key`.
+    void setToolbarCommand(const QString &key, std::function<void()> handler);
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
 
@@ -97,6 +102,7 @@ private:
     IPlatform &m_platform;
     ISettingsStore &m_settings;
     bool m_loaded = false;
+    QHash<QString, std::function<void()>> m_toolbarCommands;
 
     std::unique_ptr<DocumentState> m_doc;
     std::unique_ptr<ColorScheme> m_scheme;

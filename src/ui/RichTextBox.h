@@ -36,6 +36,9 @@ public:
     FileError loadFile(const QString &path) override;
     FileError saveFile(const QString &path) override;
     void useUtf8ForSaving() override;
+    void useNewDocumentFormat() override;
+    bool encodingSettled() const override { return m_encodingSettled; }
+    void setSaveEncoding(TextFileFormat::Encoding encoding) override;
     const TextFileFormat &fileFormat() const { return m_format; }
 
     void setFont(const QString &name, double pointSize) override;
@@ -104,6 +107,7 @@ private:
     int m_commandDepth = 0;
     QTextCursor m_commandCursor;
     TextFileFormat m_format;
+    bool m_encodingSettled = false;   // read from a file or chosen by the user
     bool m_standIns = false;     // the loaded text holds separator stand-ins
     QString m_fontName;
     double m_fontSize = 0;

@@ -8,6 +8,19 @@
 #include "SeparatorStandIns.h"
 #include "TextFileCodec.h"
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 FileError RichTextBox::loadFile(const QString &path)
 {
     // Running out of memory is reported like any other failure to read.
@@ -21,6 +34,10 @@ FileError RichTextBox::loadFile(const QString &path)
             Suppress s(m_suppress);
             setPlainText(decoded.text);
             m_format = decoded.format;
+            // A file of plain ASCII reads the same in every encoding the
+            // program writes, so it has none of its own yet.
+            m_encodingSettled = decoded.format.encoding != TextFileFormat::Encoding::Utf8
+                || !isAscii(decoded.text);
             m_mirror.reset(decoded.text);
         }
         notifyChange();
@@ -94,5 +111,18 @@ FileError RichTextBox::saveFile(const QString &path)
 void RichTextBox::useUtf8ForSaving()
 {
     m_format.encoding = TextFileFormat::Encoding::Utf8;
+    m_encodingSettled = true;
+}
+
+void RichTextBox::useNewDocumentFormat()
+{
+    m_format = TextFileFormat();
+    m_encodingSettled = false;
+    m_standIns = false;
+}
+
+void RichTextBox::setSaveEncoding(TextFileFormat::Encoding encoding)
+{
+    m_format.encoding = encoding;
 }
 
