@@ -23,6 +23,7 @@ void frmMain::wireHelp()
         connect(action, &QAction::triggered, this, handler);
     };
     on(ui.MMHelpFile, [this] { m_help->MMHelpFile_Click(); });
+    setToolbarCommand(QStringLiteral("help"), [this] { m_help->MMHelpFile_Click(); });
     on(ui.Homepage, [this] { m_help->Homepage_Click(); });
     on(ui.Homepage_Voror, [this] { m_help->Homepage_Voror_Click(); });
     on(ui.HomepageRired, [this] { m_help->HomepageRired_Click(); });
