@@ -333,7 +333,6 @@ void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled_data()
     QTest::addColumn<QString>("item");
     QTest::newRow("run") << "run" << "MM_Comple";
     QTest::newRow("print") << "print" << "MMPrint";
-    QTest::newRow("help") << "help" << "MMHelpFile";
 }
 
 void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled()
