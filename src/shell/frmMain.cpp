@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "authoring/AuthoringCommands.h"
 #include "BrowserToggle.h"
 #include "ClosingProcedure.h"
 #include "DocumentModes.h"
@@ -55,6 +56,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireEditor();
     wireMenus();
     wireDocumentCommands();
+    wireAuthoring();
 }
 
 frmMain::~frmMain()

@@ -5,6 +5,7 @@
 
 #include "MainUi.h"
 
+class AuthoringCommands;
 class BrowserToggle;
 class CaretKeyboard;
 class ChangeTracker;
@@ -63,6 +64,7 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    AuthoringCommands &authoring() { return *m_authoring; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -85,6 +87,7 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireAuthoring();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -106,4 +109,5 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<AuthoringCommands> m_authoring;
 };
