@@ -496,8 +496,11 @@ void TestBodyDialog::layoutAndNames()
     QCOMPARE(d->OkCMD->geometry(), QRect(248, 144, 89, 25));
     QCOMPARE(d->Imageprewview->geometry(), QRect(344, 8, 289, 273));
     QCOMPARE(d->height(), 288);
-    for (QWidget *w : d->findChildren<QWidget *>())
-        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    // Every named control of the dialog (Qt's own inner parts aside).
+    for (QWidget *w : d->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
 }
 
 QTEST_MAIN(TestBodyDialog)

@@ -261,8 +261,11 @@ void TestHyperlinkDialog::layoutAndNames()
     QCOMPARE(d->OkCMD->pos(), QPoint(288, 208));
     QCOMPARE(d->addTXT->geometry(), QRect(200, 16, 225, 19));
     QVERIFY(d->Label4->isHidden());
-    for (QWidget *w : d->findChildren<QWidget *>())
-        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    // Every named control of the dialog (Qt's own inner parts aside).
+    for (QWidget *w : d->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
 }
 
 QTEST_MAIN(TestHyperlinkDialog)
