@@ -180,7 +180,8 @@ void TestBodyDialog::okAnsweredNo()
     const QString text = QStringLiteral("<HTML>\r\n<BODY>x</HTML>");
     BodyFixture fx(text, 0);
     fx.prompts.answerMsgBox(IPrompts::No);
-    fx.dialog()->OkCMD->click();
+    QTest::keyClick(fx.dialog(), Qt::Key_Return);   // OK is the default button
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).title, QStringLiteral("Update?"));
     QCOMPARE(fx.editor().text(), text);
     QCOMPARE(fx.editor().selText(), QStringLiteral("<BODY>"));
     QVERIFY(!fx.dialog()->isVisible());
