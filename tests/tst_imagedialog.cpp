@@ -315,6 +315,13 @@ void TestImageDialog::layoutAndNames()
     QCOMPARE(d->widthlab->buddy(), d->WidthTxT);
     QCOMPARE(d->HeightLab->text(), QStringLiteral("&Height:"));
     QCOMPARE(d->HeightLab->buddy(), d->HeightTxT);
+    // Clicks on the labels and the frame put the focus into their boxes.
+    const struct { QWidget *clicked; QWidget *focused; } clicks[] = {
+        {d->widthlab, d->WidthTxT}, {d->HeightLab, d->HeightTxT}, {d->Frame3, d->ALTTXT}};
+    for (const auto &c : clicks) {
+        QTest::mouseClick(c.clicked, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(d->focusWidget(), c.focused);
+    }
     QCOMPARE(d->Makelink->text(), QStringLiteral("Hyper&link Image "));
     QVERIFY(d->Makelink->toolTip().startsWith(QStringLiteral("This Option Makes Your Image a HyperLink e.g \"")));
     QCOMPARE(d->OkCMD->text(), QStringLiteral("&Ok"));

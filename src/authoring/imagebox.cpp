@@ -129,6 +129,10 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     connect(OkCMD, &QPushButton::clicked, this, &imagebox::OkCMD_Click);
     connect(CancelCMD, &QPushButton::clicked, this, &imagebox::CancelCMD_Click);
 
+    for (QWidget *w : {static_cast<QWidget *>(widthlab), static_cast<QWidget *>(HeightLab),
+                       static_cast<QWidget *>(Frame3)})
+        w->installEventFilter(this);
+
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -186,6 +190,20 @@ void imagebox::CancelCMD_Click()
 void imagebox::reject()
 {
     close();
+}
+
+bool imagebox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        QWidget *target = watched == widthlab ? WidthTxT
+                        : watched == HeightLab ? HeightTxT
+                        : watched == Frame3 ? ALTTXT : nullptr;
+        if (target) {
+            target->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void imagebox::closeEvent(QCloseEvent *e)

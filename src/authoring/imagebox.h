@@ -56,6 +56,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // A click on the size labels or on the alternate-text frame puts the
+    // focus into their box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
