@@ -48,6 +48,8 @@ private slots:
     void commands();
     void everyWrapIsWiredToItsItem();
     void commandsWorkAsPartOfLargeDocument();
+    void shortcuts_data();
+    void shortcuts();
 };
 
 void TestTagCommands::commands_data()
@@ -169,6 +171,49 @@ void TestTagCommands::commandsWorkAsPartOfLargeDocument()
     fx.ui().MM_InsHtml_Bold->trigger();
     QCOMPARE(fx.editor().selStart(), start);
     QCOMPARE(fx.editor().selText(), QStringLiteral("<B>word</B>"));
+}
+
+void TestTagCommands::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("expected");   // the text, or the dialog opened
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Shift+F2 bold") << int(Qt::Key_F2) << shift << kPage << kPage + "<B></B>";
+    QTest::newRow("Shift+F3 italic") << int(Qt::Key_F3) << shift << kPage << kPage + "<I></I>";
+    QTest::newRow("Shift+F4 underline") << int(Qt::Key_F4) << shift << kPage << kPage + "<U></U>";
+    QTest::newRow("F7 line break") << int(Qt::Key_F7) << 0 << kPage << kPage + "<BR>\r\n";
+    QTest::newRow("F8 paragraph") << int(Qt::Key_F8) << 0 << kPage << kPage + "<P>\r\n</P>";
+    QTest::newRow("Shift+F7 rule") << int(Qt::Key_F7) << shift << kPage << kPage + "<HR>";
+    QTest::newRow("Shift+F8 center") << int(Qt::Key_F8) << shift << kPage << kPage + "<CENTER></CENTER>";
+    QTest::newRow("F6 body") << int(Qt::Key_F6) << 0 << kPage + "<BODY>" << "BodyFrm_";
+    QTest::newRow("F9 hyperlink") << int(Qt::Key_F9) << 0 << kPage << "HrefFrm";
+    QTest::newRow("Shift+F9 image") << int(Qt::Key_F9) << shift << kPage << "imagebox";
+}
+
+void TestTagCommands::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, start);
+    QFETCH(QString, expected);
+    MainFixture fx;
+    fx.form->show();
+    QApplication::setActiveWindow(fx.form.get());
+    QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+    fx.editor().setText(start);
+    fx.editor().setSelStart(fx.editor().length());
+    fx.editor().setFocus();
+    QTest::keyClick(&fx.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (expected.startsWith(QLatin1Char('<'))) {
+        QCOMPARE(fx.editor().text(), expected);
+        return;
+    }
+    QWidget *dialog = fx.form->findChild<QWidget *>(expected);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!fx.form->isEnabled());
 }
 
 QTEST_MAIN(TestTagCommands)
