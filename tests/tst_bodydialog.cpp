@@ -107,6 +107,12 @@ void TestBodyDialog::bodyCommand_data()
     QTest::newRow("several lines") << "<HTML>\r\n<Body bgcolor=red\r\n  text=blue>\r\nHi</HTML>"
                                    << "<Body bgcolor=red\r\n  text=blue>";
     QTest::newRow("first of two") << "<HTML><!-- <BODY x> -->\r\n<BODY>Hi</HTML>" << "<BODY x>";
+    // The text is searched a piece at a time: a tag across a piece's edge,
+    // and one whose ">" stands pieces later.
+    const QString pad(65536 - 8 - 2, QLatin1Char('x'));
+    QTest::newRow("across a piece edge") << "<HTML>\r\n" + pad + "<body>Hi" << "<body>";
+    const QString longTag = "<BODY STYLE=\"" + QString(140000, QLatin1Char('a')) + "\">";
+    QTest::newRow("long tag") << "<HTML>\r\n" + pad + longTag + "Hi" << longTag;
 }
 
 void TestBodyDialog::bodyCommand()

@@ -34,6 +34,25 @@ AuthoringCommands::~AuthoringCommands()
     }
 }
 
+namespace {
+// First offset at or after `from` where `needle` stands (any letter case),
+// or -1. Reads the text a piece at a time, so a tag near the top of a large
+// document is found without copying the whole text.
+int findInEditor(const IEditor &editor, QLatin1String needle, int from)
+{
+    constexpr int kPiece = 1 << 16;
+    const int overlap = int(needle.size()) - 1;
+    const int length = editor.length();
+    for (int start = from; start < length; start += kPiece) {
+        const QString piece = editor.textRange(start, kPiece + overlap);
+        const qsizetype at = piece.indexOf(needle, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return start + int(at);
+    }
+    return -1;
+}
+} // namespace
+
 BodyFrm_ *AuthoringCommands::bodyForm() const { return m_body; }
 HrefFrm *AuthoringCommands::hrefForm() const { return m_href; }
 imagebox *AuthoringCommands::imageForm() const { return m_image; }
@@ -59,8 +78,7 @@ void AuthoringCommands::MM_InsHtml_body_Click()
 {
     try {
         m_doc.LastCursor = m_editor.selStart();
-        const QString text = m_editor.text();
-        const qsizetype p = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+        const int p = findInEditor(m_editor, QLatin1String("<BODY"), 0);
         if (p < 0) {
             m_prompts.msgBox(QStringLiteral("ERROR: Can't Find The Body Tag in You HTML.\r\n"
                                             "\r\n"
@@ -72,14 +90,14 @@ void AuthoringCommands::MM_InsHtml_body_Click()
                              48, QStringLiteral("ERROR!"));
             return;
         }
-        const qsizetype q = text.indexOf(QLatin1Char('>'), p);
+        const int q = findInEditor(m_editor, QLatin1String(">"), p);
         if (q < 0) {
             m_platform.beep();
             m_prompts.msgBox(QString(), 0, QStringLiteral("Voror"));
             return;
         }
-        m_editor.setSelStart(int(p));
-        m_editor.setSelLength(int(q - p + 1));
+        m_editor.setSelStart(p);
+        m_editor.setSelLength(q - p + 1);
         if (!m_body) {
             m_body = new BodyFrm_(m_prompts, m_platform, &m_main);
             QObject::connect(m_body, &BodyFrm_::updateTag, &m_main,
