@@ -45,6 +45,7 @@ private slots:
     void noBringsDialogBack();
     void enterAsksAreYouSure();
     void fileAfterBrowse();
+    void closeBoxAsksNothing();
     void layoutAndNames();
 };
 
@@ -231,6 +232,17 @@ void TestHyperlinkDialog::fileAfterBrowse()
     d->Linktype_Opt[0]->click();
     d->Linktype_Opt[5]->click();
     QCOMPARE(d->UrlTXT->text(), QStringLiteral("/home/me/page one.htm"));
+}
+
+void TestHyperlinkDialog::closeBoxAsksNothing()
+{
+    HrefFixture fx(QStringLiteral("<HTML>\r\nword"), 8, 4);
+    fx.dialog()->close();
+    fx.settle();
+    QVERIFY(!fx.dialog());
+    QCOMPARE(fx.prompts.asked.size(), 0);
+    QVERIFY(fx.form->isEnabled());
+    QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\nword"));
 }
 
 void TestHyperlinkDialog::layoutAndNames()
