@@ -362,7 +362,7 @@ void TestNewDocuments::newDocumentFormat_data()
     const QList<QPair<const char *, QByteArray>> files = {
         {"UTF-16", utf16}, {"mixed breaks", mixed}, {"UTF-8 with BOM", bom}};
     for (const auto &[name, bytes] : files) {
-        for (const char *command : {"blank", "html", "batch", "php", "toolbar blank", "toolbar html", "none"})
+        for (const char *command : {"blank", "html", "batch", "php", "toolbar blank", "toolbar html", "text to html", "none"})
             QTest::newRow(qPrintable(QStringLiteral("%1 then %2").arg(QLatin1String(name), QLatin1String(command))))
                 << bytes << QString::fromLatin1(command);
     }
@@ -382,6 +382,7 @@ void TestNewDocuments::newDocumentFormat()
     f.ui().MMOpen->trigger();
     QCOMPARE(f.doc().CurrentFile, in);
 
+    const bool converted = command == QLatin1String("text to html");
     if (command.endsWith(QLatin1String("html")))
         f.prompts.answerInput(QStringLiteral("Title"));
     if (command == QLatin1String("blank"))
@@ -396,8 +397,10 @@ void TestNewDocuments::newDocumentFormat()
         f.ui().newblank->trigger();
     else if (command == QLatin1String("toolbar html"))
         f.ui().newhtml->trigger();
+    else if (converted)
+        f.ui().makehltml->trigger();
     if (command != QLatin1String("none")) {
-        QVERIFY(f.doc().CurrentFile.isEmpty());
+        QVERIFY(converted || f.doc().CurrentFile.isEmpty());
         // Two lines typed at the end, so every document has breaks to write.
         f.editor().setSelStart(f.editor().length());
         f.editor().setSelText(QStringLiteral("x\r\ny"));
@@ -413,8 +416,10 @@ void TestNewDocuments::newDocumentFormat()
         QCOMPARE(readBytes(out), opened);
     } else {
         // UTF-8 without a byte-order mark, CR LF breaks (the text is ASCII,
-        // so a page declaring ISO-8859-1 gives the same bytes).
-        const QByteArray expected = f.editor().text().toUtf8();
+        // so a page declaring ISO-8859-1 gives the same bytes); a converted
+        // page declares ISO-8859-1 and keeps the accented letter of its
+        // text, so it is written in that charset.
+        const QByteArray expected = converted ? f.editor().text().toLatin1() : f.editor().text().toUtf8();
         QVERIFY(expected.contains("x\r\ny"));
         QCOMPARE(readBytes(out), expected);
     }

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "authoring/AuthoringCommands.h"
 #include "BrowserToggle.h"
 #include "ClosingProcedure.h"
 #include "DocumentModes.h"
@@ -59,6 +60,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireMenus();
     wireDocumentCommands();
     wireHelp();
+    wireAuthoring();
 }
 
 frmMain::~frmMain()

@@ -6,6 +6,7 @@
 
 #include "MainUi.h"
 
+class AuthoringCommands;
 class BrowserToggle;
 class CaretKeyboard;
 class ChangeTracker;
@@ -70,6 +71,7 @@ public:
     ShellOpener &shellOpener() { return *m_shell; }
     HelpCommands &helpCommands() { return *m_help; }
     UpdateChk &updateCheck() { return *m_update; }
+    AuthoringCommands &authoring() { return *m_authoring; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -97,6 +99,7 @@ private:
     void wireMenus();
     void wireDocumentCommands();
     void wireHelp();
+    void wireAuthoring();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -122,4 +125,5 @@ private:
     std::unique_ptr<ShellOpener> m_shell;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<UpdateChk> m_update;
+    std::unique_ptr<AuthoringCommands> m_authoring;
 };
