@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth e2fsprogs ccache
+  qt6-webengine-dev poppler-utils
 )
 
 missing=()

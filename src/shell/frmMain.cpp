@@ -19,6 +19,10 @@
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "preview/PreviewCommands.h"
+#include "preview/PreviewPane.h"
+#include "FileBrowser.h"
+#include "editing/PrintCommand.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -55,6 +59,8 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireEditor();
     wireMenus();
     wireDocumentCommands();
+    wirePreview();
+    wireLayout();
 }
 
 frmMain::~frmMain()
@@ -94,17 +100,9 @@ void frmMain::buildWorkArea()
     row->addWidget(Text1, 1);
 
     // The preview pane covers the working area while a page is previewed.
-    PreWebFra = new QWidget(central);
-    PreWebFra->setObjectName(QStringLiteral("PreWebFra"));
-    PreWebFra->hide();
+    PreWebFra = new PreviewPane(central);
 
     setCentralWidget(central);
-
-    connect(Drive1, &DriveList::changed, this, [this](const QString &root) { Dir1->setPath(root); });
-    connect(Dir1, &FolderList::changed, this, [this](const QString &path) {
-        File1->setPath(path);
-        QDir::setCurrent(path);
-    });
 }
 
 void frmMain::wireEditor()
@@ -132,13 +130,6 @@ void frmMain::wireMenus()
         connect(a, &QAction::triggered, this, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
     connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
     connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] {
-        if (windowState() & Qt::WindowMinimized)
-            return;
-        const bool maximized = windowState() & Qt::WindowMaximized;
-        ui.MMView_Maxmize->setText(maximized ? QStringLiteral("Maximzed Window") : QStringLiteral("Normal Window"));
-        setWindowState(maximized ? (windowState() & ~Qt::WindowMaximized) : (windowState() | Qt::WindowMaximized));
-    });
     for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
         QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
                         : i == 4 ? ui.EditDelete : ui.Selectall;
@@ -177,10 +168,23 @@ void frmMain::Toolbar_ButtonClick(const QString &key)
 {
     const std::pair<const char *, QAction *> table[] = {
         {"new", ui.CreateNew[1]}, {"open", ui.MMOpen}, {"save", ui.MMSaveExistingFile},
-        {"saveas", ui.MMSave}, {"print", ui.MMPrint}, {"cut", ui.EditCut}, {"copy", ui.EditCopy},
+        {"saveas", ui.MMSave}, {"cut", ui.EditCut}, {"copy", ui.EditCopy},
         {"past", ui.EditPaste}, {"delete", ui.EditDelete}, {"find", ui.MMFind},
-        {"run", ui.MM_Comple}, {"folders", ui.MMAXMIN_TXTEDITOR}, {"help", ui.MMHelpFile},
+        {"folders", ui.MMAXMIN_TXTEDITOR}, {"help", ui.MMHelpFile},
     };
+    // These run their handlers directly.
+    const std::pair<const char *, std::function<void()>> direct[] = {
+        {"print", [this] { m_print->MMPrint_Click(); }},
+        {"run", [this] { m_preview->MM_Comple_Click(); }},
+        {"undo", [this] { Text1->undo(); }},
+        {"redo", [this] { Text1->redo(); }},
+    };
+    for (const auto &[k, handler] : direct) {
+        if (key == QLatin1String(k)) {
+            handler();
+            return;
+        }
+    }
     for (const auto &[k, action] : table) {
         if (key == QLatin1String(k)) {
             action->trigger();

@@ -15,6 +15,7 @@ class DocumentModes;
 class DocumentState;
 class DriveList;
 class FileList;
+class FileBrowser;
 class FileOpener;
 class FileSaver;
 class FindCommands;
@@ -24,9 +25,13 @@ class IPrompts;
 class ISettingsStore;
 class LiveColourer;
 class NewDocuments;
+class PreviewCommands;
+class PreviewPane;
+class PrintCommand;
 class RangeColourer;
 class RichTextBox;
 class ViewSettings;
+class WindowLayout;
 
 // The main window: owns the widgets, menus and the document's state, and
 // wires each menu item, button and event to the command that serves it.
@@ -63,6 +68,11 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    PreviewCommands &previewCommands() { return *m_preview; }
+    PreviewPane &previewPane();
+    PrintCommand &printCommand() { return *m_print; }
+    WindowLayout &windowLayout() { return *m_layout; }
+    FileBrowser &fileBrowser() { return *m_fileBrowser; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -85,6 +95,8 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wirePreview();
+    void wireLayout();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -106,4 +118,8 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<PreviewCommands> m_preview;
+    std::unique_ptr<PrintCommand> m_print;
+    WindowLayout *m_layout = nullptr;   // owned by the window
+    std::unique_ptr<FileBrowser> m_fileBrowser;
 };

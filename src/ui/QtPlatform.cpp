@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QWidget>
 
@@ -132,4 +134,20 @@ QString QtPlatform::shortDate() const
 QString QtPlatform::timeText() const
 {
     return formatTime(QTime::currentTime());
+}
+
+QString QtPlatform::findProgram(const QString &name) const
+{
+    return name.isEmpty() ? QString() : QStandardPaths::findExecutable(name);
+}
+
+QString QtPlatform::environmentValue(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+bool QtPlatform::driveReady(const QString &root) const
+{
+    const QStorageInfo volume(root);
+    return volume.isValid() && volume.isReady() && QFileInfo(root).isReadable();
 }

@@ -2,6 +2,7 @@
 #include "IPlatform.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -24,6 +25,10 @@ public:
     // The set moment when there is one, else now; system formats.
     QString shortDate() const override;
     QString timeText() const override;
+    // Programs and environment variables come from the maps below only.
+    QString findProgram(const QString &name) const override { return programs.value(name); }
+    QString environmentValue(const QString &name) const override { return environment.value(name); }
+    bool driveReady(const QString &root) const override { return !drivesNotReady.contains(root); }
 
     int beeps = 0;
     QList<QPair<QString, QStringList>> started;
@@ -35,4 +40,7 @@ public:
     bool startSucceeds = true;
     bool openSucceeds = true;
     QDateTime now;                     // invalid: the real date and time
+    QHash<QString, QString> programs;     // program name -> full path
+    QHash<QString, QString> environment;  // variable -> value
+    QStringList drivesNotReady;
 };

@@ -1,0 +1,123 @@
+#include "TemporaryFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include "FileErrors.h"
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+TemporaryFiles::TemporaryFiles(const QString &programFolder, const QString &privateBase)
+    : m_programFolder(programFolder), m_privateBase(privateBase)
+{
+}
+
+QString TemporaryFiles::folder() const
+{
+    const QFileInfo program(m_programFolder);
+    if (!m_programFolder.isEmpty() && program.isDir() && program.isWritable())
+        return QDir::cleanPath(program.absoluteFilePath());
+    const QString base = m_privateBase.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+        : m_privateBase;
+    return privateFolder(base);
+}
+
+QString TemporaryFiles::pathOf(const QString &name) const
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return QString();
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+QString TemporaryFiles::privateFolder(const QString &base)
+{
+    if (base.isEmpty())
+        return QString();
+    const QString path = QDir::cleanPath(base + QStringLiteral("/voror"));
+#ifdef Q_OS_WIN
+    if (!QDir().mkpath(path))
+        return QString();
+    return path;
+#else
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return QString();
+    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return QString();
+    return path;
+#endif
+}
+
+bool TemporaryFiles::remove(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    // A link is removed itself; what it points at is left alone.
+    return QFile::remove(path);
+}
+
+FileError TemporaryFiles::write(const QString &path, const QByteArray &bytes)
+{
+    bool given = false;
+    return write(path, [&](QByteArray &piece) {
+        if (!given)
+            piece = bytes;
+        given = true;
+        return TextFileIo::Piece::Last;
+    });
+}
+
+FileError TemporaryFiles::write(const QString &path, const TextFileIo::PieceSource &source)
+{
+    if (path.isEmpty())
+        return FileErrors::fromErrno(ENOENT, path);
+    const QFileInfo info(path);
+    // QSaveFile would follow a link to its target: take a link (or anything
+    // else that is not a plain file) away first, so the new file takes its name.
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        errno = 0;
+        if (!QFile::remove(path))
+            return FileErrors::fromErrno(errno ? errno : EACCES, path);
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return FileErrors::fromErrno(errno ? errno : EACCES, path);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray piece;
+    for (;;) {
+        piece.clear();
+        const TextFileIo::Piece next = source(piece);
+        if (next == TextFileIo::Piece::Abort) {
+            file.cancelWriting();
+            return FileError{FileError::Aborted, FileErrors::description(FileError::Aborted)};
+        }
+        errno = 0;
+        if (file.write(piece) != piece.size()) {
+            const int err = errno ? errno : EIO;
+            file.cancelWriting();
+            return FileErrors::fromErrno(err, path);
+        }
+        if (next == TextFileIo::Piece::Last)
+            break;
+    }
+    errno = 0;
+    if (!file.commit())
+        return FileErrors::fromErrno(errno ? errno : EIO, path);
+    return FileError::none();
+}
