@@ -10,7 +10,7 @@
 
 WindowLayout::WindowLayout(QMainWindow &window, MainUi &ui, DocumentState &doc, QWidget &frame1,
                            QWidget &dir1, std::function<void()> fitPreview)
-    : QObject(&window), m_window(window), m_ui(ui), m_doc(doc), m_frame1(frame1),
+    : m_window(window), m_ui(ui), m_doc(doc), m_frame1(frame1),
       m_fitPreview(std::move(fitPreview))
 {
     // The drive and folder lists keep their heights; the file list below

@@ -19,6 +19,7 @@
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "WindowLayout.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "FileBrowser.h"

@@ -120,6 +120,6 @@ private:
     std::unique_ptr<FindCommands> m_find;
     std::unique_ptr<PreviewCommands> m_preview;
     std::unique_ptr<PrintCommand> m_print;
-    WindowLayout *m_layout = nullptr;   // owned by the window
+    std::unique_ptr<WindowLayout> m_layout;
     std::unique_ptr<FileBrowser> m_fileBrowser;
 };

@@ -11,7 +11,7 @@
 // Wiring of the window's layout rules and the file browser's lists.
 void frmMain::wireLayout()
 {
-    m_layout = new WindowLayout(*this, ui, *m_doc, *Frame1, *Dir1, [this] {
+    m_layout = std::make_unique<WindowLayout>(*this, ui, *m_doc, *Frame1, *Dir1, [this] {
         if (PreWebFra->isVisible())
             m_preview->fitPane();
     });
