@@ -1,5 +1,6 @@
 #include "PreviewSchemeHandler.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -87,11 +88,16 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
                                 : QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    auto *device = new QFile(file, job);
-    if (!device->open(QIODevice::ReadOnly)) {
+    // The engine pulls the reply in small reads across threads; handing it
+    // the bytes from memory keeps a large page from loading slowly.
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
+    auto *device = new QBuffer(job);
+    device->setData(source.readAll());
+    device->open(QIODevice::ReadOnly);
     if (type.isEmpty())
         type = QMimeDatabase().mimeTypeForFile(info).name().toLatin1();
     job->reply(type, device);
