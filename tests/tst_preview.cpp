@@ -27,6 +27,7 @@ private slots:
     void startAndStop_data();
     void startAndStop();
     void paneCoversWorkingAreaAfterResize();
+    void disabledMenusIgnoreTheirKeys();
     void previewOffMinimises();
     void failedPreviewTurnsInWindowPreviewOff();
     void pageHoldsTheSavedBytes_data();
@@ -157,6 +158,23 @@ void TestPreview::paneCoversWorkingAreaAfterResize()
     QCOMPARE(f.view()->width(), f.form->PreWebFra->width());
     f.ui().MM_Comple->trigger();
     f.verifyIdle();
+}
+
+void TestPreview::disabledMenusIgnoreTheirKeys()
+{
+    PreviewFixture f;
+    f.editor().setText(QStringLiteral("<HTML>keys"));
+    f.ui().MM_Comple->trigger();
+    f.verifyPreviewing();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QTest::keyClick(f.form.get(), Qt::Key_F4, Qt::ControlModifier);   // View > Hide File Browser
+    QCOMPARE(f.doc().FRM_status, qint16(0));
+    QTest::keyClick(f.form.get(), Qt::Key_F8, Qt::ControlModifier);   // View > Maximize Window
+    QVERIFY(!(f.form->windowState() & Qt::WindowMaximized));
+    QTest::keyClick(f.form.get(), Qt::Key_F5);
+    f.verifyIdle();
+    QTest::keyClick(f.form.get(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(f.doc().FRM_status, qint16(1));
 }
 
 void TestPreview::previewOffMinimises()

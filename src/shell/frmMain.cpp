@@ -145,8 +145,8 @@ void frmMain::Form_Load()
     m_loaded = true;
     setWindowTitle(QStringLiteral("Voror"));
     ui.panel[1]->setText(QStringLiteral("File: < Untitled >"));
-    // The preview pane starts on a blank page; it is only shown while a
-    // page is previewed.
+    // The preview pane's browser starts on "about:blank" when it is first
+    // made (PreviewPane); the pane is only shown while a page is previewed.
     m_scheme->SetColorScheme(0);
     m_range->ColorRange(1, -1, 0);
     m_new->NewBlank();
