@@ -23,6 +23,7 @@ private slots:
     void missingPartShowsError_data();
     void missingPartShowsError();
     void plantedLinkIsReplaced();
+    void unwritableWrapperShowsMessage();
     void privateFolderWhenProgramFolderUnusable();
 };
 
@@ -155,6 +156,25 @@ void TestBatchRun::plantedLinkIsReplaced()
     QVERIFY(!QFileInfo(f.wrapperPath()).isSymLink());
     QCOMPARE(readBytes(f.wrapperPath()), QByteArray("@ECHO OFF\r\n") + Tail);
     QCOMPARE(readBytes(target), QByteArray("keep me"));
+}
+
+void TestBatchRun::unwritableWrapperShowsMessage()
+{
+    RunFixture f;
+    // A folder holding a file stands where the wrapper should go.
+    QVERIFY(QDir().mkpath(f.wrapperPath()));
+    writeBytes(f.wrapperPath() + QStringLiteral("/inside.txt"), "x");
+    f.prompts.answerMsgBox(IPrompts::OK);
+    f.runText(QStringLiteral("@ECHO OFF"));
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+    const auto box = f.prompts.last(ScriptedPrompts::Kind::MsgBox);
+    QVERIFY2(box.text.startsWith(QStringLiteral("ERROR CODE: ")), qPrintable(box.text));
+    QVERIFY(box.text.contains(f.wrapperPath()));
+    QCOMPARE(box.style, 48);
+    QCOMPARE(box.title, QStringLiteral("ERROR!"));
+    QCOMPARE(f.platform.started.size(), 0);
+    QCOMPARE(readBytes(f.wrapperPath() + QStringLiteral("/inside.txt")), QByteArray("x"));
+    QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
 }
 
 void TestBatchRun::privateFolderWhenProgramFolderUnusable()

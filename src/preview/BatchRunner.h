@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QStringList>
 
 class IPlatform;
 class IPrompts;
@@ -18,16 +17,6 @@ public:
 
     // Writes and starts the wrapper; any failure shows its message.
     void run();
-
-    // The program and arguments that start `wrapper` in a terminal, or the
-    // error (number 53) and its description when a part is missing.
-    struct Launch {
-        QString program;
-        QStringList args;
-        int error = 0;
-        QString description;
-    };
-    Launch launchFor(const QString &wrapper) const;
 
 private:
     void showError(int number, const QString &description);

@@ -48,7 +48,12 @@ PreviewCommands::PreviewCommands(RichTextBox &editor, DocumentState &doc, MainUi
 {
 }
 
-PreviewCommands::~PreviewCommands() = default;
+PreviewCommands::~PreviewCommands()
+{
+    // A page still shown when the program ends goes with it.
+    if (previewing() && !m_writtenPage.isEmpty())
+        TemporaryFiles::remove(m_writtenPage);
+}
 
 bool PreviewCommands::previewing() const
 {
