@@ -9,13 +9,10 @@
 #include "MainUi.h"
 
 WindowLayout::WindowLayout(QMainWindow &window, MainUi &ui, DocumentState &doc, QWidget &frame1,
-                           QWidget &dir1, std::function<void()> fitPreview)
+                           std::function<void()> fitPreview)
     : m_window(window), m_ui(ui), m_doc(doc), m_frame1(frame1),
       m_fitPreview(std::move(fitPreview))
 {
-    // The drive and folder lists keep their heights; the file list below
-    // them takes whatever height the panel gains or loses.
-    dir1.setFixedHeight(dir1.fontMetrics().height() * 12);
     m_window.installEventFilter(this);
     if (QWidget *area = m_window.centralWidget())
         area->installEventFilter(this);

@@ -16,7 +16,7 @@ class WindowLayout : public QObject {
     Q_OBJECT
 public:
     WindowLayout(QMainWindow &window, MainUi &ui, DocumentState &doc, QWidget &frame1,
-                 QWidget &dir1, std::function<void()> fitPreview);
+                 std::function<void()> fitPreview);
 
     void Form_Resize();
     void MMView_Maxmize_Click();

@@ -5,13 +5,17 @@
 #include "FileBrowser.h"
 #include "WindowLayout.h"
 #include "preview/PreviewCommands.h"
+#include "ui/IPlatform.h"
 #include "ui/DriveList.h"
 #include "ui/FolderList.h"
 
 // Wiring of the window's layout rules and the file browser's lists.
 void frmMain::wireLayout()
 {
-    m_layout = std::make_unique<WindowLayout>(*this, ui, *m_doc, *Frame1, *Dir1, [this] {
+    // The drive and folder lists keep their heights; the file list below
+    // them takes whatever height the panel gains or loses.
+    Dir1->setFixedHeight(m_platform.twipsToPixelsY(3015));
+    m_layout = std::make_unique<WindowLayout>(*this, ui, *m_doc, *Frame1, [this] {
         if (PreWebFra->isVisible())
             m_preview->fitPane();
     });
