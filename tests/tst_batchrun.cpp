@@ -174,6 +174,8 @@ void TestBatchRun::unwritableWrapperShowsMessage()
     QCOMPARE(box.title, QStringLiteral("ERROR!"));
     QCOMPARE(f.platform.started.size(), 0);
     QCOMPARE(readBytes(f.wrapperPath() + QStringLiteral("/inside.txt")), QByteArray("x"));
+    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("TEMP.BAT")});
     QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
 }
 

@@ -271,6 +271,8 @@ void TestPreview::plantedLinkIsReplaced()
     QVERIFY(page.isFile());
     QCOMPARE(readBytes(f.pagePath()), QByteArray("<HTML>linked\r\n") + Trailer.toLatin1() + "\r\n");
     QCOMPARE(readBytes(target), QByteArray("keep me"));
+    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("~VororTEMP69.HTM")});
 }
 
 void TestPreview::unwritablePageShowsMessageAndStaysIdle()
@@ -290,6 +292,9 @@ void TestPreview::unwritablePageShowsMessageAndStaysIdle()
     f.verifyIdle();
     QVERIFY(!(f.form->windowState() & Qt::WindowMinimized));
     QCOMPARE(readBytes(f.pagePath() + QStringLiteral("/inside.txt")), QByteArray("x"));
+    // No half-written file is left behind.
+    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("~VororTEMP69.HTM")});
 }
 
 void TestPreview::relativePictureLoads_data()

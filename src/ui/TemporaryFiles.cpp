@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "FileErrors.h"
 
@@ -85,39 +87,51 @@ FileError TemporaryFiles::write(const QString &path, const TextFileIo::PieceSour
 {
     if (path.isEmpty())
         return FileErrors::fromErrno(ENOENT, path);
-    const QFileInfo info(path);
-    // QSaveFile would follow a link to its target: take a link (or anything
-    // else that is not a plain file) away first, so the new file takes its name.
-    if (info.isSymLink() || (info.exists() && !info.isFile())) {
-        errno = 0;
-        if (!QFile::remove(path))
-            return FileErrors::fromErrno(errno ? errno : EACCES, path);
-    }
+#ifdef Q_OS_WIN
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
+#else
+    // A new file of a fresh name (created exclusively, mode 0600) is
+    // renamed over the old name: the rename replaces whatever stands there,
+    // a planted link included, and never follows it.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+#endif
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return FileErrors::fromErrno(errno ? errno : EACCES, path);
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray piece;
     for (;;) {
         piece.clear();
         const TextFileIo::Piece next = source(piece);
         if (next == TextFileIo::Piece::Abort) {
+#ifdef Q_OS_WIN
             file.cancelWriting();
+#endif
             return FileError{FileError::Aborted, FileErrors::description(FileError::Aborted)};
         }
         errno = 0;
         if (file.write(piece) != piece.size()) {
             const int err = errno ? errno : EIO;
+#ifdef Q_OS_WIN
             file.cancelWriting();
+#endif
             return FileErrors::fromErrno(err, path);
         }
         if (next == TextFileIo::Piece::Last)
             break;
     }
     errno = 0;
+#ifdef Q_OS_WIN
     if (!file.commit())
         return FileErrors::fromErrno(errno ? errno : EIO, path);
+#else
+    if (!file.flush())
+        return FileErrors::fromErrno(errno ? errno : EIO, path);
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    if (::rename(from.constData(), to.constData()) != 0)
+        return FileErrors::fromErrno(errno, path);   // the new file is removed with `file`
+    file.setAutoRemove(false);
+#endif
     return FileError::none();
 }

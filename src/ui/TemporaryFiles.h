@@ -7,7 +7,8 @@
 // Where the preview page and the batch wrapper live, and how they are
 // written: in the program folder when it is writable, otherwise in a
 // private per-user folder (mode 0700). A file is always replaced as a
-// whole, and never written through a symbolic link planted at its name.
+// whole, at once, and never written through a symbolic link planted at its
+// name: the link itself is replaced.
 class TemporaryFiles {
 public:
     // `programFolder` is tried first; `privateBase` (default: the user's
