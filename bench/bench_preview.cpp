@@ -98,6 +98,9 @@ void benchPreview()
     // The same bytes from a "file:" address, for comparison with the
     // preview's own scheme.
     const QString copy = w.docs.path() + QStringLiteral("/copy.html");
+    // (Shown like the preview, so both loads lay the page out.)
+    w.form->previewCommands().fitPane();
+    w.form->PreWebFra->show();
     QSignalSpy fileLoaded(view->page(), &QWebEnginePage::loadFinished);
     t.restart();
     view->setUrl(QUrl::fromLocalFile(copy));
