@@ -9,6 +9,7 @@ packages=(
   qt6-qpa-plugins libqt6svg6 fonts-liberation fonts-dejavu-core
   xvfb xauth e2fsprogs ccache
   appstream shared-mime-info desktop-file-utils
+  qt6-webengine-dev poppler-utils
 )
 
 missing=()

@@ -340,8 +340,13 @@ void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled()
     QFETCH(QString, key);
     QFETCH(QString, item);
     MainFixture f;
+    QTemporaryDir dir;
+    f.platform.folder = dir.path();
+    f.platform.executables.insert(QStringLiteral("xterm"), QStringLiteral("/usr/bin/xterm"));
+    f.platform.executables.insert(QStringLiteral("wine"), QStringLiteral("/usr/bin/wine"));
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.editor().setText(QStringLiteral("@ECHO OFF\r\nECHO hello"));
     QAction *menuItem = nullptr;
     QAction *button = nullptr;
     for (QAction *a : f.form->findChildren<QAction *>()) {
@@ -356,23 +361,23 @@ void TestMainWindow::toolbarRunsMenuHandlersWhileItemDisabled()
     // The run button is enabled by rules of its own, apart from the menu item.
     menuItem->setEnabled(false);
     button->setEnabled(true);
+    if (key == QLatin1String("print"))
+        f.prompts.answerPrinter(false);
     QWidget *widget = f.ui().Toolbar->widgetForAction(button);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    QCOMPARE(ran, 1);
 
-    // A registered command takes the place of the menu item's handlers.
-    int registered = 0;
-    f.form->setToolbarCommand(key, [&registered] { ++registered; });
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    QCOMPARE(registered, 1);
-    QCOMPARE(ran, 1);
+    // The command itself ran, not the disabled menu item.
+    QCOMPARE(ran, 0);
+    QCOMPARE(f.prompts.unexpected(), 0);
+    if (key == QLatin1String("print"))
+        QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::Printer), 1);
+    else
+        QCOMPARE(f.platform.started.size(), 1);
 }
 
 void TestMainWindow::toolbarKeysWithoutCommand_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::newRow("undo") << "undo";
-    QTest::newRow("redo") << "redo";
     QTest::newRow("other case") << "Save";
     QTest::newRow("unknown") << "nothing";
     QTest::newRow("empty") << "";

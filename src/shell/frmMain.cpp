@@ -15,6 +15,7 @@
 #include "ClosingProcedure.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
+#include "FileBrowser.h"
 #include "FileOpener.h"
 #include "FileSaver.h"
 #include "MainMenuBuilder.h"
@@ -23,6 +24,7 @@
 #include "preview/HelpCommands.h"
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
+#include "WindowLayout.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -30,6 +32,9 @@
 #include "editing/ChangeTracker.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
+#include "editing/PrintCommand.h"
+#include "preview/PreviewCommands.h"
+#include "preview/PreviewPane.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -61,6 +66,8 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireDocumentCommands();
     wireHelp();
     wireAuthoring();
+    wirePreview();
+    wireLayout();
 }
 
 frmMain::~frmMain()
@@ -100,17 +107,9 @@ void frmMain::buildWorkArea()
     row->addWidget(Text1, 1);
 
     // The preview pane covers the working area while a page is previewed.
-    PreWebFra = new QWidget(central);
-    PreWebFra->setObjectName(QStringLiteral("PreWebFra"));
-    PreWebFra->hide();
+    PreWebFra = new PreviewPane(central);
 
     setCentralWidget(central);
-
-    connect(Drive1, &DriveList::changed, this, [this](const QString &root) { Dir1->setPath(root); });
-    connect(Dir1, &FolderList::changed, this, [this](const QString &path) {
-        File1->setPath(path);
-        QDir::setCurrent(path);
-    });
 }
 
 void frmMain::wireEditor()
@@ -142,13 +141,6 @@ void frmMain::wireMenus()
     setToolbarCommand(QStringLiteral("folders"), [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
     connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
     connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] {
-        if (windowState() & Qt::WindowMinimized)
-            return;
-        const bool maximized = windowState() & Qt::WindowMaximized;
-        ui.MMView_Maxmize->setText(maximized ? QStringLiteral("Maximzed Window") : QStringLiteral("Normal Window"));
-        setWindowState(maximized ? (windowState() & ~Qt::WindowMaximized) : (windowState() | Qt::WindowMaximized));
-    });
     for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
         QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
                         : i == 4 ? ui.EditDelete : ui.Selectall;
@@ -163,8 +155,8 @@ void frmMain::Form_Load()
     m_loaded = true;
     setWindowTitle(QStringLiteral("Voror"));
     ui.panel[1]->setText(QStringLiteral("File: < Untitled >"));
-    // The preview pane starts on a blank page; it is only shown while a
-    // page is previewed.
+    // The preview pane's browser starts on "about:blank" when it is first
+    // made (PreviewPane); the pane is only shown while a page is previewed.
     m_scheme->SetColorScheme(0);
     m_range->ColorRange(1, -1, 0);
     m_new->NewBlank();
@@ -190,23 +182,12 @@ void frmMain::setToolbarCommand(const QString &key, std::function<void()> handle
 
 void frmMain::Toolbar_ButtonClick(const QString &key)
 {
-    // Keys match exactly; a key without a command does nothing.
+    // Keys match exactly; a key without a command does nothing. A button
+    // runs its command whatever the state of the menu item that shares it,
+    // since the button follows rules of its own.
     const auto it = m_toolbarCommands.constFind(key);
-    if (it != m_toolbarCommands.constEnd() && *it) {
+    if (it != m_toolbarCommands.constEnd() && *it)
         (*it)();
-        return;
-    }
-    // Until their commands are registered, these buttons run whatever
-    // handles their menu item, as a click on it would -- also while the
-    // item itself is disabled, since the button follows rules of its own.
-    const std::pair<const char *, QAction *> menuItems[] = {
-        {"print", ui.MMPrint}, {"run", ui.MM_Comple}, {"help", ui.MMHelpFile}};
-    for (const auto &[k, item] : menuItems) {
-        if (key == QLatin1String(k)) {
-            emit item->triggered(item->isChecked());
-            return;
-        }
-    }
 }
 
 void frmMain::Toolbar_ButtonMenuClick(const QString &key)

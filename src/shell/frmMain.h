@@ -17,6 +17,7 @@ class DocumentModes;
 class DocumentState;
 class DriveList;
 class FileList;
+class FileBrowser;
 class FileOpener;
 class FileSaver;
 class FindCommands;
@@ -27,11 +28,15 @@ class IPrompts;
 class ISettingsStore;
 class LiveColourer;
 class NewDocuments;
+class PreviewCommands;
+class PreviewPane;
+class PrintCommand;
 class RangeColourer;
 class RichTextBox;
 class ShellOpener;
 class UpdateChk;
 class ViewSettings;
+class WindowLayout;
 
 // The main window: owns the widgets, menus and the document's state, and
 // wires each menu item, button and event to the command that serves it.
@@ -72,6 +77,11 @@ public:
     HelpCommands &helpCommands() { return *m_help; }
     UpdateChk &updateCheck() { return *m_update; }
     AuthoringCommands &authoring() { return *m_authoring; }
+    PreviewCommands &previewCommands() { return *m_preview; }
+    PreviewPane &previewPane();
+    PrintCommand &printCommand() { return *m_print; }
+    WindowLayout &windowLayout() { return *m_layout; }
+    FileBrowser &fileBrowser() { return *m_fileBrowser; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -100,6 +110,8 @@ private:
     void wireDocumentCommands();
     void wireHelp();
     void wireAuthoring();
+    void wirePreview();
+    void wireLayout();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -126,4 +138,8 @@ private:
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<UpdateChk> m_update;
     std::unique_ptr<AuthoringCommands> m_authoring;
+    std::unique_ptr<PreviewCommands> m_preview;
+    std::unique_ptr<PrintCommand> m_print;
+    std::unique_ptr<WindowLayout> m_layout;
+    std::unique_ptr<FileBrowser> m_fileBrowser;
 };

@@ -29,4 +29,8 @@ public:
     // False only when the system knows it has no network connection; true
     // where it cannot tell.
     virtual bool internetConnected() const = 0;
+    // An environment variable of the process; empty when unset.
+    virtual QString environmentValue(const QString &name) const = 0;
+    // Whether a drive (a file system root) can be read now.
+    virtual bool driveReady(const QString &root) const = 0;
 };

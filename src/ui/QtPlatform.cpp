@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QWidget>
 
@@ -138,7 +139,7 @@ QString QtPlatform::timeText() const
 
 QString QtPlatform::findExecutable(const QString &name) const
 {
-    return QStandardPaths::findExecutable(name);
+    return name.isEmpty() ? QString() : QStandardPaths::findExecutable(name);
 }
 
 bool QtPlatform::internetConnected() const
@@ -152,4 +153,13 @@ bool QtPlatform::internetConnected() const
     if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
         return true;
     return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+QString QtPlatform::environmentValue(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+bool QtPlatform::driveReady(const QString &root) const
+{
+    const QStorageInfo volume(root);
+    return volume.isValid() && volume.isReady() && QFileInfo(root).isReadable();
 }

@@ -22,6 +22,8 @@ public:
     QString timeText() const override;
     QString findExecutable(const QString &name) const override;
     bool internetConnected() const override;
+    QString environmentValue(const QString &name) const override;
+    bool driveReady(const QString &root) const override;
 
     // 15 twips a pixel at 96 dpi; other densities scale with their dpi.
     static int twipsToPixels(int twips, qreal dpi);

@@ -3,7 +3,10 @@
 
 #include "IEditor.h"
 #include "TextFileFormat.h"
+#include "TextFileIo.h"
 #include "TextMirror.h"
+
+#include <functional>
 
 class QTextBlock;
 
@@ -39,6 +42,13 @@ public:
     void useNewDocumentFormat() override;
     bool encodingSettled() const override { return m_encodingSettled; }
     void setSaveEncoding(TextFileFormat::Encoding encoding) override;
+    // Writes, through `writer`, the bytes that saving would write followed
+    // by `trailer` ('\n' breaks) in the same encoding and line-break style.
+    // When the encoding cannot hold a character, the copy is UTF-8.
+    using CopyWriter = std::function<FileError(const TextFileIo::PieceSource &)>;
+    // `written` (if given) receives the encoding that was used.
+    FileError saveCopy(const QString &trailer, const CopyWriter &writer,
+                       TextFileFormat::Encoding *written = nullptr);
     const TextFileFormat &fileFormat() const { return m_format; }
 
     void setFont(const QString &name, double pointSize) override;

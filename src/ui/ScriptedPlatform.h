@@ -2,6 +2,7 @@
 #include "IPlatform.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -29,6 +30,9 @@ public:
     // asked for.
     QString findExecutable(const QString &name) const override;
     bool internetConnected() const override { return connected; }
+    // Programs and environment variables come from the maps below only.
+    QString environmentValue(const QString &name) const override { return environment.value(name); }
+    bool driveReady(const QString &root) const override { return !drivesNotReady.contains(root); }
 
     int beeps = 0;
     QList<QPair<QString, QStringList>> started;
@@ -44,4 +48,6 @@ public:
     QMap<QString, QString> executables;
     mutable QStringList lookedUp;
     bool connected = true;
+    QHash<QString, QString> environment;  // variable -> value
+    QStringList drivesNotReady;
 };
