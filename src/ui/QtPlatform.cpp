@@ -153,6 +153,8 @@ bool QtPlatform::internetConnected() const
     if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
         return true;
     return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
 QString QtPlatform::environmentValue(const QString &name) const
 {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
