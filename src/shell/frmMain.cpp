@@ -26,6 +26,7 @@
 #include "editing/ChangeTracker.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
+#include "editing/KeyStatePanels.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -55,6 +56,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireEditor();
     wireMenus();
     wireDocumentCommands();
+    wireKeyStates();
 }
 
 frmMain::~frmMain()

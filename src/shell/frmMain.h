@@ -20,6 +20,7 @@ class FileSaver;
 class FindCommands;
 class FolderList;
 class IPlatform;
+class KeyStatePanels;
 class IPrompts;
 class ISettingsStore;
 class LiveColourer;
@@ -63,6 +64,7 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    KeyStatePanels &keyStates() { return *m_keyStates; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -85,6 +87,7 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireKeyStates();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -106,4 +109,5 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<KeyStatePanels> m_keyStates;
 };
