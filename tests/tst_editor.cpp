@@ -384,6 +384,13 @@ void TestEditor::shiftEnterIsALineBreak()
     QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&e, QStringLiteral("b"));
     QCOMPARE(e.text(), QStringLiteral("a\r\nb"));
+    // Enter replaces a selection.
+    e.setText(QStringLiteral("abc"));
+    e.setSelStart(1);
+    e.setSelLength(1);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCOMPARE(e.text(), QStringLiteral("a\r\nc"));
+    QCOMPARE(e.selStart(), 3);
 }
 
 // The whole-text reads go through a mirror that follows every edit; it must

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,9 @@ private slots:
     void shortcutWithCaretScrolledAway_data();
     void shortcutWithCaretScrolledAway();
     void redoPutsCaretWhereCommandLeftIt();
+    void deadKeyQuotesColouredAsValue();
+    void colourKeptAfterEnterOnEmptyLine_data();
+    void colourKeptAfterEnterOnEmptyLine();
 };
 
 void TestKeyboard::init()
@@ -316,6 +320,57 @@ void TestKeyboard::redoPutsCaretWhereCommandLeftIt()
     const QString path = dir.filePath(QStringLiteral("page.htm"));
     QVERIFY(t.editor().saveFile(path).ok());
     QCOMPARE(readBytes(path), expected.toUtf8());
+}
+
+// On a US-International keyboard the double quote is a dead key: it comes
+// as text committed by the input method, and is coloured and tracked as a
+// typed quote.
+void TestKeyboard::deadKeyQuotesColouredAsValue()
+{
+    Typing t(kHtml);
+    auto commit = [&](const QString &s) {
+        QInputMethodEvent e;
+        e.setCommitString(s);
+        QCoreApplication::sendEvent(&t.editor(), &e);
+    };
+    QTest::keyClicks(&t.editor(), QStringLiteral("<a b="));
+    commit(QStringLiteral("\""));
+    QTest::keyClicks(&t.editor(), QStringLiteral("c d"));
+    commit(QStringLiteral("\""));
+    QTest::keyClicks(&t.editor(), QStringLiteral(" e>"));
+    const QString typed = QStringLiteral("<a b=\"c d\" e>");
+    const int s = kHtml.size();
+    QCOMPARE(t.editor().textRange(s, typed.size()), typed);
+    QCOMPARE(t.colour(s + 4), Tag);   // =
+    for (int i = 5; i <= 9; ++i)   // "c d" with both quotes
+        QCOMPARE(t.colour(s + i), Attrib);
+    QCOMPARE(t.colour(s + 10), Tag);   // the blank after the value
+    QCOMPARE(t.colour(s + 11), Tag);   // e
+    QCOMPARE(t.colour(s + 12), Tag);   // >
+}
+
+void TestKeyboard::colourKeptAfterEnterOnEmptyLine_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<quint32>("colour");
+    QTest::newRow("comment") << "<!" << Comment;
+    QTest::newRow("server script") << "<%" << quint32(128);   // #800000
+}
+
+void TestKeyboard::colourKeptAfterEnterOnEmptyLine()
+{
+    QFETCH(QString, opener);
+    QFETCH(quint32, colour);
+    Typing t(kHtml);
+    QTest::keyClicks(&t.editor(), opener);
+    const int afterOpener = t.editor().selStart();
+    QCOMPARE(t.colour(afterOpener - 1), colour);
+    QTest::keyClick(&t.editor(), Qt::Key_Return);
+    QTest::keyClick(&t.editor(), Qt::Key_Return);
+    QTest::keyClicks(&t.editor(), QStringLiteral("hello"));
+    QCOMPARE(t.editor().textRange(afterOpener + 4, 5), QStringLiteral("hello"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(t.colour(afterOpener + 4 + i), colour);
 }
 
 QTEST_MAIN(TestKeyboard)
