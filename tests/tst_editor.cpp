@@ -615,6 +615,9 @@ void TestEditor::typedColourCarriesAcrossLineBreaks()
     QCOMPARE(e.textRange(start, 5), QStringLiteral("hello"));
     for (int i = 0; i < 5; ++i)
         QCOMPARE(e.colourAt(start + i), kComment);
+    // The colouring added no undo step of its own: one undo takes the word.
+    e.undo();
+    QCOMPARE(e.text(), QStringLiteral("<!--") + QString(QStringLiteral("\r\n")).repeated(breaks.size()));
 }
 
 // A colour set for the next character at the start of a line is the one it gets.

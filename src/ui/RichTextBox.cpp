@@ -623,6 +623,10 @@ void RichTextBox::inheritColourAtLineStart()
     // The line break before the caret carries the colour typed before it;
     // a block's character format is that of the break that begins it.
     const QBrush br = c.block().charFormat().foreground();
+    const quint32 colour = br.style() == Qt::NoBrush ? 0u : fromQColor(br.color());
+    const QBrush now = c.charFormat().foreground();
+    if ((now.style() == Qt::NoBrush ? 0u : fromQColor(now.color())) == colour)
+        return;   // already so; on an empty line, setting it would be an edit of its own
     Suppress s(m_suppress);
-    mergeCurrentCharFormat(colourFormat(br.style() == Qt::NoBrush ? 0u : fromQColor(br.color())));
+    mergeCurrentCharFormat(colourFormat(colour));
 }

@@ -87,7 +87,9 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     const bool plainKey = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool breakKey = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (breakKey || (plainKey && !t.isEmpty() && (t.at(0).isPrint() || t.at(0).isSurrogate() || t.at(0) == QLatin1Char('\t'))))
+    const bool typesText = plainKey && !t.isEmpty()
+        && (t.at(0).isPrint() || t.at(0).isSurrogate() || t.at(0) == QLatin1Char('\t'));
+    if (breakKey || typesText)
         inheritColourAtLineStart();
     if (plainKey && t.size() == 1 && m_events.keyPress) {
         int ascii = t.at(0).unicode();
