@@ -298,6 +298,16 @@ void TestKeyboard::shortcutWithCaretScrolledAway()
     QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4));
     QCOMPARE(t.colour(line4), Tag);
+
+    // The same with a selection over several lines, which the shortcut
+    // replaces: the lines it removes must not be laid out any more.
+    t.editor().setText(text);
+    t.editor().setSelStart(line4);
+    t.editor().setSelLength(100);
+    wheel(t.editor(), 40);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4 + 100));
 }
 
 void TestKeyboard::redoPutsCaretWhereCommandLeftIt()

@@ -39,11 +39,11 @@ void TestRandomEdits::randomSequences()
     const QString start = EditSequence::startPage();
     const QString path = dir.filePath(QStringLiteral("page.htm"));
 
-    for (int sequence = 0; sequence < 12; ++sequence) {
+    for (int sequence = 0; sequence < 20; ++sequence) {
         f.editor().setText(start);
         f.editor().setSelStart(r.pick(f.editor().length() + 1));
         r.log.clear();
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 60; ++i)
             r.step();
         const QString text = f.editor().text();
         const QByteArray what = r.log.join(QStringLiteral("; ")).toUtf8();
