@@ -660,6 +660,11 @@ void TestEditor::undoAndRedoPlaceCaretOfCommand()
     QCOMPARE(e.text(), QStringLiteral("ab\r\nxy") + kEmoji + QStringLiteral("z"));
     QCOMPARE(e.selStart(), 0);
     QCOMPARE(e.selLength(), 2);
+    // A command that only moves the caret changes nothing that redo relies on.
+    {
+        EditCommand moveOnly(e);
+        e.setSelStart(1);
+    }
     e.redo();
     QCOMPARE(e.selStart(), 4);
     QCOMPARE(e.selLength(), 0);

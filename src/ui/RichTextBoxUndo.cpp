@@ -47,10 +47,13 @@ void RichTextBox::forgetStepCaret()
 
 void RichTextBox::rememberStepCaret()
 {
+    // A command that recorded nothing (it only moved the caret, say) leaves
+    // what can be redone as it was.
     const int n = document()->availableUndoSteps();
+    if (n <= m_commandUndoBase)
+        return;
     m_stepCarets.erase(m_stepCarets.upperBound(m_commandUndoBase), m_stepCarets.end());
-    if (n > m_commandUndoBase)
-        m_stepCarets.insert(n, StepCaret{m_commandBefore, caretSpot()});
+    m_stepCarets.insert(n, StepCaret{m_commandBefore, caretSpot()});
     m_undoPosition = n;
 }
 
