@@ -13,7 +13,9 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "editing/CaretKeyboard.h"
+#include "editing/KeyStatePanels.h"
 #include "shell/DocumentState.h"
+#include "ui/ScriptedKeyLocks.h"
 
 // The main window's menus, toolbar and status bar as they stand after the
 // load step, and the editing area's undo keys inside it.
@@ -37,6 +39,10 @@ private slots:
     void toolbarKeysWithoutCommand();
     void toolbarPicturesDistinct();
     void windowIcon();
+    void keyStatePanels_data();
+    void keyStatePanels();
+    void insertKeySwitchesInsPanel();
+    void rightClickInEditingAreaOpensOnlyItsPopup();
 };
 
 void TestMainWindow::menuItems_data()
@@ -182,8 +188,9 @@ void TestMainWindow::statusBar()
     QCOMPARE(f.ui().panel[1]->text(), QStringLiteral("File: < Untitled >"));
     QVERIFY(f.ui().panel[2]->isHidden());
     QCOMPARE(f.ui().panel[3]->text(), QStringLiteral("Line: 1"));
-    QCOMPARE(f.ui().panel[4]->text(), QStringLiteral("NUM"));
-    QCOMPARE(f.ui().panel[5]->text(), QStringLiteral("CAPS"));
+    // The offscreen platform cannot tell the lock keys: their panels stay blank.
+    QCOMPARE(f.ui().panel[4]->text(), QString());
+    QCOMPARE(f.ui().panel[5]->text(), QString());
     QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("INS"));
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Voror"));
 }
@@ -425,6 +432,76 @@ void TestMainWindow::windowIcon()
     QVERIFY(QFile::exists(QStringLiteral(":/voror.svg")));
     QVERIFY(!f.form->windowIcon().isNull());
     QVERIFY(!f.form->windowIcon().pixmap(QSize(32, 32)).isNull());
+void TestMainWindow::keyStatePanels_data()
+{
+    QTest::addColumn<int>("num");
+    QTest::addColumn<int>("caps");
+    QTest::addColumn<QString>("numPanel");
+    QTest::addColumn<QString>("capsPanel");
+    QTest::newRow("both on") << int(LockState::On) << int(LockState::On) << "NUM" << "CAPS";
+    QTest::newRow("both off") << int(LockState::Off) << int(LockState::Off) << "" << "";
+    QTest::newRow("caps only") << int(LockState::Off) << int(LockState::On) << "" << "CAPS";
+    QTest::newRow("platform cannot tell") << int(LockState::Unknown) << int(LockState::Unknown) << "" << "";
+}
+
+// The lock panels follow the platform's answer, asked again when a lock
+// key is pressed in the editing area.
+void TestMainWindow::keyStatePanels()
+{
+    QFETCH(int, num);
+    QFETCH(int, caps);
+    QFETCH(QString, numPanel);
+    QFETCH(QString, capsPanel);
+    MainFixture f;
+    f.form->show();
+    ScriptedKeyLocks locks;
+    f.form->keyStates().setKeyLocks(locks);
+    QCOMPARE(f.ui().panel[4]->text(), QString());
+    QCOMPARE(f.ui().panel[5]->text(), QString());
+    locks.num = LockState(num);
+    locks.caps = LockState(caps);
+    QTest::keyClick(&f.editor(), Qt::Key_CapsLock);
+    QCOMPARE(f.ui().panel[4]->text(), numPanel);
+    QCOMPARE(f.ui().panel[5]->text(), capsPanel);
+    QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("INS"));
+}
+
+void TestMainWindow::insertKeySwitchesInsPanel()
+{
+    MainFixture f;
+    f.form->show();
+    f.editor().setFocus();
+    QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("INS"));
+    QTest::keyClick(&f.editor(), Qt::Key_Insert);
+    QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("OVR"));
+    QTest::keyClicks(&f.editor(), QStringLiteral("ab"));
+    f.editor().setSelStart(0);
+    QTest::keyClicks(&f.editor(), QStringLiteral("x"));
+    QCOMPARE(f.editor().text(), QStringLiteral("xb"));
+    QTest::keyClick(&f.editor(), Qt::Key_Insert);
+    QCOMPARE(f.ui().panel[6]->text(), QStringLiteral("INS"));
+}
+
+// A right click in the editing area of an HTML document opens the editing
+// area's popup menu only; the Run menu is for clicks on the window outside it.
+void TestMainWindow::rightClickInEditingAreaOpensOnlyItsPopup()
+{
+    MainFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.editor().setText(QStringLiteral("<HTML>\r\n"));
+    QCOMPARE(f.doc().HtmlOn, qint16(-1));
+    QTest::mousePress(f.editor().viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(f.ui().popup->isVisible());
+    QVERIFY(!f.ui().MM_RUN->isVisible());
+    f.ui().popup->hide();
+    QTest::mouseRelease(f.editor().viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    // Outside the editing area the window's own rule still applies.
+    QWidget *outside = f.form->statusBar();
+    QTest::mousePress(outside, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(f.ui().MM_RUN->isVisible());
+    QVERIFY(!f.ui().popup->isVisible());
+    f.ui().MM_RUN->hide();
 }
 
 QTEST_MAIN(TestMainWindow)

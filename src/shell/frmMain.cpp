@@ -35,6 +35,7 @@
 #include "editing/PrintCommand.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
+#include "editing/KeyStatePanels.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireAuthoring();
     wirePreview();
     wireLayout();
+    wireKeyStates();
 }
 
 frmMain::~frmMain()

@@ -24,6 +24,7 @@ class FindCommands;
 class FolderList;
 class HelpCommands;
 class IPlatform;
+class KeyStatePanels;
 class IPrompts;
 class ISettingsStore;
 class LiveColourer;
@@ -82,6 +83,7 @@ public:
     PrintCommand &printCommand() { return *m_print; }
     WindowLayout &windowLayout() { return *m_layout; }
     FileBrowser &fileBrowser() { return *m_fileBrowser; }
+    KeyStatePanels &keyStates() { return *m_keyStates; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -112,6 +114,7 @@ private:
     void wireAuthoring();
     void wirePreview();
     void wireLayout();
+    void wireKeyStates();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -142,4 +145,5 @@ private:
     std::unique_ptr<PrintCommand> m_print;
     std::unique_ptr<WindowLayout> m_layout;
     std::unique_ptr<FileBrowser> m_fileBrowser;
+    std::unique_ptr<KeyStatePanels> m_keyStates;
 };

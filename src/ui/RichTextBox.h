@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QPlainTextEdit>
 
 #include "IEditor.h"
@@ -78,8 +79,22 @@ public:
     // Whether the mirror currently follows the widget (a diagnostic).
     bool textMirrored() const { return m_mirror.valid(); }
 
+    // Undo and redo with the caret placed as the user left it: undoing a
+    // command restores the selection it started from, redoing it the caret
+    // it ended with. They hide the widget's own slots of the same name,
+    // which the keyboard reaches through these.
+    void undo();
+    void redo();
+
+    // Insert and overwrite typing; the Insert key toggles it.
+    void setOverwriteMode(bool overwrite);
+
+signals:
+    void overwriteModeChanged(bool overwrite);
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
@@ -97,7 +112,37 @@ private:
         int blockLen = 0;   // characters of the block without its separator
         int inBlock = 0;    // 0..blockLen (blockLen = CR, blockLen + 1 = LF)
     };
+    // Caret and anchor, in widget positions.
+    struct CaretSpot {
+        int anchor = 0;
+        int position = 0;
+    };
+    // Where the caret stood around one undo step that the editor's own
+    // writes made.
+    struct StepCaret {
+        CaretSpot before;
+        CaretSpot after;
+    };
     Where locate(int offset) const;
+    // Opens the edit block of one write: inside a command, the first write
+    // opens the command's undo step and later ones join it. No edit block
+    // stays open between calls, so the layout is current whenever the
+    // widget looks at it (scrolling to the caret lays out blocks).
+    void openEdit(QTextCursor &c);
+    // A widget position moved off the low half of a surrogate pair: back
+    // to the pair's start, or on past its end.
+    int snapped(int docPos, bool forward) const;
+    // Puts the widget's cursor on character boundaries.
+    void snapCursor();
+    void placeCaret(const CaretSpot &spot);
+    CaretSpot caretSpot() const;
+    void forgetStepCaret();
+    void rememberStepCaret();
+    // A typed character at the start of a line takes the colour of the
+    // line break before it, unless a colour was set for it there.
+    void inheritColourAtLineStart();
+    // Feeds one committed character through the key hooks as a typed key.
+    void typeCommitted(const QString &ch);
     int toDocPos(int offset) const;
     int toOffset(int docPos) const;
     void notifyChange();
@@ -115,7 +160,16 @@ private:
     int m_formatOnly = 0;        // colour and font changes: the text stays
     mutable TextMirror m_mirror;
     int m_commandDepth = 0;
-    QTextCursor m_commandCursor;
+    int m_commandUndoBase = 0;       // undo steps available when the command began
+    CaretSpot m_commandBefore;
+    // By the document's undo position at the end of the step (it counts
+    // undo records, several to a step).
+    QMap<int, StepCaret> m_stepCarets;
+    int m_undoPosition = 0;          // the document's undo position after the last edit
+    int m_replaying = 0;             // inside undo or redo
+    bool m_preedit = false;          // the input method shows composing text
+    int m_typingColourPos = -1;      // where a colour was set for the next character
+    int m_typingColourRevision = -1;
     TextFileFormat m_format;
     bool m_encodingSettled = false;   // read from a file or chosen by the user
     bool m_standIns = false;     // the loaded text holds separator stand-ins
