@@ -13,9 +13,10 @@
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
 
-namespace {
+#include "ui/TextFileIo.h"
 
-} // namespace
+const QString FileSaver::ChangedOnDisk =
+    QStringLiteral("The file has been changed by another program since it was opened.");
 
 const QString FileSaver::SaveFilter = QStringLiteral(
     "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
@@ -35,6 +36,8 @@ bool FileSaver::Save()
 {
     if (m_doc.CurrentFile.isEmpty())
         return SaveAs();
+    if (!overwriteAllowed(m_doc.CurrentFile))
+        return false;
     if (write(m_doc.CurrentFile) != Outcome::Saved)
         return false;
     m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
@@ -86,6 +89,21 @@ bool FileSaver::SaveAs()
     m_file1.refresh();
     m_doc.TextChanged = 0;
     return true;
+}
+
+bool FileSaver::overwriteAllowed(const QString &path)
+{
+    const FileStamp known = m_editor.diskStamp(path);
+    const FileStamp now = TextFileIo::stampOf(path);
+    // Only a file this document read or wrote, and that is still there,
+    // can have been changed behind its back.
+    if (!known.valid || !now.valid || known.sameAs(now))
+        return true;
+    const int answer = m_prompts.msgBox(
+        ChangedOnDisk + QStringLiteral("\r\n\r\nChoose OK to overwrite it with this document, or Cancel to "
+                                       "leave it as it is."),
+        1 + 48, QStringLiteral("SAVE"));
+    return answer == IPrompts::OK;
 }
 
 FileSaver::Outcome FileSaver::write(const QString &path)

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FileError.h"
+#include "FileStamp.h"
 
 // One coloured stretch in editor offsets (line break = two characters).
 struct ColourSpan {
@@ -64,6 +65,13 @@ public:
     // The next saves write UTF-8 (used when the file's own encoding cannot
     // hold the text and the user agreed to switch).
     virtual void useUtf8ForSaving() = 0;
+    // How the file at `path` looked when this editor last read or wrote it
+    // (invalid when it has not touched that file).
+    virtual FileStamp diskStamp(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return FileStamp();
+    }
 
     virtual void setFont(const QString &name, double pointSize) = 0;
     virtual QString fontName() const = 0;

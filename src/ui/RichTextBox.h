@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "IEditor.h"
+#include "SeparatorStandIns.h"
 #include "TextFileFormat.h"
 #include "TextMirror.h"
 
@@ -36,6 +37,12 @@ public:
     FileError loadFile(const QString &path) override;
     FileError saveFile(const QString &path) override;
     void useUtf8ForSaving() override;
+    FileStamp diskStamp(const QString &path) const override;
+    // Bounds of what loadFile takes in: beyond them a file is refused as
+    // too big (out of memory). The widget needs about ten times the text's
+    // size and some hundreds of bytes per line.
+    static constexpr qsizetype MaxLoadChars = qsizetype(128) * 1024 * 1024;
+    static constexpr qsizetype MaxLoadLines = 2000000;
     const TextFileFormat &fileFormat() const { return m_format; }
 
     void setFont(const QString &name, double pointSize) override;
@@ -104,7 +111,14 @@ private:
     int m_commandDepth = 0;
     QTextCursor m_commandCursor;
     TextFileFormat m_format;
-    bool m_standIns = false;     // the loaded text holds separator stand-ins
+    SeparatorStandIns m_standIns;   // stand-ins for separators of the loaded text
+    QString m_diskPath;             // the file last read or written
+    FileStamp m_diskStamp;          // and how it looked then
+    // Loading and saving (RichTextBoxFiles.cpp).
+    void replaceWithLoaded(DecodedText &decoded);
+    void markLoadedBreaksAndStandIns(const TextFileFormat &format);
+    QByteArray breakStylesForSaving() const;
+    int standInOriginalAt(int docPos) const;
     QString m_fontName;
     double m_fontSize = 0;
 };

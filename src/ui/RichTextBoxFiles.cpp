@@ -1,33 +1,179 @@
 // Loading and saving the editing area's text.
 #include "RichTextBox.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <cerrno>
 #include <new>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "FileErrors.h"
-#include "SeparatorStandIns.h"
 #include "TextFileCodec.h"
+
+namespace {
+
+// The character property that marks a stand-in put in place of one of the
+// separators the widget cannot hold: the original's index plus one.
+constexpr int kOriginalProperty = QTextFormat::UserProperty + 0x2029;
+
+// Rough memory the widget needs for a text: measured on these machines at
+// about ten bytes per byte of text (twenty per UTF-16 unit) and about 450
+// bytes per line.
+qint64 widgetBytesFor(qsizetype chars, qsizetype lines)
+{
+    return qint64(chars) * 20 + qint64(lines) * 450;
+}
+
+// False when a limit on the address space leaves no room for `needed`
+// more bytes.
+bool addressSpaceAllows(qint64 needed)
+{
+#ifdef Q_OS_LINUX
+    struct rlimit lim;
+    if (::getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
+        return true;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    qint64 used = 0;
+    if (statm.open(QIODevice::ReadOnly))
+        used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    return used + needed < qint64(lim.rlim_cur);
+#else
+    Q_UNUSED(needed);
+    return true;
+#endif
+}
+
+bool holdsOriginal(const QString &text)
+{
+    for (const QChar c : text) {
+        if (SeparatorStandIns::isOriginal(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void RichTextBox::replaceWithLoaded(DecodedText &decoded)
+{
+    Suppress s(m_suppress);
+    setPlainText(decoded.text);
+    markLoadedBreaksAndStandIns(decoded.format);
+    m_mirror.reset(decoded.text);
+}
+
+void RichTextBox::markLoadedBreaksAndStandIns(const TextFileFormat &format)
+{
+    QTextDocument *doc = document();
+    // Each line after the first remembers the style of the break before
+    // it. A line made by an edit has none and takes the file's usual
+    // style; a break removed by an edit takes its line's memory with it.
+    if (!format.breaks.isEmpty()) {
+        qsizetype i = 0;
+        for (QTextBlock b = doc->firstBlock().next(); b.isValid() && i < format.breaks.size();
+             b = b.next())
+            b.setUserState(format.breaks.at(i++));
+    }
+    if (!m_standIns.active())
+        return;
+    // Mark the stand-ins, outside the undo history (the load cleared it).
+    Suppress f(m_formatOnly);
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+        const QString t = b.text();
+        for (int k = 0; k < t.size(); ++k) {
+            const int index = m_standIns.standInIndex(t.at(k).unicode());
+            if (index < 0)
+                continue;
+            QTextCharFormat mark;
+            mark.setProperty(kOriginalProperty, index + 1);
+            c.setPosition(b.position() + k);
+            c.setPosition(b.position() + k + 1, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(mark);
+        }
+    }
+    doc->setUndoRedoEnabled(undo);
+}
+
+int RichTextBox::standInOriginalAt(int docPos) const
+{
+    QTextCursor c(document());
+    c.setPosition(docPos + 1);
+    return c.charFormat().intProperty(kOriginalProperty) - 1;
+}
+
+QByteArray RichTextBox::breakStylesForSaving() const
+{
+    if (m_format.breaks.isEmpty())
+        return QByteArray();   // one style for every break
+    QByteArray styles;
+    styles.reserve(document()->blockCount());
+    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next()) {
+        const int s = b.userState();
+        styles.append(s >= 0 && s <= 2 ? char(s) : char(m_format.lineBreak));
+    }
+    return styles;
+}
 
 FileError RichTextBox::loadFile(const QString &path)
 {
-    // Running out of memory is reported like any other failure to read.
+    // The previous text, to put back if the new one does not fit after all.
+    QString previous;
+    bool replaced = false;
     try {
         DecodedText decoded;
-        const FileError err = TextFileCodec::readFile(path, decoded);
+        FileStamp stamp;
+        const FileError err = TextFileCodec::readFile(path, decoded, &stamp);
         if (!err.ok())
             return err;
-        m_standIns = SeparatorStandIns::hide(decoded.text);
-        {
-            Suppress s(m_suppress);
-            setPlainText(decoded.text);
-            m_format = decoded.format;
-            m_mirror.reset(decoded.text);
-        }
+        const qsizetype lines = decoded.text.count(QLatin1Char('\n')) + 1;
+        if (decoded.text.size() > MaxLoadChars || lines > MaxLoadLines
+            || !addressSpaceAllows(widgetBytesFor(decoded.text.size(), lines)))
+            return FileErrors::fromErrno(ENOMEM, path);
+        SeparatorStandIns standIns;
+        if (!standIns.hide(decoded.text) && holdsOriginal(decoded.text))
+            return FileError{75, QStringLiteral("The file holds every character that could stand in for "
+                                                "its paragraph and frame separators, so the editing "
+                                                "area cannot show it faithfully.")};
+        previous = document()->toRawText();
+        replaced = true;
+        m_standIns = standIns;
+        replaceWithLoaded(decoded);
+        m_format = decoded.format;
+        m_diskPath = QFileInfo(path).absoluteFilePath();
+        m_diskStamp = stamp;
         notifyChange();
         return FileError::none();
     } catch (const std::bad_alloc &) {
+        if (replaced) {
+            // Back to the document that was open; its colours are lost.
+            try {
+                Suppress s(m_suppress);
+                m_mirror.invalidate();
+                setPlainText(previous);
+                m_standIns.clear();
+            } catch (const std::bad_alloc &) {
+            }
+            previous.clear();
+        }
         return FileErrors::fromErrno(ENOMEM, path);
     }
+}
+
+FileStamp RichTextBox::diskStamp(const QString &path) const
+{
+    if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != m_diskPath)
+        return FileStamp();
+    return m_diskStamp;
 }
 
 FileError RichTextBox::saveFile(const QString &path)
@@ -36,11 +182,7 @@ FileError RichTextBox::saveFile(const QString &path)
         // The text is encoded and written a chunk at a time, so saving a large
         // document needs neither a copy of its text nor one of its bytes.
         const TextMirror &text = mirror();
-        qsizetype breaks = 0;
-        for (int i = 0; i < text.chunkCount(); ++i)
-            breaks += text.chunk(i).count(QLatin1Char('\n'));
-        // Recorded per-break styles apply while the number of lines is unchanged.
-        const bool replay = !m_format.breaks.isEmpty() && m_format.breaks.size() == breaks;
+        const QByteArray styles = breakStylesForSaving();
         const qsizetype bomLength = m_format.encoding == TextFileFormat::Encoding::Utf8Bom ? 3
             : (m_format.encoding == TextFileFormat::Encoding::Utf16LE
                || m_format.encoding == TextFileFormat::Encoding::Utf16BE)
@@ -48,15 +190,20 @@ FileError RichTextBox::saveFile(const QString &path)
             : 0;
 
         int next = 0;
+        qsizetype chunkStart = 0;   // document position of chunk `next`
         qsizetype breakIndex = 0;
+        bool crBreakBefore = false;
         QString carry;   // a surrogate pair is never split between two pieces
         QString joined;
         bool unencodable = false;
         auto source = [&](QByteArray &piece) {
             QStringView part = text.chunk(next);
+            qsizetype partStart = chunkStart;
+            chunkStart += part.size();
             if (!carry.isEmpty()) {
                 joined = carry + part.toString();
                 part = joined;
+                partStart -= carry.size();
                 carry.clear();
             }
             const bool last = ++next >= text.chunkCount();
@@ -65,14 +212,15 @@ FileError RichTextBox::saveFile(const QString &path)
                 part.chop(1);
             }
             QString restored;
-            if (m_standIns)
-                part = SeparatorStandIns::restore(part, restored);
+            part = m_standIns.restore(part, restored, [&](qsizetype i) {
+                return standInOriginalAt(int(partStart + i));
+            });
             TextFileFormat format = m_format;
             const qsizetype partBreaks = part.count(QLatin1Char('\n'));
-            format.breaks = replay ? m_format.breaks.mid(breakIndex, partBreaks) : QByteArray();
+            format.breaks = styles.isEmpty() ? QByteArray() : styles.mid(breakIndex, partBreaks);
             breakIndex += partBreaks;
             bool lost = false;
-            piece = TextFileCodec::encode(part, format, &lost);
+            piece = TextFileCodec::encode(part, format, &lost, &crBreakBefore);
             if (lost) {
                 unencodable = true;
                 return TextFileCodec::Piece::Abort;
@@ -81,10 +229,16 @@ FileError RichTextBox::saveFile(const QString &path)
                 piece.remove(0, bomLength);   // the byte-order mark only once
             return last ? TextFileCodec::Piece::Last : TextFileCodec::Piece::More;
         };
-        const FileError err = TextFileCodec::writeFileAtomic(path, source, qint64(text.length()));
+        FileStamp stamp;
+        const FileError err =
+            TextFileCodec::writeFileAtomic(path, source, qint64(text.length()), &stamp);
         if (unencodable)
             return FileError{FileError::Unencodable,
                              QStringLiteral("The text holds characters that the file's encoding cannot store.")};
+        if (err.ok()) {
+            m_diskPath = QFileInfo(path).absoluteFilePath();
+            m_diskStamp = stamp;
+        }
         return err;
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);
@@ -95,4 +249,3 @@ void RichTextBox::useUtf8ForSaving()
 {
     m_format.encoding = TextFileFormat::Encoding::Utf8;
 }
-

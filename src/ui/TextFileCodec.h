@@ -20,22 +20,28 @@ public:
 
     // `text` has '\n' breaks. When format.breaks is not empty and holds
     // exactly as many entries as text has '\n', each break is written in its
-    // recorded style; otherwise every break uses format.lineBreak.
+    // recorded style; otherwise every break uses format.lineBreak. A break
+    // written as LF right after one written as CR would read back as one
+    // CR LF break, so such an LF is written as CR LF: the bytes always read
+    // back as the same lines. `crBreakBefore` (if given) says whether the
+    // bytes before this text ended with a CR break, and receives whether
+    // this text's bytes do (for encoding a text in pieces).
     // *unencodable (if given) is set true when a character cannot be
     // represented in the encoding (Windows-1252 only); such a character is
     // then written as '?' -- the caller must not save that result without
     // asking.
     static QByteArray encode(QStringView text, const TextFileFormat &format,
-                             bool *unencodable = nullptr);
+                             bool *unencodable = nullptr, bool *crBreakBefore = nullptr);
 
     // Reads the whole file first; never returns partial text on failure
     // (`out` is only assigned on success).
-    static FileError readFile(const QString &path, DecodedText &out);
+    static FileError readFile(const QString &path, DecodedText &out, FileStamp *stamp = nullptr);
 
-    // Atomic write: on any failure the old file keeps its bytes. Keeps the
-    // existing file's permissions and writes through to the target of a
-    // symbolic link.
-    static FileError writeFileAtomic(const QString &path, const QByteArray &bytes);
+    // Safe write (see TextFileIo::writeAtomic): on any failure the old file
+    // keeps its bytes. Keeps the existing file's owner, permissions, links
+    // and attributes and writes through to the target of a symbolic link.
+    static FileError writeFileAtomic(const QString &path, const QByteArray &bytes,
+                                     FileStamp *stamp = nullptr);
 
     // The same, with the bytes handed out piece by piece, so that a large
     // text need not be encoded into one buffer first. The source fills
@@ -44,5 +50,5 @@ public:
     using Piece = TextFileIo::Piece;
     using PieceSource = TextFileIo::PieceSource;
     static FileError writeFileAtomic(const QString &path, const PieceSource &source,
-                                     qint64 sizeHint);
+                                     qint64 sizeHint, FileStamp *stamp = nullptr);
 };
