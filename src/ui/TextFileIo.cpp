@@ -263,7 +263,9 @@ bool privateFolder(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray parent = native(QFileInfo(path).absolutePath());
+    if (::mkdir(parent.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
     const QByteArray n = native(path);
     if (::mkdir(n.constData(), 0700) != 0 && errno != EEXIST)
         return false;
@@ -352,7 +354,11 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         ::unlink(bpath.constData());
         return e;
     }
-    closeFd(old.fd);
+    if (closeFd(old.fd) != 0 || closeFd(backup.fd) != 0) {
+        const FileError e = failure(errno, target, needed);
+        ::unlink(bpath.constData());
+        return e;
+    }
 
     // The new bytes over the old ones, then cut to their length.
     qint64 written = 0;
@@ -376,10 +382,12 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
 
     // Put the old bytes back.
     FileError e = aborted ? abortedError() : failure(err, target, needed);
-    Fd back;
+    Fd back, copy;
+    copy.fd = retry([&] { return ::open(bpath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); });
     back.fd = retry([&] { return ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
     qint64 copied = 0;
-    const bool restored = back.fd >= 0 && copyFd(backup.fd, back.fd, copied)
+    const bool restored = copy.fd >= 0 && back.fd >= 0 && copyFd(copy.fd, back.fd, copied)
+        && copied == oldSize
         && retry([&] { return ::ftruncate(back.fd, oldSize); }) == 0
         && retry([&] { return ::fsync(back.fd); }) == 0 && closeFd(back.fd) == 0;
     if (restored)
@@ -529,14 +537,24 @@ FileStamp TextFileIo::stampOf(const QString &path)
 
 QString TextFileIo::backupFolder()
 {
-    const QString name = QStringLiteral("voror-save-copies");
-    for (const QString &base : {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                                QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)}) {
-        if (!base.isEmpty() && privateFolder(base + QLatin1Char('/') + name))
-            return base + QLatin1Char('/') + name;
+    // Where to look is decided once; whether the folder is sound, each time.
+    static const QStringList candidates = [] {
+        const QString name = QStringLiteral("voror-save-copies");
+        QStringList list;
+        for (const QString &base :
+             {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+              QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)}) {
+            if (!base.isEmpty())
+                list << base + QLatin1Char('/') + name;
+        }
+        list << QDir::tempPath() + QStringLiteral("/%1-%2").arg(name).arg(::geteuid());
+        return list;
+    }();
+    for (const QString &folder : candidates) {
+        if (privateFolder(folder))
+            return folder;
     }
-    const QString temp = QDir::tempPath() + QStringLiteral("/%1-%2").arg(name).arg(::geteuid());
-    return privateFolder(temp) ? temp : QString();
+    return QString();
 }
 
 FileError TextFileIo::writeAtomic(const QString &path, const PieceSource &source, qint64 sizeHint,

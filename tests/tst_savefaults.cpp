@@ -1,0 +1,135 @@
+// Fails each file-system call of a save in turn (through a preloaded shim,
+// in a child process) and checks that the file then holds its old bytes or
+// the new ones, never a mix, keeps its mode, leaves no stray files, and that
+// the failure is reported. An interrupted call (EINTR) is retried and the
+// save succeeds.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kOld = "old bytes\r\nof the file\r\n";
+
+QByteArray newBytes()
+{
+    QByteArray out;
+    for (int piece = 0; piece < 3; ++piece)
+        out += QByteArray("new:") + QByteArray(1000, char('a' + piece));
+    return out;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+struct Outcome {
+    int number = -1;
+    QString fired;   // the call that failed, "-" when none did
+    int calls = 0;
+};
+
+} // namespace
+
+class tst_SaveFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void eachFailingCallKeepsOldOrNewBytes_data();
+    void eachFailingCallKeepsOldOrNewBytes();
+};
+
+void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes_data()
+{
+    QTest::addColumn<QString>("strategy");
+    QTest::addColumn<int>("err");
+    for (const char *strategy : {"auto", "inplace"}) {
+        QTest::addRow("%s, EIO", strategy) << QString(strategy) << EIO;
+        QTest::addRow("%s, ENOSPC", strategy) << QString(strategy) << ENOSPC;
+        QTest::addRow("%s, EINTR", strategy) << QString(strategy) << EINTR;
+    }
+}
+
+void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes()
+{
+    QFETCH(QString, strategy);
+    QFETCH(int, err);
+    QVERIFY(QFile::exists(VOROR_SAVEDRIVER));
+    QVERIFY(QFile::exists(VOROR_FAULTSHIM));
+
+    for (int at = 1;; ++at) {
+        QVERIFY2(at < 500, "the save never ran out of calls to fail");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath("doc") && QDir(dir.path()).mkpath("cache"));
+        const QString path = dir.filePath("doc/file.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(kOld), kOld.size());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+
+        QProcess driver;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", VOROR_FAULTSHIM);
+        env.insert("VOROR_FAULT_AT", QString::number(at));
+        env.insert("VOROR_FAULT_ERRNO", QString::number(err));
+        env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", dir.filePath("cache"));
+        driver.setProcessEnvironment(env);
+        driver.start(VOROR_SAVEDRIVER, {path, strategy});
+        QVERIFY(driver.waitForFinished(30000));
+        QCOMPARE(driver.exitCode(), 0);
+        const QStringList fields = QString::fromLatin1(driver.readAllStandardOutput()).split(' ');
+        QCOMPARE(fields.size(), 3);
+        Outcome o{fields[0].toInt(), fields[1], fields[2].trimmed().toInt()};
+        const QString where = QStringLiteral("call %1 (%2) failing with errno %3")
+                                  .arg(at)
+                                  .arg(o.fired)
+                                  .arg(err);
+
+        const QByteArray now = bytesOf(path);
+        QVERIFY2(now == kOld || now == newBytes(), qPrintable("a mix of bytes after " + where));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY2((st.st_mode & 07777) == 0640, qPrintable("mode changed after " + where));
+        QVERIFY2(QDir(dir.filePath("doc")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     == QStringList{"file.txt"},
+                 qPrintable("stray files after " + where));
+
+        if (o.fired == "-") {
+            // Past the last call: the save ran through untouched.
+            QCOMPARE(o.number, 0);
+            QCOMPARE(now, newBytes());
+            QVERIFY(at > 5);
+            QVERIFY(o.calls < at);
+            break;
+        }
+        if (err == EINTR) {
+            QVERIFY2(o.number == 0, qPrintable("an interruption was not retried: " + where));
+            QCOMPARE(now, newBytes());
+            continue;
+        }
+        if (o.number == 0) {
+            // Only failures that do not touch the save may go unreported:
+            // making the private folder (another one serves) and removing
+            // the copy of the old bytes after success.
+            QVERIFY2(o.fired == "mkdir" || o.fired == "unlink", qPrintable("unreported " + where));
+            QCOMPARE(now, newBytes());
+        } else if (o.fired != "unlink") {
+            // The copy of the old bytes went once they were back.
+            const QStringList copies = QDir(dir.filePath("cache/voror-save-copies")).entryList(QDir::Files);
+            QVERIFY2(copies.isEmpty(), qPrintable("copy left behind after " + where));
+        }
+    }
+}
+
+QTEST_MAIN(tst_SaveFaults)
+#include "tst_savefaults.moc"
