@@ -10,7 +10,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,8 @@ class tst_SaveFaults : public QObject {
 private slots:
     void eachFailingCallKeepsOldOrNewBytes_data();
     void eachFailingCallKeepsOldOrNewBytes();
+    void inPlaceSaveInReadOnlyFolder_data();
+    void inPlaceSaveInReadOnlyFolder();
 };
 
 void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes_data()
@@ -87,7 +92,8 @@ void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes()
         driver.start(VOROR_SAVEDRIVER, {path, strategy});
         QVERIFY(driver.waitForFinished(30000));
         QCOMPARE(driver.exitCode(), 0);
-        const QStringList fields = QString::fromLatin1(driver.readAllStandardOutput()).split(' ');
+        const QStringList fields =
+            QString::fromUtf8(driver.readAllStandardOutput()).split('\n').value(0).split(' ');
         QCOMPARE(fields.size(), 3);
         Outcome o{fields[0].toInt(), fields[1], fields[2].trimmed().toInt()};
         const QString where = QStringLiteral("call %1 (%2) failing with errno %3")
@@ -129,6 +135,84 @@ void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes()
             QVERIFY2(copies.isEmpty(), qPrintable("copy left behind after " + where));
         }
     }
+}
+
+void tst_SaveFaults::inPlaceSaveInReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("write succeeds") << false;
+    QTest::newRow("write fails half way") << true;
+}
+
+// A file the user may write, in a folder the user may not write: saved in
+// place. Run as the unprivileged user "nobody" (uid 65534), since root may
+// write any folder; a write cut short by a file size limit puts the old
+// bytes back and names the real cause.
+void tst_SaveFaults::inPlaceSaveInReadOnlyFolder()
+{
+    QFETCH(bool, writeFails);
+    if (::geteuid() != 0)
+        QSKIP("becoming another user needs root; as a plain user the folder case is not set up");
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QVERIFY(QDir(dir.path()).mkpath("doc") && QDir(dir.path()).mkpath("cache"));
+    QCOMPARE(::chown(QFile::encodeName(dir.filePath("cache")).constData(), kNobody, kNobody), 0);
+    const QString path = dir.filePath("doc/file.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(kOld), kOld.size());
+    }
+    const QByteArray native = QFile::encodeName(path);
+    QCOMPARE(::chown(native.constData(), kNobody, kNobody), 0);
+    QCOMPARE(::chmod(native.constData(), 0644), 0);
+    struct stat before;
+    QCOMPARE(::stat(native.constData(), &before), 0);
+
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("cache"));
+    env.insert("HOME", dir.filePath("cache"));
+    driver.setProcessEnvironment(env);
+    driver.setChildProcessModifier([writeFails] {
+        if (writeFails) {
+            // Larger than the old bytes, smaller than the new ones.
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit lim = {2000, 2000};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(3);
+    });
+    driver.start(VOROR_SAVEDRIVER, {path, "auto"});
+    QVERIFY(driver.waitForFinished(30000));
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n');
+    const QStringList fields = lines.value(0).split(' ');
+    QCOMPARE(fields.size(), 3);
+    const int number = fields[0].toInt();
+    const QString description = lines.value(1);
+
+    struct stat after;
+    QCOMPARE(::stat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(int(after.st_uid), int(kNobody));
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (writeFails) {
+        // The real cause (the size limit), not "read-only".
+        QCOMPARE(number, 75);
+        QCOMPARE(description, QString("File too large"));
+        QCOMPARE(bytesOf(path), kOld);
+    } else {
+        QCOMPARE(number, 0);
+        QCOMPARE(bytesOf(path), newBytes());
+    }
+    QCOMPARE(QDir(dir.filePath("doc")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"file.txt"});
+    QVERIFY(QDir(dir.filePath("cache/voror-save-copies")).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(tst_SaveFaults)

@@ -2,7 +2,8 @@
 // that a test can run a save in its own process under the fault shim:
 //   voror_savedriver PATH auto|inplace
 // writes "new:" followed by 3 pieces of text to PATH and prints
-//   "<error number> <name of the failed call or -> <calls seen>".
+//   "<error number> <name of the failed call or -> <calls seen>" and, on a
+//   second line, the error's description.
 #include "ui/TextFileIo.h"
 
 #include <cstdio>
@@ -36,7 +37,8 @@ int main(int argc, char **argv)
     if (disarm)
         disarm();
     const char *name = fired ? fired() : nullptr;
-    std::printf("%d %s %ld\n", e.number, name ? name : "-", calls ? calls() : 0L);
+    std::printf("%d %s %ld\n%s\n", e.number, name ? name : "-", calls ? calls() : 0L,
+                e.description.toUtf8().constData());
     std::fflush(stdout);
     return 0;
 }
