@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,34 @@ QString asEditorText(const QByteArray &bytes)
 }
 
 bool htmlMenuShown(MainFixture &fx) { return fx.ui().MMHTML->menuAction()->isVisible(); }
+
+const QString kNotRegular = QStringLiteral(
+    "Only ordinary files can be opened or saved; this name is a pipe, a device or another special file.");
+
+// Makes `path` a named pipe with a live writer that never writes nor
+// closes (a blocking read would wait for ever); returns the writer's
+// descriptor, closed by the caller.
+int makeLivePipe(const QString &path)
+{
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+}
+
+struct CloseFd {
+    int fd = -1;
+    ~CloseFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// One line more than the editing area takes, in 2 MB of empty lines.
+void makeTooManyLines(const QString &path)
+{
+    writeBytes(path, QByteArray(int(RichTextBox::MaxLoadLines), '\n'));
+}
 
 // A file far larger than the editor will hold, without using the disk.
 bool makeSparse(const QString &path, qint64 size)
@@ -266,7 +295,7 @@ void tst_FileOpen::cancelsChangeNothing()
 void tst_FileOpen::failureKeepsDocument_data()
 {
     QTest::addColumn<Route>("route");
-    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device"
+    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device", "pipe", "lines"
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
@@ -282,6 +311,9 @@ void tst_FileOpen::failureKeepsDocument_data()
             << "Can't open the file\r\nPermission denied" << 48 << "ERROR";
         QTest::newRow(QByteArray("device error").append(via)) << r << "device"
             << "Device I/O error" << 1 << "ERROR";
+        QTest::newRow(QByteArray("pipe with a writer").append(via)) << r << "pipe"
+            << QStringLiteral("Can't open the file\r\n") + kNotRegular << 48 << "ERROR";
+        QTest::newRow(QByteArray("too many lines").append(via)) << r << "lines" << memory << 0 << "Voror";
     }
 }
 
@@ -295,7 +327,13 @@ void tst_FileOpen::failureKeepsDocument()
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("target.htm"));
-    if (target == QLatin1String("folder")) {
+    CloseFd writer;
+    if (target == QLatin1String("pipe")) {
+        writer.fd = makeLivePipe(path);
+        QVERIFY(writer.fd >= 0);
+    } else if (target == QLatin1String("lines")) {
+        makeTooManyLines(path);
+    } else if (target == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
     } else if (target == QLatin1String("huge")) {
         if (!makeSparse(path, qint64(600) * 1024 * 1024))
@@ -352,6 +390,9 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
     QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("too many lines") << "lines" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
+                                        << "ERROR";
 }
 
 void tst_FileOpen::commandLineFailure()
@@ -363,8 +404,13 @@ void tst_FileOpen::commandLineFailure()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("start.htm"));
+    CloseFd writer;
     if (target == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("start.htm")));
+    else if (target == QLatin1String("lines"))
+        makeTooManyLines(path);
+    else if (target == QLatin1String("pipe"))
+        QVERIFY((writer.fd = makeLivePipe(path)) >= 0);
     else if (!makeSparse(path, qint64(600) * 1024 * 1024))
         QSKIP("no sparse files here");
 
