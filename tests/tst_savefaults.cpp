@@ -84,6 +84,8 @@ void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes()
         QProcess driver;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LD_PRELOAD", VOROR_FAULTSHIM);
+        // A sanitized build wants its runtime first; the shim only wraps calls.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         env.insert("VOROR_FAULT_AT", QString::number(at));
         env.insert("VOROR_FAULT_ERRNO", QString::number(err));
         env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
