@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,51 @@ struct CloseFd {
             ::close(fd);
     }
 };
+
+// Limits the process's address space to what it uses now plus `headroom`
+// bytes, until destroyed.
+struct AddressSpaceLimit {
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        ::getrlimit(RLIMIT_AS, &old);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+        struct rlimit lim = old;
+        lim.rlim_cur = rlim_t(used + headroom);
+        active = ::setrlimit(RLIMIT_AS, &lim) == 0;
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &old); }
+    struct rlimit old;
+    bool active = false;
+};
+
+// A file the editing area could hold, but not within a tight memory limit:
+// 13 MB in 1.2 million lines.
+void makeLargeText(const QString &path)
+{
+    QByteArray bytes;
+    bytes.reserve(13200000);
+    for (int i = 0; i < 1200000; ++i)
+        bytes += "xxxxxxxxx\r\n";
+    writeBytes(path, bytes);
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
 
 // One line more than the editing area takes, in 2 MB of empty lines.
 void makeTooManyLines(const QString &path)
@@ -314,6 +360,7 @@ void tst_FileOpen::failureKeepsDocument_data()
         QTest::newRow(QByteArray("pipe with a writer").append(via)) << r << "pipe"
             << QStringLiteral("Can't open the file\r\n") + kNotRegular << 48 << "ERROR";
         QTest::newRow(QByteArray("too many lines").append(via)) << r << "lines" << memory << 0 << "Voror";
+        QTest::newRow(QByteArray("memory limit").append(via)) << r << "limit" << memory << 0 << "Voror";
     }
 }
 
@@ -333,6 +380,10 @@ void tst_FileOpen::failureKeepsDocument()
         QVERIFY(writer.fd >= 0);
     } else if (target == QLatin1String("lines")) {
         makeTooManyLines(path);
+    } else if (target == QLatin1String("limit")) {
+        if (sanitized())
+            QSKIP("a sanitized build reserves too much address space for a limit");
+        makeLargeText(path);
     } else if (target == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
     } else if (target == QLatin1String("huge")) {
@@ -362,7 +413,14 @@ void tst_FileOpen::failureKeepsDocument()
 
     fx.prompts.answerMsgBox(IPrompts::No);       // discard? no -- the question before the load
     fx.prompts.answerMsgBox(IPrompts::OK);       // the failure message
-    openBy(fx, route, path);
+    {
+        std::unique_ptr<AddressSpaceLimit> limit;
+        if (target == QLatin1String("limit")) {
+            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            QVERIFY(limit->active);
+        }
+        openBy(fx, route, path);
+    }
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.count(Kind::MsgBox), 2);
@@ -391,6 +449,7 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
     QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
     QTest::newRow("too many lines") << "lines" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("memory limit") << "limit" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
     QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
                                         << "ERROR";
 }
@@ -409,6 +468,10 @@ void tst_FileOpen::commandLineFailure()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("start.htm")));
     else if (target == QLatin1String("lines"))
         makeTooManyLines(path);
+    else if (target == QLatin1String("limit") && sanitized())
+        QSKIP("a sanitized build reserves too much address space for a limit");
+    else if (target == QLatin1String("limit"))
+        makeLargeText(path);
     else if (target == QLatin1String("pipe"))
         QVERIFY((writer.fd = makeLivePipe(path)) >= 0);
     else if (!makeSparse(path, qint64(600) * 1024 * 1024))
@@ -417,7 +480,14 @@ void tst_FileOpen::commandLineFailure()
     MainFixture fx;
     const qint16 browserBefore = fx.doc().FRM_status;
     fx.prompts.answerMsgBox(IPrompts::OK);
-    openBy(fx, Route::CommandLine, path);
+    {
+        std::unique_ptr<AddressSpaceLimit> limit;
+        if (target == QLatin1String("limit")) {
+            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            QVERIFY(limit->active);
+        }
+        openBy(fx, Route::CommandLine, path);
+    }
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.asked.size(), 1);
