@@ -390,6 +390,9 @@ void tst_FileSave::separatorsKeptThroughEdits_data()
     // A file that also holds U+FDEF, a character once used as a stand-in.
     QTest::newRow("large edit, file with a stand-in character") << all << "large" << QString(1100000, 'x');
     QTest::newRow("typed U+FDEF") << QString::fromUtf8("a\u2029b") << "type" << QString(QChar(0xFDEF));
+    // A command reads the text (stand-ins and all) and writes it back.
+    QTest::newRow("text written back whole") << all << "rewrite" << QString();
+    QTest::newRow("selection written back") << all << "reselect" << QString();
     // The very character that stands in for U+2029 in this document.
     QTest::newRow("typed the stand-in itself") << QString::fromUtf8("a\u2029b") << "type"
                                                << QString(QChar(0xFDD2));
@@ -409,6 +412,12 @@ void tst_FileSave::separatorsKeptThroughEdits()
     e.setSelStart(e.length());
     if (edit == QLatin1String("large")) {
         e.setSelText(added);
+    } else if (edit == QLatin1String("rewrite")) {
+        e.setText(e.text());
+    } else if (edit == QLatin1String("reselect")) {
+        e.setSelStart(0);
+        e.setSelLength(e.length());
+        e.setSelText(e.selText());
     } else {
         // Typed through the input method (the widget takes no key events
         // for characters it does not count as printable).

@@ -173,6 +173,7 @@ void RichTextBox::setText(const QString &newText)
         c.beginEditBlock();
         c.select(QTextCursor::Document);
         c.insertText(toWidgetBreaks(newText), fmt);
+        markStandIns(0, c.position());
         c.endEditBlock();
         c.setPosition(0);
         setTextCursor(c);
@@ -312,7 +313,9 @@ void RichTextBox::setSelText(const QString &newText)
         // can join it instead of standing as an undo step.
         QTextCursor c = textCursor();
         c.beginEditBlock();
+        const int from = c.selectionStart();
         c.insertText(toWidgetBreaks(newText));
+        markStandIns(from, c.position());
         c.endEditBlock();
         setTextCursor(c);
     }

@@ -119,6 +119,9 @@ private:
     void markLoadedBreaksAndStandIns(const TextFileFormat &format);
     QByteArray breakStylesForSaving() const;
     int standInOriginalAt(int docPos) const;
+    // Text written through the editing-control interface comes from what
+    // it reads (stand-ins included): its stand-ins mean the originals.
+    void markStandIns(int from, int to);
     QString m_fontName;
     double m_fontSize = 0;
 };

@@ -104,6 +104,30 @@ void RichTextBox::markLoadedBreaksAndStandIns(const TextFileFormat &format)
     doc->setUndoRedoEnabled(undo);
 }
 
+void RichTextBox::markStandIns(int from, int to)
+{
+    if (!m_standIns.active())
+        return;
+    Suppress f(m_formatOnly);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const QString t = b.text();
+        const int first = qMax(0, from - b.position());
+        const int last = qMin(int(t.size()), to - b.position());
+        for (int k = first; k < last; ++k) {
+            const int index = m_standIns.standInIndex(t.at(k).unicode());
+            if (index < 0)
+                continue;
+            QTextCharFormat mark;
+            mark.setProperty(kOriginalProperty, index + 1);
+            c.setPosition(b.position() + k);
+            c.setPosition(b.position() + k + 1, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(mark);
+        }
+    }
+}
+
 int RichTextBox::standInOriginalAt(int docPos) const
 {
     QTextCursor c(document());
