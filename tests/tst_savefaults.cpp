@@ -48,6 +48,7 @@ private slots:
     void eachFailingCallKeepsOldOrNewBytes();
     void inPlaceSaveInReadOnlyFolder_data();
     void inPlaceSaveInReadOnlyFolder();
+    void readOnlyFileInWritableFolderIsRefused();
 };
 
 void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes_data()
@@ -215,6 +216,48 @@ void tst_SaveFaults::inPlaceSaveInReadOnlyFolder()
     QCOMPARE(QDir(dir.filePath("doc")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"file.txt"});
     QVERIFY(QDir(dir.filePath("cache/voror-save-copies")).entryList(QDir::Files).isEmpty());
+}
+
+// A file the user may not write stays as it is, even though the folder
+// would let a new file replace it.
+void tst_SaveFaults::readOnlyFileInWritableFolderIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("runs as the user nobody, which needs root to become");
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QVERIFY(QDir(dir.path()).mkpath("doc"));
+    const QByteArray folder = QFile::encodeName(dir.filePath("doc"));
+    QCOMPARE(::chown(folder.constData(), kNobody, kNobody), 0);
+    const QString path = dir.filePath("doc/file.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(kOld), kOld.size());
+    }
+    const QByteArray native = QFile::encodeName(path);
+    QCOMPARE(::chown(native.constData(), kNobody, kNobody), 0);
+    QCOMPARE(::chmod(native.constData(), 0444), 0);
+
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("doc"));
+    env.insert("XDG_CACHE_HOME", dir.filePath("doc"));
+    driver.setProcessEnvironment(env);
+    driver.setChildProcessModifier([] {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(3);
+    });
+    driver.start(VOROR_SAVEDRIVER, {path, "auto"});
+    QVERIFY(driver.waitForFinished(30000));
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n');
+    QCOMPARE(lines.value(0).split(' ').value(0), QString("70"));
+    QCOMPARE(lines.value(1), QString("Permission denied"));
+    QCOMPARE(bytesOf(path), kOld);
+    QCOMPARE(QDir(dir.filePath("doc")).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
 }
 
 QTEST_MAIN(tst_SaveFaults)

@@ -499,6 +499,10 @@ FileError writeFile(const QString &target, const TextFileIo::PieceSource &source
         return notRegular(target);
     if (!existed && errno != ENOENT)
         return failure(errno, target, needed);
+    // A file this user may not write stays as it is, even where the folder
+    // would let a new file take its place.
+    if (existed && ::access(native(target).constData(), W_OK) != 0)
+        return FileErrors::fromErrno(errno, target);
     if (existed && (strategy == TextFileIo::Strategy::InPlace || mustWriteInPlace(old, target)))
         return writeInPlace(target, source, needed, stamp);
     bool inPlaceInstead = false;
