@@ -296,7 +296,7 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
                                          << QString::fromUtf8("a\uFDD2b\r\nc");
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
-                                   << QString::fromUtf8("\uFDD3x\uFDD4");
+                                   << QString::fromUtf8("\uFDD2x\uFDD3");
     QTest::newRow("a stand-in of its own") << QByteArray("a\xEF\xB7\xAF" "b") << QString::fromUtf8("a\uFDEFb");
 }
 

@@ -5,6 +5,7 @@
 // bytes read back as exactly the text the editing area shows.
 #include <QApplication>
 #include <QRandomGenerator>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,10 +100,9 @@ QString expectedText(const QString &shown, const SeparatorStandIns &standIns)
     QString out = shown;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar &c : out) {
-        for (int i = 0; standIns.active() && i < SeparatorStandIns::Count; ++i) {
-            if (c.unicode() == standIns.standIn(i))
-                c = QChar(SeparatorStandIns::Originals[i]);
-        }
+        const int i = standIns.standInIndex(c.unicode());
+        if (i >= 0)
+            c = QChar(SeparatorStandIns::Originals[i]);
     }
     return out;
 }
@@ -114,6 +114,7 @@ class tst_FileFidelity : public QObject {
 private slots:
     void randomFilesRoundTrip();
     void randomEditsSaveWhatIsShown();
+    void separatorsWithoutFreeStandInAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -195,6 +196,33 @@ void tst_FileFidelity::randomEditsSaveWhatIsShown()
         const QByteArray saved = readBytes(path);
         QCOMPARE(TextFileCodec::decode(saved).text, expectedText(shown, standIns));
     }
+}
+
+// A file holding U+2029 and every character that could stand in for it
+// cannot be shown faithfully: it is refused, and the open text stays.
+void tst_FileFidelity::separatorsWithoutFreeStandInAreRefused()
+{
+    QString text(QChar(0x2029));
+    for (char16_t c = 0xFDD2; c <= 0xFDEF; ++c)
+        text += QChar(c);
+    for (char16_t c = 0xE000; c <= 0xF8FF; ++c)
+        text += QChar(c);
+    const QString path = m_dir.filePath("crowded.txt");
+    writeBytes(path, text.toUtf8());
+    RichTextBox editor;
+    editor.setText(QStringLiteral("kept"));
+    const FileError e = editor.loadFile(path);
+    QCOMPARE(e.number, 75);
+    QCOMPARE(editor.text(), QStringLiteral("kept"));
+
+    // One candidate free: it stands in, and the file saves unchanged.
+    text.remove(text.size() - 1, 1);
+    writeBytes(path, text.toUtf8());
+    const FileError again = editor.loadFile(path);
+    QVERIFY2(again.ok(), qPrintable(QString::number(again.number) + again.description));
+    QCOMPARE(editor.document()->blockCount(), 1);
+    QVERIFY(editor.saveFile(path).ok());
+    QCOMPARE(readBytes(path), text.toUtf8());
 }
 
 QTEST_MAIN(tst_FileFidelity)

@@ -50,15 +50,6 @@ bool addressSpaceAllows(qint64 needed)
 #endif
 }
 
-bool holdsOriginal(const QString &text)
-{
-    for (const QChar c : text) {
-        if (SeparatorStandIns::isOriginal(c.unicode()))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void RichTextBox::replaceWithLoaded(DecodedText &decoded)
@@ -164,7 +155,7 @@ FileError RichTextBox::loadFile(const QString &path)
             || !addressSpaceAllows(widgetBytesFor(decoded.text.size(), lines)))
             return FileErrors::fromErrno(ENOMEM, path);
         SeparatorStandIns standIns;
-        if (!standIns.hide(decoded.text) && holdsOriginal(decoded.text))
+        if (!standIns.hide(decoded.text) && standIns.impossible())
             return FileError{75, QStringLiteral("The file holds every character that could stand in for "
                                                 "its paragraph and frame separators, so the editing "
                                                 "area cannot show it faithfully.")};

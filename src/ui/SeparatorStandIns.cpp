@@ -35,7 +35,7 @@ int SeparatorStandIns::standInIndex(char16_t c) const
     if (!m_active)
         return -1;
     for (int i = 0; i < Count; ++i) {
-        if (m_standIns[i] == c)
+        if (m_inUse[i] && m_standIns[i] == c)
             return i;
     }
     return -1;
@@ -45,7 +45,7 @@ bool SeparatorStandIns::hide(QString &text)
 {
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    bool found = false;
+    bool present[Count] = {false, false, false};
     std::vector<bool> used(size_t(kPrivateLast - kPrivateFirst + 1) + (kNonCharLast - kNonCharFirst + 1));
     auto slot = [](char16_t c) {
         return c >= kNonCharFirst && c <= kNonCharLast ? size_t(c - kNonCharFirst)
@@ -54,27 +54,36 @@ bool SeparatorStandIns::hide(QString &text)
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
-        if (isCandidate(c))
+        if (isCandidate(c)) {
             used[slot(c)] = true;
-        else if (!found && isOriginal(c))
-            found = true;
+        } else {
+            const int o = originalIndex(c);
+            if (o >= 0)
+                present[o] = true;
+        }
     }
-    if (!found)
+    if (!present[0] && !present[1] && !present[2])
         return false;
-    char16_t picked[Count];
-    int k = 0;
-    for (char16_t c = kNonCharFirst; k < Count && c <= kNonCharLast; ++c) {
-        if (!used[slot(c)])
-            picked[k++] = c;
+    // One stand-in for each original the text holds.
+    size_t next = 0;   // the next slot to try: the noncharacters, then private use
+    auto pick = [&]() -> char16_t {
+        for (; next < used.size(); ++next) {
+            if (!used[next]) {
+                const size_t k = next++;
+                const size_t nonChars = kNonCharLast - kNonCharFirst + 1;
+                return k < nonChars ? char16_t(kNonCharFirst + k) : char16_t(kPrivateFirst + (k - nonChars));
+            }
+        }
+        return 0;
+    };
+    for (int i = 0; i < Count; ++i) {
+        m_inUse[i] = present[i];
+        m_standIns[i] = present[i] ? pick() : 0;
+        if (present[i] && m_standIns[i] == 0) {
+            m_impossible = true;
+            return false;
+        }
     }
-    for (char16_t c = kPrivateFirst; k < Count && c <= kPrivateLast; ++c) {
-        if (!used[slot(c)])
-            picked[k++] = c;
-    }
-    if (k < Count)
-        return false;
-    for (int i = 0; i < Count; ++i)
-        m_standIns[i] = picked[i];
     m_active = true;
     auto *w = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < n; ++i) {

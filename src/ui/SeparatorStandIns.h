@@ -20,15 +20,19 @@ public:
     // Index of `c` among the originals, or -1.
     static int originalIndex(char16_t c);
 
-    // Picks stand-ins that `text` does not hold and replaces the originals
-    // in place. False (text unchanged) when there were no originals, or when
-    // the text holds every candidate character (then nothing can stand in).
+    // Picks a stand-in that `text` does not hold for each original it holds
+    // and replaces the originals in place. False (text unchanged) when there
+    // were no originals, or when the text holds every candidate character
+    // (then nothing can stand in; see impossible()).
     bool hide(QString &text);
     bool active() const { return m_active; }
+    // After hide(): the text held originals but every candidate too.
+    bool impossible() const { return m_impossible; }
     void clear() { m_active = false; }
     // Index of `c` among this document's stand-ins, or -1.
     int standInIndex(char16_t c) const;
-    char16_t standIn(int index) const { return m_standIns[index]; }
+    // The stand-in of original `index` (0 when the text held none).
+    char16_t standIn(int index) const { return m_inUse[index] ? m_standIns[index] : 0; }
 
     // The text with marked stand-ins turned back into the originals.
     // `originalAt(i)` says which original (0..2, or -1 for none) the
@@ -39,5 +43,7 @@ public:
 
 private:
     bool m_active = false;
+    bool m_impossible = false;
+    bool m_inUse[Count] = {false, false, false};   // the text held this original
     char16_t m_standIns[Count] = {0, 0, 0};
 };

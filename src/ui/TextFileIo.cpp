@@ -73,9 +73,8 @@ FileStamp stampFrom(const struct stat &st)
     return s;
 }
 
-FileError notRegular(const QString &path)
+FileError notRegular()
 {
-    Q_UNUSED(path);
     return FileError{75, QStringLiteral("Only ordinary files can be opened or saved; this name is a "
                                         "pipe, a device or another special file.")};
 }
@@ -113,7 +112,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp)
     if (S_ISDIR(st.st_mode))
         return FileErrors::fromErrno(EISDIR, path);
     if (!S_ISREG(st.st_mode))
-        return notRegular(path);
+        return notRegular();
     // Too big to hold: reported as running out of memory.
     if (st.st_size > TextFileIo::MaxFileBytes)
         return FileErrors::fromErrno(ENOMEM, path);
@@ -328,7 +327,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     if (::fstat(old.fd, &oldSt) != 0)
         return FileErrors::fromErrno(errno, target);
     if (!S_ISREG(oldSt.st_mode))
-        return notRegular(target);
+        return notRegular();
     // Opening for writing before anything else: a file that cannot be
     // written is refused with nothing done.
     Fd out;
@@ -496,7 +495,7 @@ FileError writeFile(const QString &target, const TextFileIo::PieceSource &source
     if (existed && S_ISDIR(old.st_mode))
         return FileErrors::fromErrno(EISDIR, target);
     if (existed && !S_ISREG(old.st_mode))
-        return notRegular(target);
+        return notRegular();
     if (!existed && errno != ENOENT)
         return failure(errno, target, needed);
     // A file this user may not write stays as it is, even where the folder
