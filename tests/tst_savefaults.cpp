@@ -189,9 +189,13 @@ void tst_SaveFaults::inPlaceSaveInReadOnlyFolder()
         }
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(3);
+        if (::access(VOROR_SAVEDRIVER, X_OK) != 0)
+            ::_exit(4);   // the build folder is closed to other users
     });
     driver.start(VOROR_SAVEDRIVER, {path, "auto"});
     QVERIFY(driver.waitForFinished(30000));
+    if (driver.exitCode() == 4)
+        QSKIP("the user nobody cannot reach the test driver in this build folder");
     QCOMPARE(driver.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n');
     const QStringList fields = lines.value(0).split(' ');
@@ -249,9 +253,13 @@ void tst_SaveFaults::readOnlyFileInWritableFolderIsRefused()
     driver.setChildProcessModifier([] {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(3);
+        if (::access(VOROR_SAVEDRIVER, X_OK) != 0)
+            ::_exit(4);   // the build folder is closed to other users
     });
     driver.start(VOROR_SAVEDRIVER, {path, "auto"});
     QVERIFY(driver.waitForFinished(30000));
+    if (driver.exitCode() == 4)
+        QSKIP("the user nobody cannot reach the test driver in this build folder");
     QCOMPARE(driver.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n');
     QCOMPARE(lines.value(0).split(' ').value(0), QString("70"));
