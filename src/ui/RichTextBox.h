@@ -39,8 +39,10 @@ public:
     void useUtf8ForSaving() override;
     FileStamp diskStamp(const QString &path) const override;
     // Bounds of what loadFile takes in: beyond them a file is refused as
-    // too big (out of memory). The widget needs about ten times the text's
-    // size and some hundreds of bytes per line.
+    // too big (out of memory). The widget needs about five to ten bytes per
+    // character and some 450 bytes per line, so at the bounds a document
+    // takes up to about 1.3 GB (characters) or 0.9 GB (lines). A limit on
+    // the address space (ulimit -v) refuses earlier.
     static constexpr qsizetype MaxLoadChars = qsizetype(128) * 1024 * 1024;
     static constexpr qsizetype MaxLoadLines = 2000000;
     const TextFileFormat &fileFormat() const { return m_format; }

@@ -23,12 +23,13 @@ namespace {
 // separators the widget cannot hold: the original's index plus one.
 constexpr int kOriginalProperty = QTextFormat::UserProperty + 0x2029;
 
-// Rough memory the widget needs for a text: measured on these machines at
-// about ten bytes per byte of text (twenty per UTF-16 unit) and about 450
-// bytes per line.
+// Rough memory a load needs for a text, measured on these machines: the
+// widget takes about five bytes per character of long lines (ten with the
+// decoding buffers) and about 450 bytes per line (4.4 GB for ten million
+// empty lines).
 qint64 widgetBytesFor(qsizetype chars, qsizetype lines)
 {
-    return qint64(chars) * 20 + qint64(lines) * 450;
+    return qint64(chars) * 10 + qint64(lines) * 450;
 }
 
 // False when a limit on the address space leaves no room for `needed`
