@@ -393,6 +393,7 @@ void tst_FileSave::separatorsKeptThroughEdits_data()
     // A command reads the text (stand-ins and all) and writes it back.
     QTest::newRow("text written back whole") << all << "rewrite" << QString();
     QTest::newRow("selection written back") << all << "reselect" << QString();
+    QTest::newRow("deleted and undone") << all << "undo" << QString();
     // The very character that stands in for U+2029 in this document.
     QTest::newRow("typed the stand-in itself") << QString::fromUtf8("a\u2029b") << "type"
                                                << QString(QChar(0xFDD2));
@@ -414,6 +415,13 @@ void tst_FileSave::separatorsKeptThroughEdits()
         e.setSelText(added);
     } else if (edit == QLatin1String("rewrite")) {
         e.setText(e.text());
+    } else if (edit == QLatin1String("undo")) {
+        e.setSelStart(0);
+        e.setSelLength(e.length());
+        e.setSelText(QString());
+        QCOMPARE(e.length(), 0);
+        e.undo();
+        QCOMPARE(e.length(), fileText.size());
     } else if (edit == QLatin1String("reselect")) {
         e.setSelStart(0);
         e.setSelLength(e.length());
