@@ -32,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const DecodedText back = TextFileCodec::decode(again);
         if (back.format.encoding == format.encoding && back.text != decoded.text)
             std::abort();
+        // Windows-1252 bytes that the save's check lets through read back
+        // as the same text.
+        if (format.encoding == TextFileFormat::Encoding::Windows1252) {
+            TextFileCodec::Windows1252ReadBack readBack;
+            readBack.feed(again.left(again.size() / 2));
+            readBack.feed(again.mid(again.size() / 2));
+            if (readBack.readsBackAsWindows1252() && back.text != decoded.text)
+                std::abort();
+        }
     }
 
     // Stand-ins: hidden text has no separator left and restores exactly.

@@ -188,7 +188,7 @@ void tst_FileFidelity::randomEditsSaveWhatIsShown()
         }
         const QString shown = editor.text();
         FileError e = editor.saveFile(path);
-        if (e.number == FileError::Unencodable) {
+        if (e.number == FileError::Unencodable || e.number == FileError::Misread) {
             editor.useUtf8ForSaving();
             e = editor.saveFile(path);
         }

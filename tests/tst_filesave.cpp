@@ -58,6 +58,8 @@ private slots:
     void roundTripIsByteExact();
     void unencodableOffersUtf8_data();
     void unencodableOffersUtf8();
+    void misreadBytesOfferUtf8_data();
+    void misreadBytesOfferUtf8();
     void editedMixedBreaksReadBackAsShown_data();
     void editedMixedBreaksReadBackAsShown();
     void separatorsKeptThroughEdits_data();
@@ -324,6 +326,65 @@ void tst_FileSave::unencodableOffersUtf8()
     QCOMPARE(saved, answer == IPrompts::Yes);
     QCOMPARE(readBytes(path), answer == IPrompts::Yes ? QByteArray("caf\xc3\xa9\r\n\xce\xa9") : oldBytes);
     QCOMPARE(int(fx.doc().TextChanged), answer == IPrompts::Yes ? 0 : -1);
+}
+
+void tst_FileSave::misreadBytesOfferUtf8_data()
+{
+    QTest::addColumn<QByteArray>("oldBytes");   // Windows-1252 (not valid UTF-8)
+    QTest::addColumn<int>("removeAt");           // the character the edit removes
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("utf8Bytes");   // what a save as UTF-8 writes
+    // Without the lone 0x80 the bytes C3 A9 are valid UTF-8: they would
+    // read back as one "é" instead of "Ã©".
+    QTest::newRow("valid UTF-8, yes") << QByteArray("\xC3\xA9\x80") << 2 << int(IPrompts::Yes)
+                                      << QByteArray("\xC3\x83\xC2\xA9");
+    QTest::newRow("valid UTF-8, no") << QByteArray("\xC3\xA9\x80") << 2 << int(IPrompts::No) << QByteArray();
+    // Without the odd last byte "ÿþ" + "h" + NUL reads as UTF-16 "h".
+    QTest::newRow("UTF-16 mark, yes") << QByteArray("\xFF\xFEh\0x", 5) << 4 << int(IPrompts::Yes)
+                                      << QByteArray("\xC3\xBF\xC3\xBEh\0", 6);
+    // Not well-formed UTF-16 (a lone surrogate): read back as it is,
+    // nothing asked.
+    QTest::newRow("UTF-16 mark, lone surrogate") << QByteArray("\xFF\xFE\0\xD8\x41\0z", 7) << 6 << 0
+                                                 << QByteArray();
+}
+
+void tst_FileSave::misreadBytesOfferUtf8()
+{
+    QFETCH(QByteArray, oldBytes);
+    QFETCH(int, removeAt);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, utf8Bytes);
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("latin.txt"));
+    writeBytes(path, oldBytes);
+    openThroughDialog(fx, path);
+    fx.editor().setSelStart(removeAt);
+    fx.editor().setSelLength(1);
+    fx.editor().setSelText(QString());
+    const QString shown = fx.editor().text();
+    fx.prompts.asked.clear();
+
+    if (answer != 0)
+        fx.prompts.answerMsgBox(answer);
+    if (answer != IPrompts::No)
+        fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved"
+    const bool saved = fx.form->fileSaver().Save();
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(saved, answer != IPrompts::No);
+    if (answer == IPrompts::No) {
+        QCOMPARE(readBytes(path), oldBytes);
+        return;
+    }
+    if (answer == IPrompts::Yes) {
+        QVERIFY(fx.prompts.asked.first().text.contains(QStringLiteral("would read back")));
+        QCOMPARE(readBytes(path), utf8Bytes);
+    } else {
+        QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
+        QCOMPARE(readBytes(path), oldBytes.left(removeAt) + oldBytes.mid(removeAt + 1));
+    }
+    // Whatever was written reads back as the text shown.
+    QCOMPARE(TextFileCodec::decode(readBytes(path)).text, shown);
 }
 
 void tst_FileSave::editedMixedBreaksReadBackAsShown_data()

@@ -109,11 +109,13 @@ bool FileSaver::overwriteAllowed(const QString &path)
 FileSaver::Outcome FileSaver::write(const QString &path)
 {
     FileError err = m_editor.saveFile(path);
-    if (err.number == FileError::Unencodable) {
+    if (err.number == FileError::Unencodable || err.number == FileError::Misread) {
+        const QString why = err.number == FileError::Unencodable
+            ? QStringLiteral("Some characters of the text cannot be written in the file's encoding.")
+            : QStringLiteral("Written in the file's encoding (Windows-1252), the text would read back "
+                             "as another text.");
         const int answer = m_prompts.msgBox(
-            QStringLiteral("Some characters of the text cannot be written in the file's encoding.\r\n\r\n"
-                           "Would you like to save it as UTF-8?"),
-            36, QStringLiteral("SAVE"));
+            why + QStringLiteral("\r\n\r\nWould you like to save it as UTF-8?"), 36, QStringLiteral("SAVE"));
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
         m_editor.useUtf8ForSaving();

@@ -212,6 +212,9 @@ FileError RichTextBox::saveFile(const QString &path)
         QString carry;   // a surrogate pair is never split between two pieces
         QString joined;
         bool unencodable = false;
+        bool misread = false;
+        const bool windows1252 = m_format.encoding == TextFileFormat::Encoding::Windows1252;
+        TextFileCodec::Windows1252ReadBack readBack;
         auto source = [&](QByteArray &piece) {
             QStringView part = text.chunk(next);
             qsizetype partStart = chunkStart;
@@ -243,6 +246,15 @@ FileError RichTextBox::saveFile(const QString &path)
             }
             if (next > 1)
                 piece.remove(0, bomLength);   // the byte-order mark only once
+            if (windows1252) {
+                // Bytes that would be read back as another text are not kept:
+                // the write stops before the file changes.
+                readBack.feed(piece);
+                if (last && !readBack.readsBackAsWindows1252()) {
+                    misread = true;
+                    return TextFileCodec::Piece::Abort;
+                }
+            }
             return last ? TextFileCodec::Piece::Last : TextFileCodec::Piece::More;
         };
         FileStamp stamp;
@@ -251,6 +263,9 @@ FileError RichTextBox::saveFile(const QString &path)
         if (unencodable)
             return FileError{FileError::Unencodable,
                              QStringLiteral("The text holds characters that the file's encoding cannot store.")};
+        if (misread)
+            return FileError{FileError::Misread,
+                             QStringLiteral("In the file's encoding the text would read back as another text.")};
         if (err.ok()) {
             m_diskPath = QFileInfo(path).absoluteFilePath();
             m_diskStamp = stamp;

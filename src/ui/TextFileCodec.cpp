@@ -428,6 +428,76 @@ QByteArray TextFileCodec::encode(QStringView text, const TextFileFormat &format,
     return out;
 }
 
+void TextFileCodec::Windows1252ReadBack::feedUtf16(uchar b)
+{
+    // The byte order mark itself is the first unit; it checks out.
+    if (m_carry < 0) {
+        m_carry = b;
+        return;
+    }
+    const char16_t u = m_utf16 == 2 ? char16_t((m_carry << 8) | b) : char16_t((b << 8) | m_carry);
+    m_carry = -1;
+    if (m_expectLow != isLowSurrogate(u))
+        m_validUtf16 = false;
+    m_expectLow = isHighSurrogate(u);
+}
+
+void TextFileCodec::Windows1252ReadBack::feed(const QByteArray &piece)
+{
+    if (m_head.size() < 3)
+        m_head += piece.left(3 - m_head.size());
+    if (m_utf16 == 0 && m_head.size() >= 2) {
+        const auto *h = reinterpret_cast<const uchar *>(m_head.constData());
+        m_utf16 = h[0] == 0xFF && h[1] == 0xFE ? 1 : h[0] == 0xFE && h[1] == 0xFF ? 2 : -1;
+        if (m_utf16 > 0) {
+            // The bytes so far (at most the two of the mark) were not fed yet.
+            const qint64 seen = m_total;
+            for (qint64 i = 0; i < seen; ++i)
+                feedUtf16(uchar(m_head.at(int(i))));
+        }
+    }
+    for (const char ch : piece) {
+        ++m_total;
+        if (m_utf16 > 0 && m_validUtf16)
+            feedUtf16(uchar(ch));
+        if (!m_validUtf8)
+            continue;
+        const uchar b = uchar(ch);
+        if (m_pending > 0) {
+            if (b < m_lo || b > m_hi) {
+                m_validUtf8 = false;
+                continue;
+            }
+            m_lo = 0x80;
+            m_hi = 0xBF;
+            --m_pending;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        m_nonAscii = true;
+        // The same rules as the strict decoder: no overlong forms, no
+        // surrogates, nothing above U+10FFFF.
+        if (b < 0xC2 || b > 0xF4) {
+            m_validUtf8 = false;
+            continue;
+        }
+        m_pending = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        m_lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        m_hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    }
+}
+
+bool TextFileCodec::Windows1252ReadBack::readsBackAsWindows1252() const
+{
+    // After a UTF-16 byte order mark, well-formed UTF-16 is read as such.
+    if (m_utf16 > 0)
+        return !(m_validUtf16 && m_carry < 0 && !m_expectLow);
+    // Valid UTF-8 (with or without its byte order mark) is read as UTF-8:
+    // the same text only when it is all ASCII.
+    return !(m_validUtf8 && m_pending == 0 && m_nonAscii);
+}
+
 FileError TextFileCodec::readFile(const QString &path, DecodedText &out, FileStamp *stamp)
 {
     if (TextFileIo::unusablePath(path))

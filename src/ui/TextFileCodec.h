@@ -47,6 +47,31 @@ public:
     // text need not be encoded into one buffer first. The source fills
     // `piece` and says whether more follows; Abort stops the write without
     // touching the file (the result is then FileError::Aborted).
+    // Follows bytes handed in piece by piece and tells whether decode()
+    // would read them in the encoding they were written in: Windows-1252
+    // bytes that begin like a byte order mark, or that form valid UTF-8
+    // with non-ASCII characters, would be read as another text.
+    class Windows1252ReadBack {
+    public:
+        void feed(const QByteArray &piece);
+        bool readsBackAsWindows1252() const;
+
+    private:
+        void feedUtf16(uchar b);
+
+        QByteArray m_head;     // the first three bytes
+        qint64 m_total = 0;
+        // UTF-16 after a byte order mark: 0 none yet, 1 little, 2 big endian.
+        int m_utf16 = 0;
+        bool m_validUtf16 = true;
+        bool m_expectLow = false;
+        int m_carry = -1;      // the first byte of a unit not yet complete
+        int m_pending = 0;     // continuation bytes a UTF-8 sequence still needs
+        uchar m_lo = 0x80, m_hi = 0xBF;   // range of the next continuation byte
+        bool m_validUtf8 = true;
+        bool m_nonAscii = false;
+    };
+
     using Piece = TextFileIo::Piece;
     using PieceSource = TextFileIo::PieceSource;
     static FileError writeFileAtomic(const QString &path, const PieceSource &source,
