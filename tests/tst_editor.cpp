@@ -305,11 +305,13 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF<html>\r\n") << "<html>\r\n";
     QTest::newRow("utf16le bom") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "hi\r\n";
     QTest::newRow("empty") << QByteArray() << "";
-    // Characters the widget would take for line breaks come back as they were.
+    // Characters the widget would take for line breaks show as stand-ins
+    // (the first noncharacters the file does not hold) and come back as
+    // they were.
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
-                                         << QString::fromUtf8("a\uFDEFb\r\nc");
+                                         << QString::fromUtf8("a\uFDD2b\r\nc");
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
-                                   << QString::fromUtf8("\uFDEEx\uFDED");
+                                   << QString::fromUtf8("\uFDD2x\uFDD3");
     QTest::newRow("a stand-in of its own") << QByteArray("a\xEF\xB7\xAF" "b") << QString::fromUtf8("a\uFDEFb");
 }
 

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTextDocument>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -6,12 +9,17 @@
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "ui/TextFileCodec.h"
 
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "shell/DeclaredCharset.h"
 #include "shell/DocumentState.h"
+#include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
 #include "shell/NewDocuments.h"
 #include "ui/FileList.h"
@@ -68,6 +76,16 @@ private slots:
     void declaredCharsetDecides();
     void outsideDeclaredCharset_data();
     void outsideDeclaredCharset();
+    void misreadBytesOfferUtf8_data();
+    void misreadBytesOfferUtf8();
+    void editedMixedBreaksReadBackAsShown_data();
+    void editedMixedBreaksReadBackAsShown();
+    void separatorsKeptThroughEdits_data();
+    void separatorsKeptThroughEdits();
+    void changedOnDiskAsksBeforeSaving_data();
+    void changedOnDiskAsksBeforeSaving();
+    void changedOnDiskOffersReload_data();
+    void changedOnDiskOffersReload();
 
 private:
     QTemporaryDir m_dir;
@@ -472,6 +490,300 @@ void tst_FileSave::outsideDeclaredCharset()
         QVERIFY(!QFile::exists(path));
         QVERIFY(fx.doc().CurrentFile.isEmpty());
     }
+}
+
+
+void tst_FileSave::misreadBytesOfferUtf8_data()
+{
+    QTest::addColumn<QByteArray>("oldBytes");   // Windows-1252 (not valid UTF-8)
+    QTest::addColumn<int>("removeAt");           // the character the edit removes
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("utf8Bytes");   // what a save as UTF-8 writes
+    // Without the lone 0x80 the bytes C3 A9 are valid UTF-8: they would
+    // read back as one "é" instead of "Ã©".
+    QTest::newRow("valid UTF-8, yes") << QByteArray("\xC3\xA9\x80") << 2 << int(IPrompts::Yes)
+                                      << QByteArray("\xC3\x83\xC2\xA9");
+    QTest::newRow("valid UTF-8, no") << QByteArray("\xC3\xA9\x80") << 2 << int(IPrompts::No) << QByteArray();
+    // Without the odd last byte "ÿþ" + "h" + NUL reads as UTF-16 "h".
+    QTest::newRow("UTF-16 mark, yes") << QByteArray("\xFF\xFEh\0x", 5) << 4 << int(IPrompts::Yes)
+                                      << QByteArray("\xC3\xBF\xC3\xBEh\0", 6);
+    // Not well-formed UTF-16 (a lone surrogate): read back as it is,
+    // nothing asked.
+    QTest::newRow("UTF-16 mark, lone surrogate") << QByteArray("\xFF\xFE\0\xD8\x41\0z", 7) << 6 << 0
+                                                 << QByteArray();
+}
+
+void tst_FileSave::misreadBytesOfferUtf8()
+{
+    QFETCH(QByteArray, oldBytes);
+    QFETCH(int, removeAt);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, utf8Bytes);
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("latin.txt"));
+    writeBytes(path, oldBytes);
+    openThroughDialog(fx, path);
+    fx.editor().setSelStart(removeAt);
+    fx.editor().setSelLength(1);
+    fx.editor().setSelText(QString());
+    const QString shown = fx.editor().text();
+    fx.prompts.asked.clear();
+
+    if (answer != 0)
+        fx.prompts.answerMsgBox(answer);
+    if (answer != IPrompts::No)
+        fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved"
+    const bool saved = fx.form->fileSaver().Save();
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(saved, answer != IPrompts::No);
+    if (answer == IPrompts::No) {
+        QCOMPARE(readBytes(path), oldBytes);
+        return;
+    }
+    if (answer == IPrompts::Yes) {
+        QVERIFY(fx.prompts.asked.first().text.contains(QStringLiteral("would read back")));
+        QCOMPARE(readBytes(path), utf8Bytes);
+    } else {
+        QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
+        QCOMPARE(readBytes(path), oldBytes.left(removeAt) + oldBytes.mid(removeAt + 1));
+    }
+    // Whatever was written reads back as the text shown.
+    QCOMPARE(TextFileCodec::decode(readBytes(path)).text, shown);
+}
+
+void tst_FileSave::editedMixedBreaksReadBackAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("expected");
+    // The middle line emptied: a CR break then an LF break, which must not
+    // join into one CR LF.
+    QTest::newRow("line emptied between CR and LF") << QByteArray("a\rb\nc") << "emptyLine2"
+                                                    << QByteArray("a\r\r\nc");
+    // Untouched breaks keep their styles, wherever the lines move.
+    QTest::newRow("line added above") << QByteArray("a\rb\nc") << "newLineAtTop"
+                                      << QByteArray("x\na\rb\nc");
+    // Retyped text takes the file's usual style (LF here), not the old
+    // breaks by position.
+    QTest::newRow("retyped") << QByteArray("a\rb\nc\nd") << "retype" << QByteArray("x\ny\nz\nw");
+}
+
+void tst_FileSave::editedMixedBreaksReadBackAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("mixed.txt"));
+    writeBytes(path, bytes);
+    openThroughDialog(fx, path);
+    RichTextBox &e = fx.editor();
+    if (edit == QLatin1String("emptyLine2")) {
+        QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&e, Qt::Key_Down);
+        QTest::keyClick(&e, Qt::Key_Delete);
+    } else if (edit == QLatin1String("newLineAtTop")) {
+        QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(&e, QStringLiteral("x"));
+        QTest::keyClick(&e, Qt::Key_Return);
+    } else {
+        QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&e, Qt::Key_Delete);
+        for (const QString &line : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}) {
+            QTest::keyClicks(&e, line);
+            QTest::keyClick(&e, Qt::Key_Return);
+        }
+        QTest::keyClicks(&e, QStringLiteral("w"));
+    }
+    const QString shown = e.text();
+
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    fx.ui().MMSaveExistingFile->trigger();
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(readBytes(path), expected);
+    // The saved bytes read back as the lines the editor shows.
+    QCOMPARE(TextFileCodec::decode(readBytes(path)).text,
+             QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void tst_FileSave::separatorsKeptThroughEdits_data()
+{
+    QTest::addColumn<QString>("fileText");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("added");   // what the edit adds at the end
+    const QString all = QString::fromUtf8("p\u2029q\uFDD0r\uFDD1s\uFDEFt");
+    // A file that also holds U+FDEF, a character once used as a stand-in.
+    QTest::newRow("large edit, file with a stand-in character") << all << "large" << QString(1100000, 'x');
+    QTest::newRow("typed U+FDEF") << QString::fromUtf8("a\u2029b") << "type" << QString(QChar(0xFDEF));
+    // A command reads the text (stand-ins and all) and writes it back.
+    QTest::newRow("text written back whole") << all << "rewrite" << QString();
+    QTest::newRow("selection written back") << all << "reselect" << QString();
+    QTest::newRow("deleted and undone") << all << "undo" << QString();
+    // The very character that stands in for U+2029 in this document.
+    QTest::newRow("typed the stand-in itself") << QString::fromUtf8("a\u2029b") << "type"
+                                               << QString(QChar(0xFDD2));
+}
+
+void tst_FileSave::separatorsKeptThroughEdits()
+{
+    QFETCH(QString, fileText);
+    QFETCH(QString, edit);
+    QFETCH(QString, added);
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("separators.txt"));
+    writeBytes(path, fileText.toUtf8());
+    openThroughDialog(fx, path);
+    RichTextBox &e = fx.editor();
+    QCOMPARE(e.document()->blockCount(), 1);   // no separator became a line break
+    e.setSelStart(e.length());
+    if (edit == QLatin1String("large")) {
+        e.setSelText(added);
+    } else if (edit == QLatin1String("rewrite")) {
+        e.setText(e.text());
+    } else if (edit == QLatin1String("undo")) {
+        e.setSelStart(0);
+        e.setSelLength(e.length());
+        e.setSelText(QString());
+        QCOMPARE(e.length(), 0);
+        e.undo();
+        QCOMPARE(e.length(), fileText.size());
+    } else if (edit == QLatin1String("reselect")) {
+        e.setSelStart(0);
+        e.setSelLength(e.length());
+        e.setSelText(e.selText());
+    } else {
+        // Typed through the input method (the widget takes no key events
+        // for characters it does not count as printable).
+        QInputMethodEvent typed;
+        typed.setCommitString(added);
+        QApplication::sendEvent(&e, &typed);
+        QCOMPARE(e.text(), QString(fileText).replace(QChar(0x2029), QChar(0xFDD2)) + added);
+    }
+
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    fx.ui().MMSaveExistingFile->trigger();
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(readBytes(path), (fileText + added).toUtf8());
+}
+
+void tst_FileSave::changedOnDiskAsksBeforeSaving_data()
+{
+    QTest::addColumn<QString>("change");   // "rewritten" (size and time), "replaced" (identity only)
+    QTest::addColumn<int>("answer");
+    QTest::newRow("rewritten, cancel") << "rewritten" << int(IPrompts::Cancel);
+    QTest::newRow("rewritten, overwrite") << "rewritten" << int(IPrompts::OK);
+    QTest::newRow("replaced, cancel") << "replaced" << int(IPrompts::Cancel);
+    QTest::newRow("unchanged") << "none" << 0;
+}
+
+void tst_FileSave::changedOnDiskAsksBeforeSaving()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    MainFixture fx;
+    const QString path = m_dir.filePath(QStringLiteral("shared.txt"));
+    const QByteArray native = QFile::encodeName(path);
+    writeBytes(path, "mine\r\n");
+    openThroughDialog(fx, path);
+    fx.editor().setSelStart(fx.editor().length());
+    fx.editor().setSelText(QStringLiteral("edited"));
+
+    QByteArray theirs = "mine\r\n";
+    if (change == QLatin1String("rewritten")) {
+        theirs = "theirs, longer\r\n";
+        writeBytes(path, theirs);
+    } else if (change == QLatin1String("replaced")) {
+        // Same size and time, another file.
+        struct stat st;
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        const QString other = m_dir.filePath(QStringLiteral("other.txt"));
+        theirs = "MINE\r\n";
+        writeBytes(other, theirs);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+        QCOMPARE(::rename(QFile::encodeName(other).constData(), native.constData()), 0);
+    }
+
+    if (change != QLatin1String("none"))
+        fx.prompts.answerMsgBox(answer);
+    const bool saves = change == QLatin1String("none") || answer == IPrompts::OK;
+    if (saves)
+        fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved"
+    fx.ui().MMSaveExistingFile->trigger();
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    if (change != QLatin1String("none")) {
+        const ScriptedPrompts::Question q = fx.prompts.asked.at(fx.prompts.asked.size() - (saves ? 2 : 1));
+        QVERIFY(q.text.startsWith(FileSaver::ChangedOnDisk));
+        QCOMPARE(q.style, 49);
+    }
+    if (saves) {
+        QCOMPARE(readBytes(path), QByteArray("mine\r\nedited"));
+        QCOMPARE(int(fx.doc().TextChanged), 0);
+        // Saved now: the next save asks nothing.
+        fx.prompts.answerMsgBox(IPrompts::OK);
+        fx.ui().MMSaveExistingFile->trigger();
+        QCOMPARE(fx.prompts.unexpected(), 0);
+        QCOMPARE(fx.prompts.last(Kind::MsgBox).title, QStringLiteral("SAVE"));
+        QVERIFY(fx.prompts.last(Kind::MsgBox).text.startsWith(QStringLiteral("File Saved")));
+    } else {
+        QCOMPARE(readBytes(path), theirs);
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+        QCOMPARE(fx.editor().text(), QStringLiteral("mine\r\nedited"));
+    }
+}
+
+void tst_FileSave::changedOnDiskOffersReload_data()
+{
+    QTest::addColumn<bool>("changedDocument");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("unchanged document, reload") << false << int(IPrompts::Yes);
+    QTest::newRow("unchanged document, keep") << false << int(IPrompts::No);
+    QTest::newRow("changed document: not offered") << true << 0;
+}
+
+void tst_FileSave::changedOnDiskOffersReload()
+{
+    QFETCH(bool, changedDocument);
+    QFETCH(int, answer);
+    MainFixture fx;
+    fx.form->show();
+    const QString path = m_dir.filePath(QStringLiteral("watched.txt"));
+    writeBytes(path, "first\r\n");
+    openThroughDialog(fx, path);
+    if (changedDocument) {
+        fx.editor().setSelStart(fx.editor().length());
+        fx.editor().setSelText(QStringLiteral("typed"));
+    }
+    QApplication::setActiveWindow(fx.form.get());
+    QApplication::setActiveWindow(nullptr);
+    fx.prompts.asked.clear();
+
+    writeBytes(path, "second, from elsewhere\r\n");
+    if (answer != 0)
+        fx.prompts.answerMsgBox(answer);
+    QApplication::setActiveWindow(fx.form.get());
+    QTRY_VERIFY(fx.form->isActiveWindow());
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    if (answer == 0) {
+        QCOMPARE(fx.prompts.count(Kind::MsgBox), 0);
+        return;
+    }
+    QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
+    const ScriptedPrompts::Question q = fx.prompts.last(Kind::MsgBox);
+    QCOMPARE(q.text, path + QStringLiteral("\r\n\r\n") + FileOpener::ReloadQuestion);
+    QCOMPARE(q.style, 36);
+    QCOMPARE(fx.editor().text(),
+             answer == IPrompts::Yes ? QStringLiteral("second, from elsewhere\r\n") : QStringLiteral("first\r\n"));
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+
+    // Asked once per change on disk.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(fx.form.get());
+    QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
+    QCOMPARE(fx.prompts.unexpected(), 0);
 }
 
 QTEST_MAIN(tst_FileSave)

@@ -238,6 +238,8 @@ void frmMain::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caret)
         m_caret->ShowLineNumber();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_opener)
+        m_opener->offerReloadIfChanged();
     QMainWindow::changeEvent(e);
 }
 

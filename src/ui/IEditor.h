@@ -6,6 +6,7 @@
 
 #include "FileError.h"
 #include "TextFileFormat.h"
+#include "FileStamp.h"
 
 // One coloured stretch in editor offsets (line break = two characters).
 struct ColourSpan {
@@ -74,6 +75,13 @@ public:
     // The encoding the next saves write, for a document whose encoding is
     // not settled; the line breaks stay as they are.
     virtual void setSaveEncoding(TextFileFormat::Encoding encoding) = 0;
+    // How the file at `path` looked when this editor last read or wrote it
+    // (invalid when it has not touched that file).
+    virtual FileStamp diskStamp(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return FileStamp();
+    }
 
     virtual void setFont(const QString &name, double pointSize) = 0;
     virtual QString fontName() const = 0;

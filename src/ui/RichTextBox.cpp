@@ -188,6 +188,7 @@ void RichTextBox::setText(const QString &newText)
         openEdit(c);
         c.select(QTextCursor::Document);
         c.insertText(toWidgetBreaks(newText), fmt);
+        markStandIns(0, c.position());
         c.endEditBlock();
         c.setPosition(0);
         setTextCursor(c);
@@ -330,7 +331,9 @@ void RichTextBox::setSelText(const QString &newText)
         snapCursor();
         QTextCursor c = textCursor();
         openEdit(c);
+        const int from = c.selectionStart();
         c.insertText(toWidgetBreaks(newText));
+        markStandIns(from, c.position());
         c.endEditBlock();
         setTextCursor(c);
     }

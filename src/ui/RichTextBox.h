@@ -3,7 +3,9 @@
 #include <QPlainTextEdit>
 
 #include "IEditor.h"
+#include "SeparatorStandIns.h"
 #include "TextFileFormat.h"
+#include "TextFileCodec.h"
 #include "TextFileIo.h"
 #include "TextMirror.h"
 
@@ -50,6 +52,14 @@ public:
     // `written` (if given) receives the encoding that was used.
     FileError saveCopy(const QString &trailer, const CopyWriter &writer,
                        TextFileFormat::Encoding *written = nullptr);
+    FileStamp diskStamp(const QString &path) const override;
+    // Bounds of what loadFile takes in: beyond them a file is refused as
+    // too big (out of memory). The widget needs about five to ten bytes per
+    // character and some 450 bytes per line, so at the bounds a document
+    // takes up to about 1.3 GB (characters) or 0.9 GB (lines). A limit on
+    // the address space (ulimit -v) refuses earlier.
+    static constexpr qsizetype MaxLoadChars = qsizetype(128) * 1024 * 1024;
+    static constexpr qsizetype MaxLoadLines = 2000000;
     const TextFileFormat &fileFormat() const { return m_format; }
 
     void setFont(const QString &name, double pointSize) override;
@@ -172,7 +182,44 @@ private:
     int m_typingColourRevision = -1;
     TextFileFormat m_format;
     bool m_encodingSettled = false;   // read from a file or chosen by the user
-    bool m_standIns = false;     // the loaded text holds separator stand-ins
+    SeparatorStandIns m_standIns;   // stand-ins for separators of the loaded text
+    QString m_diskPath;             // the file last read or written
+    FileStamp m_diskStamp;          // and how it looked then
+    // The text encoded a piece at a time as saving writes it, optionally
+    // followed by added lines (RichTextBoxSavePieces.cpp).
+    class SavePieces {
+    public:
+        SavePieces(RichTextBox &box, const TextFileFormat &format, const QString &trailer = {});
+        TextFileIo::Piece operator()(QByteArray &piece);
+        bool unencodable = false;   // a character the encoding cannot hold
+        bool misread = false;       // the bytes would read back as another text
+
+    private:
+        RichTextBox &m_box;
+        const TextMirror &m_text;
+        TextFileFormat m_format;
+        QString m_trailer;
+        QByteArray m_styles;
+        qsizetype m_bom = 0;
+        bool m_windows1252 = false;
+        TextFileCodec::Windows1252ReadBack m_readBack;
+        int m_next = 0;              // next chunk of the text
+        int m_pieces = 0;            // pieces handed out
+        qsizetype m_chunkStart = 0;  // document position of chunk m_next
+        qsizetype m_breakIndex = 0;
+        bool m_crBreakBefore = false;
+        QString m_carry;
+        QString m_joined;
+        QString m_restored;
+    };
+    // Loading and saving (RichTextBoxFiles.cpp).
+    void replaceWithLoaded(DecodedText &decoded);
+    void markLoadedBreaksAndStandIns(const TextFileFormat &format);
+    QByteArray breakStylesForSaving() const;
+    int standInOriginalAt(int docPos) const;
+    // Text written through the editing-control interface comes from what
+    // it reads (stand-ins included): its stand-ins mean the originals.
+    void markStandIns(int from, int to);
     QString m_fontName;
     double m_fontSize = 0;
 };
