@@ -492,7 +492,6 @@ void tst_FileSave::outsideDeclaredCharset()
     }
 }
 
-
 void tst_FileSave::misreadBytesOfferUtf8_data()
 {
     QTest::addColumn<QByteArray>("oldBytes");   // Windows-1252 (not valid UTF-8)

@@ -432,6 +432,8 @@ void TestMainWindow::windowIcon()
     QVERIFY(QFile::exists(QStringLiteral(":/voror.svg")));
     QVERIFY(!f.form->windowIcon().isNull());
     QVERIFY(!f.form->windowIcon().pixmap(QSize(32, 32)).isNull());
+}
+
 void TestMainWindow::keyStatePanels_data()
 {
     QTest::addColumn<int>("num");
