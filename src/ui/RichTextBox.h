@@ -153,6 +153,7 @@ private:
     void inheritColourAtLineStart();
     // Feeds one committed character through the key hooks as a typed key.
     void typeCommitted(const QString &ch);
+    static bool typableAsKey(QChar c);
     int toDocPos(int offset) const;
     int toOffset(int docPos) const;
     void notifyChange();

@@ -149,11 +149,29 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
     for (int i = 0; i < commit.size(); ++i) {
         const bool pair = commit.at(i).isHighSurrogate() && i + 1 < commit.size()
             && commit.at(i + 1).isLowSurrogate();
-        typeCommitted(commit.mid(i, pair ? 2 : 1));
+        const QString ch = commit.mid(i, pair ? 2 : 1);
+        if (pair || typableAsKey(ch.at(0))) {
+            typeCommitted(ch);
+        } else {
+            // The widget's key handling drops characters it does not count
+            // as printable (noncharacters, controls): such a character is
+            // inserted as the input method gave it, never lost.
+            QInputMethodEvent single;
+            single.setCommitString(ch);
+            QPlainTextEdit::inputMethodEvent(&single);
+        }
         if (pair)
             ++i;
     }
     e->accept();
+}
+
+bool RichTextBox::typableAsKey(QChar c)
+{
+    // What the widget's key handling inserts: printable characters, format
+    // and private-use characters, tabs and line breaks.
+    return c.isPrint() || c.category() == QChar::Other_Format || c.category() == QChar::Other_PrivateUse
+        || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
 void RichTextBox::typeCommitted(const QString &ch)
