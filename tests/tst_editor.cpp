@@ -6,10 +6,17 @@
 
 #include "FileBytes.h"
 #include "ui/EditCommand.h"
-#include "ui/RichTextBox.h"
 #include "ui/TextFileCodec.h"
 
-// The editing area's contract on the real widget.
+// The editing area's contract on the real widget. This file is built twice:
+// tst_editor runs it on RichTextBox, tst_editor_engine (VOROR_TEST_ENGINE)
+// on the text engine's TextEngineView, which offers the same members.
+#ifdef VOROR_TEST_ENGINE
+#include "ui/engine/TextEngineView.h"
+#define RichTextBox TextEngineView
+#else
+#include "ui/RichTextBox.h"
+#endif
 class TestEditor : public QObject {
     Q_OBJECT
 private slots:
@@ -291,10 +298,18 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("utf16le bom") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "hi\r\n";
     QTest::newRow("empty") << QByteArray() << "";
     // Characters the widget would take for line breaks come back as they were.
+#ifdef VOROR_TEST_ENGINE
+    // The engine has no such characters: they are shown as themselves.
+    QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
+                                         << QString::fromUtf8("a\u2029b\r\nc");
+    QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
+                                   << QString::fromUtf8("\uFDD0x\uFDD1");
+#else
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
                                          << QString::fromUtf8("a\uFDEFb\r\nc");
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
                                    << QString::fromUtf8("\uFDEEx\uFDED");
+#endif
     QTest::newRow("a stand-in of its own") << QByteArray("a\xEF\xB7\xAF" "b") << QString::fromUtf8("a\uFDEFb");
 }
 
