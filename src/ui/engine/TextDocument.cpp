@@ -156,8 +156,8 @@ void TextDocument::setSelColor(quint32 colour)
         return;
     }
     m_colours.set(selStart(), selEnd(), colour);
-    if (edited)
-        edited(selStart(), 0, 0);
+    if (recoloured)
+        recoloured(selStart(), selEnd());
 }
 
 void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
@@ -173,8 +173,8 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
         lo = qMin(lo, from);
         hi = qMax(hi, to);
     }
-    if (hi > lo && edited)
-        edited(int(lo), 0, 0);
+    if (hi > lo && recoloured)
+        recoloured(int(lo), int(hi));
 }
 
 // ---- lines ----------------------------------------------------------------------

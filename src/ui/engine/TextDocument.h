@@ -94,6 +94,8 @@ public:
     // inserted. And after every change of the selection.
     std::function<void(int at, int removed, int added)> edited;
     std::function<void()> selectionChanged;
+    // Raised after colours changed in [from, to), the text staying the same.
+    std::function<void(int from, int to)> recoloured;
 
 private:
     struct Change {

@@ -36,6 +36,17 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     setAccessibleName(QStringLiteral("Text"));
     m_doc.edited = [this](int at, int removed, int added) { onEdited(at, removed, added); };
     m_doc.selectionChanged = [this] { onSelectionChanged(); };
+    m_doc.recoloured = [this](int from, int to) {
+        const int first = m_doc.lineOf(from), last = m_doc.lineOf(to);
+        for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+            const int l = int(it.key() >> 32);
+            if (l >= first && l <= last)
+                it = m_layouts.erase(it);
+            else
+                ++it;
+        }
+        viewport()->update();
+    };
     setFont(QStringLiteral("Courier New"), 11);
     updateScrollBars();
 }
@@ -52,7 +63,30 @@ void TextEngineView::notifyChange()
 
 void TextEngineView::onEdited(int at, int removed, int added)
 {
-    m_layouts.clear();
+    // Layouts of lines before the edit stay; an edit within one line that
+    // leaves the number of lines alone keeps every other line's layout.
+    const int lines = m_doc.lineCount();
+    if (removed < 0 || lines != m_cachedLineCount) {
+        const int first = removed < 0 ? 0 : m_doc.lineOf(at);
+        for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+            if (int(it.key() >> 32) >= first)
+                it = m_layouts.erase(it);
+            else
+                ++it;
+        }
+    } else {
+        const int first = m_doc.lineOf(at);
+        const int last = added > 0 ? m_doc.lineOf(at + added) : first;
+        // The cache holds only what was shown lately: walking it is cheap.
+        for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+            const int l = int(it.key() >> 32);
+            if (l >= first && l <= last)
+                it = m_layouts.erase(it);
+            else
+                ++it;
+        }
+    }
+    m_cachedLineCount = lines;
     if (removed < 0)
         m_widest = 0;
     if (QAccessible::isActive() && removed >= 0 && (removed > 0 || added > 0)) {
@@ -358,16 +392,20 @@ void TextEngineView::ensureCaretVisible()
     else if (line >= v->value() + visibleLines())
         v->setValue(line - visibleLines() + 1);
     const int x = xOf(m_doc.caret());
-    if (x + 8 > m_widest) {
-        m_widest = x + 8;
+    const int margin = qCeil(m_advance) * 4;
+    const int lineWidth = qRound((m_doc.lineEnd(line) - m_doc.lineStart(line)) * m_advance) + margin;
+    if (qMax(x + margin, lineWidth) > m_widest) {
+        m_widest = qMax(x + margin, lineWidth);
         updateScrollBars();
     }
     QScrollBar *h = horizontalScrollBar();
-    const int margin = qCeil(m_advance) * 4;
-    if (x < h->value())
+    const int width = viewport()->width();
+    if (x < h->value() - width || x > h->value() + 2 * width)
+        h->setValue(x - width / 2);   // a jump far along: the caret in the middle
+    else if (x < h->value())
         h->setValue(qMax(0, x - margin));
-    else if (x > h->value() + viewport()->width() - 8)
-        h->setValue(x - viewport()->width() + margin);
+    else if (x > h->value() + width - 8)
+        h->setValue(x - width + margin);
 }
 
 void TextEngineView::resizeEvent(QResizeEvent *e)

@@ -174,6 +174,7 @@ private:
     qint64 m_lastDoubleClick = 0;
     QPoint m_doubleClickPos;
 
-    mutable QHash<quint64, Segment> m_layouts;
+    mutable QHash<quint64, Segment> m_layouts;   // (line << 32 | segment) -> layout
+    int m_cachedLineCount = 1;
     int m_suppressChange = 0;
 };

@@ -253,9 +253,14 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
     auto vertical = [&](int lines) {
         if (m_desiredX < 0)
             m_desiredX = xOf(caret);
-        const int target = qBound(0, line + lines, m_doc.lineCount() - 1);
+        const int target = line + lines;
         const int keepX = m_desiredX;
-        moveCaret(offsetAtLineX(target, keepX), shift);
+        if (target < 0)
+            moveCaret(0, shift);   // past the first line: its start
+        else if (target >= m_doc.lineCount())
+            moveCaret(m_doc.length(), shift);   // past the last: its end
+        else
+            moveCaret(offsetAtLineX(target, keepX), shift);
         m_desiredX = keepX;
     };
     switch (e->key()) {
