@@ -144,15 +144,17 @@ int type(const QByteArray &what, const QByteArray &which)
     settle();
     QTest::keyClicks(w.keys, QStringLiteral("abc"));
     paintNow(w);
-    QList<double> cpu;
+    QList<double> key, paint;
     for (int i = 0; i < 300; ++i) {
         const double c0 = cpuSeconds();
         QTest::keyClick(w.keys, char('a' + i % 26));
+        const double c1 = cpuSeconds();
         paintNow(w);
-        cpu << (cpuSeconds() - c0) * 1e3;
+        key << (c1 - c0) * 1e3;
+        paint << (cpuSeconds() - c1) * 1e3;
     }
-    std::printf("key in the middle of %s [%s]: %.3f ms CPU (median, key and repaint)\n", what.constData(),
-                which.constData(), median(cpu));
+    std::printf("key in the middle of %s [%s]: %.3f ms CPU for the key, %.3f ms for the repaint (medians)\n",
+                what.constData(), which.constData(), median(key), median(paint));
     return 0;
 }
 
@@ -176,10 +178,13 @@ int paste(const QByteArray &which)
     const int s = w.editor->selStart();
     w.editor->setSelText(QString());
     w.editor->setSelText(text);
+    const double inserted = t.nsecsElapsed() / 1e9;
     colourer.ColorRange(s, w.editor->selStart(), 0);
+    const double coloured = t.nsecsElapsed() / 1e9;
     paintNow(w);
-    std::printf("paste 4 MB on one line, coloured [%s]: %.3f s, peak %.0f MiB\n", which.constData(),
-                t.nsecsElapsed() / 1e9, bench::peakMiB());
+    std::printf("paste 4 MB on one line, coloured [%s]: %.3f s (insert %.3f, colour %.3f, paint %.3f), peak %.0f MiB\n",
+                which.constData(), t.nsecsElapsed() / 1e9, inserted, coloured - inserted,
+                t.nsecsElapsed() / 1e9 - coloured, bench::peakMiB());
     return 0;
 }
 

@@ -195,6 +195,7 @@ private slots:
     void lines();
     void longTextAcrossPieces();
     void colourRunsStayFew();
+    void manySpansAtOnce();
     void insertedTextColour();
     void undoRestoresSelection();
     void commandsNest();
@@ -352,6 +353,40 @@ void TestTextDocument::colourRunsStayFew()
     QCOMPARE(r.at(49), 7u);
     QCOMPARE(r.at(50), 0u);
     QCOMPARE(r.length(), 100);
+}
+
+// Batches of overlapping spans against colouring one unit at a time; the
+// runs stay as few as the colours allow.
+void TestTextDocument::manySpansAtOnce()
+{
+    QRandomGenerator rng(99);
+    ColourRuns r;
+    const int n = 3000;
+    r.reset(n, 1);
+    QVector<quint32> ref(n, 1);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<ColourRuns::Span> spans;
+        const int count = int(rng.bounded(40));
+        const int base = int(rng.bounded(n));
+        for (int i = 0; i < count; ++i) {
+            const int from = base + int(rng.bounded(300)) - 150;
+            const int to = from + int(rng.bounded(80)) - 5;
+            spans.push_back({from, to, rng.bounded(3u)});
+        }
+        r.paint(spans);
+        for (const ColourRuns::Span &sp : spans) {
+            for (qint64 i = qMax<qint64>(0, sp.from); i < qMin<qint64>(n, sp.to); ++i)
+                ref[int(i)] = sp.colour;
+        }
+        QCOMPARE(r.length(), qint64(n));
+        int runs = 1;
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(r.at(i), ref.at(i));
+            if (i > 0 && ref.at(i) != ref.at(i - 1))
+                ++runs;
+        }
+        QCOMPARE(r.runCount(), runs);
+    }
 }
 
 void TestTextDocument::insertedTextColour()

@@ -36,11 +36,24 @@ public:
     Runs remove(qint64 from, qint64 to);
     void set(qint64 from, qint64 to, quint32 colour);
 
+    struct Span {
+        qint64 from = 0;
+        qint64 to = 0;
+        quint32 colour = 0;
+    };
+    // Colours many stretches at once, a later span winning where they
+    // overlap: the runs of the whole stretch are taken out once, painted in
+    // one sweep and put back, so thousands of spans cost O(n log n).
+    void paint(const std::vector<Span> &spans);
+
     // Calls `take(start, length, colour)` for each run from the one holding
     // `offset` on, until it returns false.
     void forEachFrom(qint64 offset, const std::function<bool(qint64, qint64, quint32)> &take) const;
 
 private:
+    // Joins the run ending at `at` with the one starting there when they
+    // have the same colour.
+    void joinAt(qint64 at);
     static std::pair<Run, Run> cut(const Run &r, qint64 key)
     {
         return {Run{key, r.colour}, Run{r.length - key, r.colour}};

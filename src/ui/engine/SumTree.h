@@ -37,10 +37,7 @@ public:
     void insertAt(qint64 key, const std::vector<Leaf> &leaves, Cut cut)
     {
         auto [a, b] = split(m_root, key, cut);
-        int mid = None;
-        for (const Leaf &leaf : leaves)
-            mid = merge(mid, make(leaf));
-        m_root = merge(merge(a, mid), b);
+        m_root = merge(merge(a, build(leaves)), b);
     }
 
     // Removes the stretch [from, to) and returns its leaves, in order.
@@ -171,6 +168,34 @@ private:
         collect(m_nodes[size_t(n)].l, out);
         out.push_back(m_nodes[size_t(n)].leaf);
         collect(m_nodes[size_t(n)].r, out);
+    }
+    // A treap of the leaves in order, in O(n): the right spine is kept on a
+    // stack, and a node's sum is final once it leaves the stack.
+    int build(const std::vector<Leaf> &leaves)
+    {
+        if (m_free.size() < leaves.size())
+            m_nodes.reserve(m_nodes.size() + leaves.size() - m_free.size());
+        std::vector<int> spine;
+        for (const Leaf &leaf : leaves) {
+            const int n = make(leaf);
+            int last = None;
+            while (!spine.empty() && m_nodes[size_t(spine.back())].prio < m_nodes[size_t(n)].prio) {
+                last = spine.back();
+                spine.pop_back();
+                update(last);
+            }
+            m_nodes[size_t(n)].l = last;
+            if (!spine.empty())
+                m_nodes[size_t(spine.back())].r = n;
+            spine.push_back(n);
+        }
+        while (!spine.empty()) {
+            update(spine.back());
+            if (spine.size() == 1)
+                return spine.back();
+            spine.pop_back();
+        }
+        return None;
     }
     int merge(int a, int b)
     {

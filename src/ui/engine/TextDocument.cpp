@@ -164,15 +164,18 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
 {
     const qint64 total = length();
     qint64 lo = total, hi = 0;
+    std::vector<ColourRuns::Span> runs;
+    runs.reserve(size_t(spans.size()));
     for (const ColourSpan &sp : spans) {
         const qint64 from = qBound<qint64>(0, qint64(sp.start), total);
         const qint64 to = qBound<qint64>(0, qint64(sp.start) + sp.length, total);
         if (to <= from)
             continue;
-        m_colours.set(from, to, sp.colour);
+        runs.push_back({from, to, sp.colour});
         lo = qMin(lo, from);
         hi = qMax(hi, to);
     }
+    m_colours.paint(runs);
     if (hi > lo && recoloured)
         recoloured(int(lo), int(hi));
 }

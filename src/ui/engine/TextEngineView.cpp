@@ -63,6 +63,7 @@ void TextEngineView::notifyChange()
 
 void TextEngineView::onEdited(int at, int removed, int added)
 {
+    m_lineSpans.clear();
     // Layouts of lines before the edit stay; an edit within one line that
     // leaves the number of lines alone keeps every other line's layout.
     const int lines = m_doc.lineCount();
@@ -259,9 +260,23 @@ void TextEngineView::setHeight(int twips) { resize(QAbstractScrollArea::width(),
 
 // ---- layout ---------------------------------------------------------------------
 
+std::pair<int, int> TextEngineView::lineSpan(int line) const
+{
+    const auto hit = m_lineSpans.constFind(line);
+    if (hit != m_lineSpans.constEnd())
+        return *hit;
+    if (m_lineSpans.size() > 20000)
+        m_lineSpans.clear();
+    const int start = m_doc.lineStart(line);
+    const int end = line + 1 < m_doc.lineCount() ? m_doc.lineStart(line + 1) - 2 : m_doc.length();
+    m_lineSpans.insert(line, {start, end});
+    return {start, end};
+}
+
 int TextEngineView::segmentCount(int line) const
 {
-    const int len = m_doc.lineEnd(line) - m_doc.lineStart(line);
+    const auto [start, end] = lineSpan(line);
+    const int len = end - start;
     return qMax(1, (len + SegmentUnits - 1) / SegmentUnits);
 }
 
@@ -271,8 +286,7 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     const auto hit = m_layouts.constFind(key);
     if (hit != m_layouts.constEnd())
         return *hit;
-    const int lineStart = m_doc.lineStart(line);
-    const int lineEnd = m_doc.lineEnd(line);
+    const auto [lineStart, lineEnd] = lineSpan(line);
     Segment s;
     s.start = index == 0 ? lineStart : m_doc.snap(qMin(lineEnd, lineStart + index * SegmentUnits), false);
     const int end = m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
@@ -325,7 +339,7 @@ int TextEngineView::segmentOf(int line, int x) const
 int TextEngineView::xOf(int offset) const
 {
     const int line = m_doc.lineOf(offset);
-    const int col = offset - m_doc.lineStart(line);
+    const int col = offset - lineSpan(line).first;
     const int index = qMin(segmentCount(line) - 1, col / SegmentUnits);
     Segment s = segment(line, index);
     if (offset < s.start && index > 0)
@@ -393,7 +407,7 @@ void TextEngineView::ensureCaretVisible()
         v->setValue(line - visibleLines() + 1);
     const int x = xOf(m_doc.caret());
     const int margin = qCeil(m_advance) * 4;
-    const int lineWidth = qRound((m_doc.lineEnd(line) - m_doc.lineStart(line)) * m_advance) + margin;
+    const int lineWidth = qRound((lineSpan(line).second - lineSpan(line).first) * m_advance) + margin;
     if (qMax(x + margin, lineWidth) > m_widest) {
         m_widest = qMax(x + margin, lineWidth);
         updateScrollBars();

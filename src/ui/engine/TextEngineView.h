@@ -121,6 +121,9 @@ private:
         int x = 0;         // left edge in content coordinates
         std::shared_ptr<QTextLayout> layout;
     };
+    // Where a line starts and where its text ends (remembered until the
+    // next edit: painting asks for the same lines many times).
+    std::pair<int, int> lineSpan(int line) const;
     // Layout of segment `index` of `line` (cached until the next edit).
     Segment segment(int line, int index) const;
     int segmentCount(int line) const;
@@ -176,5 +179,6 @@ private:
 
     mutable QHash<quint64, Segment> m_layouts;   // (line << 32 | segment) -> layout
     int m_cachedLineCount = 1;
+    mutable QHash<int, std::pair<int, int>> m_lineSpans;
     int m_suppressChange = 0;
 };
