@@ -26,6 +26,8 @@
 #include "BenchSupport.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
+#include "editing/FindCommands.h"
+#include "ui/ScriptedPrompts.h"
 #include "ui/RichTextBox.h"
 #include "ui/engine/TextEngineView.h"
 
@@ -247,13 +249,15 @@ int find(const QByteArray &which)
     bench::writeFile(path, bytes);
     Widget w = make(which);
     w.editor->loadFile(path);
-    // Find reads the text through the contract and searches it.
+    // The program's own Find, searching from the start.
+    ScriptedPrompts prompts;
+    FindCommands finder(*w.editor, prompts);
+    finder.FindText = QStringLiteral("LASTNEEDLEWORD");
     QElapsedTimer t;
     t.start();
-    const QString all = w.editor->text();
-    const qsizetype at = all.indexOf(QStringLiteral("LASTNEEDLEWORD"), 0, Qt::CaseInsensitive);
+    finder.FindFrom(1);
     std::printf("find near the end of 50 MB [%s]: %.1f ms (%s)\n", which.constData(), t.nsecsElapsed() / 1e6,
-                at > 0 ? "found" : "NOT FOUND");
+                finder.FindPos > 0 ? "found" : "NOT FOUND");
     return 0;
 }
 

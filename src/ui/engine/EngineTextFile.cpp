@@ -256,7 +256,7 @@ FileError EngineTextFile::save(const QString &path, const TextDocument &doc, con
         qint64 nextOffset = 0;
         const qint64 total = buffer.length();
         auto nextSlice = [&](QByteArray &slice) {
-            slice.clear();
+            slice.resize(0);   // keeps the allocation for the next slice
             buffer.forEachPiece(nextOffset, [&](const char *bytes, qsizetype size, qint64 at) {
                 if (!slice.isEmpty() && slice.size() + size > kSlice) {
                     nextOffset = at;
@@ -273,6 +273,10 @@ FileError EngineTextFile::save(const QString &path, const TextDocument &doc, con
         bool unencodable = false;
         QString carry;   // a surrogate pair is never split between two slices
         QByteArray slice;
+        slice.reserve(kSlice + TextBuffer::MaxPiece);
+        // The bytes out are built in one buffer, kept from slice to slice:
+        // the writer drops its share of it before asking for the next one.
+        QByteArray out;
         auto source = [&](QByteArray &piece) {
             nextSlice(slice);
             const bool last = nextOffset >= total;
@@ -281,27 +285,32 @@ FileError EngineTextFile::save(const QString &path, const TextDocument &doc, con
             sliceFormat.breaks = replay ? format.breaks.mid(breakIndex, sliceBreaks) : QByteArray();
             if (utf8 && carry.isEmpty() && !holdsSurrogate(slice.constData(), slice.size())) {
                 // UTF-8 out as it is stored, with each break in its style.
-                piece.clear();
-                piece.reserve(slice.size() + sliceBreaks + (first ? bomLength : 0));
-                if (first && bomLength)
-                    piece.append("\xEF\xBB\xBF", 3);
+                out.resize(slice.size() + sliceBreaks + (first ? bomLength : 0));
+                char *o = out.data();
+                if (first && bomLength) {
+                    std::memcpy(o, "\xEF\xBB\xBF", 3);
+                    o += 3;
+                }
                 const char *p = slice.constData();
                 const char *end = p + slice.size();
                 qint64 b = 0;
                 while (p < end) {
                     const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
                     const char *stop = nl ? nl : end;
-                    piece.append(p, stop - p);
+                    std::memcpy(o, p, size_t(stop - p));
+                    o += stop - p;
                     if (!nl)
                         break;
                     const Break style = replay ? Break(sliceFormat.breaks.at(b)) : format.lineBreak;
                     ++b;
                     if (style != Break::LF)
-                        piece.append('\r');
+                        *o++ = '\r';
                     if (style != Break::CR)
-                        piece.append('\n');
+                        *o++ = '\n';
                     p = nl + 1;
                 }
+                out.resize(o - out.constData());
+                piece = out;
             } else {
                 // Through the codec, which knows every encoding's rules.
                 QString text = carry;

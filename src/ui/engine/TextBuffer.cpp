@@ -1,6 +1,7 @@
 #include "TextBuffer.h"
 
 #include "Utf8Text.h"
+#include "../LargeBuffer.h"
 
 namespace {
 
@@ -166,7 +167,9 @@ QString TextBuffer::text(qint64 from, qint64 count) const
     count = qMin(count, total - from);
     if (count <= 0)
         return out;
-    out.resize(count);
+    // Large reads get a buffer offered for huge pages: filling it then costs
+    // far fewer page faults.
+    out = count >= (qint64(4) << 20) ? newLargeBuffer<QString>(count) : QString(count, Qt::Uninitialized);
     char16_t *o = reinterpret_cast<char16_t *>(out.data());
     qint64 written = 0;
     qint64 skip = -1;   // units to drop before `from` inside the first piece
