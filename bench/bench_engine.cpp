@@ -208,15 +208,18 @@ int page(const QByteArray &which)
     const double startMiB = currentMiB();
     QList<double> ms;
     const int pages = 3000;
+    QList<double> cpu;
     for (int i = 0; i < pages; ++i) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuSeconds();
         QTest::keyClick(w.keys, Qt::Key_PageDown);
         paintNow(w);
+        cpu << (cpuSeconds() - c0) * 1e3;
         ms << t.nsecsElapsed() / 1e6;
     }
-    std::printf("Page Down in 50 MB [%s]: %.3f ms a page (median of %d), resident %+.1f MiB over them\n",
-                which.constData(), median(ms), pages, currentMiB() - startMiB);
+    std::printf("Page Down in 50 MB [%s]: %.3f ms a page, %.3f ms CPU (medians of %d), resident %+.1f MiB over them\n",
+                which.constData(), median(ms), median(cpu), pages, currentMiB() - startMiB);
     return 0;
 }
 

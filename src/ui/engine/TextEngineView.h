@@ -22,7 +22,7 @@ class QMimeData;
 class TextEngineView : public QAbstractScrollArea, public IEditor {
     Q_OBJECT
 public:
-    static constexpr int SegmentUnits = 1024;
+    static constexpr int SegmentUnits = 256;
 
     explicit TextEngineView(QWidget *parent = nullptr);
     ~TextEngineView() override;
