@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void rightClickRaisesMouseDown();
     void middleClickPastesSelection();
     void wheelScrolls();
+    void dropInsertsText();
     void inputMethodCommitGoesThroughKeyPress();
     void accessibleTextReadsTextAndCaret();
     void longLineHitTesting();
@@ -270,6 +272,33 @@ void TestTextEngineView::wheelScrolls()
     QApplication::sendEvent(v.viewport(), &wheel);
     QCOMPARE(v.firstVisibleLine(), 2 * QApplication::wheelScrollLines());
     QCOMPARE(v.selStart(), 0);   // the caret stays
+}
+
+// Text dropped from elsewhere lands where it is dropped, selected, as one
+// undo step.
+void TestTextEngineView::dropInsertsText()
+{
+    TextEngineView v;
+    v.resize(400, 300);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.setText(QStringLiteral("abc\r\ndef"));
+    v.document()->clearUndo();
+    int changes = 0;
+    v.events().change = [&] { ++changes; };
+    QMimeData mime;
+    mime.setText(QStringLiteral("XY"));
+    const QPointF at = v.pointOf(6) + QPoint(1, v.lineHeight() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &drop);
+    QCOMPARE(v.text(), QStringLiteral("abc\r\ndXYef"));
+    QCOMPARE(v.selText(), QStringLiteral("XY"));
+    QCOMPARE(changes, 1);
+    v.undo();
+    QCOMPARE(v.text(), QStringLiteral("abc\r\ndef"));
 }
 
 void TestTextEngineView::inputMethodCommitGoesThroughKeyPress()

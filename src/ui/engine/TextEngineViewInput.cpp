@@ -28,6 +28,7 @@ bool isWordChar(QChar c)
 }
 
 constexpr int kWordScan = 4096;   // a word is looked for this far at most
+constexpr int kSelectionCopyLimit = 4 << 20;
 
 } // namespace
 
@@ -125,7 +126,8 @@ void TextEngineView::selectWordAt(int offset)
     const int lineEnd = m_doc.lineEnd(m_doc.lineOf(offset));
     const QString here = m_doc.textRange(offset, 1);
     if (offset >= lineEnd || here.isEmpty() || !isWordChar(here.at(0))) {
-        m_doc.setSelection(offset, nextPosition(qMin(offset, lineEnd)) > lineEnd ? offset : nextPosition(offset));
+        // Not on a word: that one character (nothing at the line's end).
+        m_doc.setSelection(offset, offset >= lineEnd ? offset : nextPosition(offset));
         return;
     }
     int a = offset;
@@ -197,7 +199,9 @@ void TextEngineView::copySelection(bool toSelectionClipboard)
     QClipboard *cb = QGuiApplication::clipboard();
     if (toSelectionClipboard && !cb->supportsSelection())
         return;
-    if (m_doc.selLength() == 0)
+    // The selection clipboard follows every selecting move: a huge selection
+    // (Ctrl+A in a large file) is not copied out on each of them.
+    if (m_doc.selLength() == 0 || (toSelectionClipboard && m_doc.selLength() > kSelectionCopyLimit))
         return;
     cb->setText(m_doc.selText(), toSelectionClipboard ? QClipboard::Selection : QClipboard::Clipboard);
 }
