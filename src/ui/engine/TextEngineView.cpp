@@ -297,6 +297,8 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(8 * m_advance);
     s.layout->setTextOption(option);
+    // Kept shaped: the layout is drawn on every repaint while it is cached.
+    s.layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> formats;
     m_doc.colours().forEachFrom(s.start, [&](qint64 at, qint64 len, quint32 colour) {
         if (at >= s.start + s.length)
@@ -316,8 +318,8 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     if (tl.isValid())
         tl.setLineWidth(1e9);
     s.layout->endLayout();
-    if (m_layouts.size() > 4000)
-        m_layouts.clear();
+    if (m_layouts.size() > 1500)
+        m_layouts.clear();   // bounded: paging through a file must not grow memory
     m_layouts.insert(key, s);
     auto *self = const_cast<TextEngineView *>(this);
     const int right = s.x + qCeil(s.layout->maximumWidth());
