@@ -1,5 +1,7 @@
 #include "TextBuffer.h"
 
+#include <cstring>
+
 #include "Utf8Text.h"
 #include "../LargeBuffer.h"
 
@@ -210,11 +212,26 @@ QString TextBuffer::text(qint64 from, qint64 count) const
                     n = 2;
                 } else {
                     if (skip == 0) {
-                        // Runs of plain characters go straight through.
+                        // Runs of plain characters go straight through,
+                        // eight at a time where no break is among them.
                         qsizetype run = i;
                         const qsizetype limit = qMin<qsizetype>(size, i + (count - written));
+                        char16_t *dst = o + written;
+                        while (limit - run >= 8) {
+                            quint64 chunk;
+                            std::memcpy(&chunk, u + run, 8);
+                            const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
+                            if ((chunk & 0x8080808080808080ULL)
+                                || ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL))
+                                break;
+                            for (int k = 0; k < 8; ++k)
+                                dst[k] = u[run + k];
+                            dst += 8;
+                            run += 8;
+                        }
                         while (run < limit && u[run] < 0x80 && u[run] != '\n')
-                            o[written++] = u[run++];
+                            *dst++ = u[run++];
+                        written = dst - o;
                         i = run;
                         continue;
                     }
