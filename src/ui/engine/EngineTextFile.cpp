@@ -232,8 +232,8 @@ FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileF
         if (!err.ok())
             return err;
         Decoded d = decode(std::move(bytes));
-        format = d.format;
         doc.loadUtf8(d.utf8, d.from);
+        format = d.format;
         return FileError::none();
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);

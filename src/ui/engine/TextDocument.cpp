@@ -18,8 +18,14 @@ QString TextDocument::textRange(int start, int count) const
 
 void TextDocument::loadUtf8(const QByteArray &bytes, qsizetype from)
 {
-    m_buffer.setUtf8(bytes, from);
-    m_colours.reset(m_buffer.length());
+    // Built aside first: running out of memory half way leaves the
+    // document as it was.
+    TextBuffer buffer;
+    buffer.setUtf8(bytes, from);
+    ColourRuns colours;
+    colours.reset(buffer.length());
+    m_buffer = std::move(buffer);
+    m_colours = std::move(colours);
     clearUndo();
     m_pending.reset();
     if (edited)
