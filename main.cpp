@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <cstdio>
+#include <vector>
 
+#include "shell/CommandLine.h"
 #include "shell/StartUp.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
@@ -8,7 +11,26 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The toolkit sees only the options before a "--"; every other argument
+    // is the program's own command line, passed on unaltered.
+    std::vector<char *> qtArgv;
+    QStringList arguments;
+    CommandLine::split(argc, argv, qtArgv, arguments);
+
+    const QString commandLine = CommandLine::join(arguments);
+    switch (CommandLine::formOf(commandLine)) {
+    case CommandLine::Form::Help:
+        std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Form::Version:
+        std::fputs(CommandLine::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    default:
+        break;
+    }
+
+    int qtArgc = int(qtArgv.size()) - 1;
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Voror"));
     QApplication::setOrganizationName(QStringLiteral("Rired Software"));
     QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
@@ -19,8 +41,9 @@ int main(int argc, char *argv[])
     QtPrompts prompts(nullptr);
     frmMain form(prompts, platform, settings);
     prompts.setParentWidget(&form);
+    QApplication::setWindowIcon(form.windowIcon());
 
     StartUp startUp(form);
-    startUp.run(QApplication::arguments().mid(1));
+    startUp.run(arguments);
     return QApplication::exec();
 }

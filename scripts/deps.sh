@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev
-  qt6-qpa-plugins fonts-liberation fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev libx11-dev
+  qt6-qpa-plugins libqt6svg6 fonts-liberation fonts-dejavu-core
   xvfb xauth e2fsprogs ccache
+  appstream shared-mime-info desktop-file-utils
+  qt6-webengine-dev poppler-utils
 )
 
 missing=()

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,17 @@ private slots:
     void largeFileRoundTrip_data();
     void largeFileRoundTrip();
     void unencodableLaterInTextLeavesFile();
+    void typedColourCarriesAcrossLineBreaks_data();
+    void typedColourCarriesAcrossLineBreaks();
+    void explicitColourAtLineStartWins();
+    void undoAndRedoPlaceCaretOfCommand();
+    void positionsNeverSplitSurrogatePair_data();
+    void positionsNeverSplitSurrogatePair();
+    void inputMethodTextGoesThroughKeyHooks();
+    void inputMethodPreeditLeftToWidget();
+    void insertKeyTogglesOverwrite();
+    void staysReadableUnderDarkTheme();
+    void rightPressStaysInEditingArea();
 };
 
 void TestEditor::offsets_data()
@@ -297,7 +312,6 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF<html>\r\n") << "<html>\r\n";
     QTest::newRow("utf16le bom") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "hi\r\n";
     QTest::newRow("empty") << QByteArray() << "";
-    // Characters the widget would take for line breaks come back as they were.
 #ifdef VOROR_TEST_ENGINE
     // The engine has no such characters: they are shown as themselves.
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
@@ -305,10 +319,13 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
                                    << QString::fromUtf8("\uFDD0x\uFDD1");
 #else
+    // Characters the widget would take for line breaks show as stand-ins
+    // (the first noncharacters the file does not hold) and come back as
+    // they were.
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
-                                         << QString::fromUtf8("a\uFDEFb\r\nc");
+                                         << QString::fromUtf8("a\uFDD2b\r\nc");
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
-                                   << QString::fromUtf8("\uFDEEx\uFDED");
+                                   << QString::fromUtf8("\uFDD2x\uFDD3");
 #endif
     QTest::newRow("a stand-in of its own") << QByteArray("a\xEF\xB7\xAF" "b") << QString::fromUtf8("a\uFDEFb");
 }
@@ -384,6 +401,13 @@ void TestEditor::shiftEnterIsALineBreak()
     QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&e, QStringLiteral("b"));
     QCOMPARE(e.text(), QStringLiteral("a\r\nb"));
+    // Enter replaces a selection.
+    e.setText(QStringLiteral("abc"));
+    e.setSelStart(1);
+    e.setSelLength(1);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCOMPARE(e.text(), QStringLiteral("a\r\nc"));
+    QCOMPARE(e.selStart(), 3);
 }
 
 // The whole-text reads go through a mirror that follows every edit; it must
@@ -557,6 +581,276 @@ void TestEditor::unencodableLaterInTextLeavesFile()
     e.useUtf8ForSaving();
     QVERIFY(e.saveFile(path).ok());
     QVERIFY(readBytes(path) == QByteArray(150000, 'a') + QString::fromUtf8("\u20ac end\u0416").toUtf8());
+}
+
+
+namespace {
+constexpr quint32 kComment = 8421440;   // #408080
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+bool hasLoneSurrogate(const QString &s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate())
+                return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void TestEditor::typedColourCarriesAcrossLineBreaks_data()
+{
+    QTest::addColumn<QString>("breaks");
+    QTest::newRow("one break") << "\r";
+    QTest::newRow("empty line between") << "\r\r";
+    QTest::newRow("three breaks") << "\r\r\r";
+}
+
+// A typed character takes the colour of the character before it, and at
+// the start of a line that is the line break, whose colour is the one
+// before it in turn.
+void TestEditor::typedColourCarriesAcrossLineBreaks()
+{
+    QFETCH(QString, breaks);
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.setSelColor(kComment);
+    QTest::keyClicks(&e, QStringLiteral("<!--"));
+    for (QChar b : breaks) {
+        Q_UNUSED(b);
+        QTest::keyClick(&e, Qt::Key_Return);
+    }
+    QTest::keyClicks(&e, QStringLiteral("hello"));
+    const int start = 4 + 2 * int(breaks.size());
+    QCOMPARE(e.textRange(start, 5), QStringLiteral("hello"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(e.colourAt(start + i), kComment);
+    // The colouring added no undo step of its own: one undo takes the word.
+    e.undo();
+    QCOMPARE(e.text(), QStringLiteral("<!--") + QString(QStringLiteral("\r\n")).repeated(breaks.size()));
+}
+
+// A colour set for the next character at the start of a line is the one it gets.
+void TestEditor::explicitColourAtLineStartWins()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.setSelColor(kComment);
+    QTest::keyClicks(&e, QStringLiteral("ab"));
+    QTest::keyClick(&e, Qt::Key_Return);
+    e.setSelColor(128u);
+    QTest::keyClicks(&e, QStringLiteral("c"));
+    QCOMPARE(e.colourAt(4), 128u);
+    e.events().keyPress = [&](int &) { e.setSelColor(255u); };
+    QTest::keyClick(&e, Qt::Key_Return);
+    QTest::keyClicks(&e, QStringLiteral("d"));
+    QCOMPARE(e.text(), QStringLiteral("ab\r\nc\r\nd"));
+    QCOMPARE(e.colourAt(7), 255u);
+}
+
+// Undo puts the caret (and selection) back where it was before the
+// command; redo where the command left it.
+void TestEditor::undoAndRedoPlaceCaretOfCommand()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.setText(QStringLiteral("ab\r\nxy") + kEmoji + QStringLiteral("z"));
+    e.setSelStart(0);
+    e.setSelLength(2);
+    {
+        EditCommand cmd(e);
+        e.setSelText(QStringLiteral("<H1></H1>"));
+        e.colourSpans({{0, 4, 10485760u}, {4, 5, 10485760u}, {11, 4, 128u}});
+        e.setSelStart(e.selStart() - 5);
+    }
+    QCOMPARE(e.selStart(), 4);
+    e.undo();
+    QCOMPARE(e.text(), QStringLiteral("ab\r\nxy") + kEmoji + QStringLiteral("z"));
+    QCOMPARE(e.selStart(), 0);
+    QCOMPARE(e.selLength(), 2);
+    // A command that only moves the caret changes nothing that redo relies on.
+    {
+        EditCommand moveOnly(e);
+        e.setSelStart(1);
+    }
+    e.redo();
+    QCOMPARE(e.selStart(), 4);
+    QCOMPARE(e.selLength(), 0);
+    QTest::keyClick(&e, Qt::Key_Q);
+    QCOMPARE(e.text(), QStringLiteral("<H1>q</H1>\r\nxy") + kEmoji + QStringLiteral("z"));
+}
+
+void TestEditor::positionsNeverSplitSurrogatePair_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+    const QString pre = QStringLiteral("a");
+    // "a", the pair at offsets 1 and 2, "b".
+    QTest::newRow("caret inside pair") << 2 << 0 << QStringLiteral("a[]") + kEmoji + QStringLiteral("b");
+    QTest::newRow("selection ends inside pair") << 0 << 2 << QStringLiteral("[]b");
+    QTest::newRow("selection starts inside pair") << 2 << 3 << QStringLiteral("a[]");
+    QTest::newRow("whole pair") << 1 << 2 << QStringLiteral("a[]b");
+}
+
+void TestEditor::positionsNeverSplitSurrogatePair()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    RichTextBox e;
+    e.setText(QStringLiteral("a") + kEmoji + QStringLiteral("b"));
+    e.setSelStart(start);
+    e.setSelLength(length);
+    e.setSelText(QStringLiteral("[]"));
+    QCOMPARE(e.text(), expected);
+    QVERIFY(!hasLoneSurrogate(e.text()));
+    // A key typed where the caret was put inside the pair lands beside it.
+    e.setText(QStringLiteral("a") + kEmoji + QStringLiteral("b"));
+    e.setSelStart(2);
+    QTest::keyClick(&e, Qt::Key_X);
+    QVERIFY(!hasLoneSurrogate(e.text()));
+    QCOMPARE(e.text(), QStringLiteral("ax") + kEmoji + QStringLiteral("b"));
+}
+
+// Text committed by an input method (dead keys, compose, IBus) passes the
+// key hooks one character at a time, as typed characters do.
+void TestEditor::inputMethodTextGoesThroughKeyHooks()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QList<int> seen;
+    e.events().keyPress = [&](int &k) {
+        seen << k;
+        if (k == '!')
+            k = 0;
+        else if (k == 'x')
+            k = 'y';
+    };
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\"!x") + QString(QChar(0xE9)));
+    QApplication::sendEvent(&e, &commit);
+    QCOMPARE(seen, (QList<int>{'"', '!', 'x', 0xE9}));
+    QCOMPARE(e.text(), QStringLiteral("\"y") + QString(QChar(0xE9)));
+
+    // Characters outside the basic plane are inserted whole.
+    QInputMethodEvent astral;
+    astral.setCommitString(kEmoji);
+    QApplication::sendEvent(&e, &astral);
+    QCOMPARE(e.text(), QStringLiteral("\"y") + QString(QChar(0xE9)) + kEmoji);
+    QVERIFY(!hasLoneSurrogate(e.text()));
+}
+
+void TestEditor::inputMethodPreeditLeftToWidget()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    int calls = 0;
+    e.events().keyPress = [&](int &) { ++calls; };
+    QInputMethodEvent preedit(QStringLiteral("\""), {});
+    QApplication::sendEvent(&e, &preedit);
+    QCOMPARE(calls, 0);
+    QInputMethodEvent done(QString(), {});
+    done.setCommitString(QString(QChar(0xEB)));
+    QApplication::sendEvent(&e, &done);
+    QCOMPARE(calls, 1);
+    QCOMPARE(e.text(), QString(QChar(0xEB)));
+}
+
+void TestEditor::insertKeyTogglesOverwrite()
+{
+    RichTextBox e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QSignalSpy spy(&e, &RichTextBox::overwriteModeChanged);
+    e.setText(QStringLiteral("abc"));
+    QVERIFY(!e.overwriteMode());
+    QTest::keyClick(&e, Qt::Key_Insert);
+    QVERIFY(e.overwriteMode());
+    QCOMPARE(spy.count(), 1);
+    QTest::keyClick(&e, Qt::Key_X);
+    QCOMPARE(e.text(), QStringLiteral("xbc"));
+    QTest::keyClick(&e, Qt::Key_Insert);
+    QVERIFY(!e.overwriteMode());
+    QCOMPARE(spy.count(), 2);
+    QTest::keyClick(&e, Qt::Key_Y);
+    QCOMPARE(e.text(), QStringLiteral("xybc"));
+}
+
+// The colour scheme is designed on white: a dark desktop theme leaves the
+// editing area white with black text, and selected text readable.
+void TestEditor::staysReadableUnderDarkTheme()
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(10, 10, 60));
+    dark.setColor(QPalette::HighlightedText, QColor(200, 200, 200));
+    QApplication::setPalette(dark);
+    {
+        RichTextBox e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(e.palette().color(g, QPalette::Base), QColor(Qt::white));
+            QCOMPARE(e.palette().color(g, QPalette::Text), QColor(Qt::black));
+            const QColor hi = e.palette().color(g, QPalette::Highlight);
+            const QColor hiText = e.palette().color(g, QPalette::HighlightedText);
+            // Selected text keeps a clear contrast with its background.
+            QVERIFY(qAbs(qGray(hi.rgb()) - qGray(hiText.rgb())) > 100);
+        }
+        // Text typed with no colour set is black on white.
+        e.setText(QStringLiteral("plain"));
+        const QImage shot = e.viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
+        QCOMPARE(e.colourAt(0), 0u);
+        // The palette is the editing area's own: other widgets follow the theme.
+        QWidget other;
+        QCOMPARE(other.palette().color(QPalette::Base), QColor(20, 20, 20));
+    }
+    QApplication::setPalette(saved);
+}
+
+// A right press in the editing area is the editing area's: it raises its
+// mouse-down notification and goes no further.
+void TestEditor::rightPressStaysInEditingArea()
+{
+    QWidget parent;
+    struct Catcher : QObject {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::MouseButtonPress)
+                ++presses;
+            return false;
+        }
+    } catcher;
+    auto *e = new RichTextBox(&parent);
+    e->resize(200, 100);
+    parent.installEventFilter(&catcher);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QList<int> buttons;
+    e->events().mouseDown = [&](int button, int, QPoint) { buttons << button; };
+    QTest::mousePress(e->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(e->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(buttons, (QList<int>{2, 1}));
+    QCOMPARE(catcher.presses, 0);
 }
 
 QTEST_MAIN(TestEditor)

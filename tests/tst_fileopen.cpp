@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,79 @@ QString asEditorText(const QByteArray &bytes)
 
 bool htmlMenuShown(MainFixture &fx) { return fx.ui().MMHTML->menuAction()->isVisible(); }
 
+const QString kNotRegular = QStringLiteral(
+    "Only ordinary files can be opened or saved; this name is a pipe, a device or another special file.");
+
+// Makes `path` a named pipe with a live writer that never writes nor
+// closes (a blocking read would wait for ever); returns the writer's
+// descriptor, closed by the caller.
+int makeLivePipe(const QString &path)
+{
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+}
+
+struct CloseFd {
+    int fd = -1;
+    ~CloseFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Limits the process's address space to what it uses now plus `headroom`
+// bytes, until destroyed.
+struct AddressSpaceLimit {
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        ::getrlimit(RLIMIT_AS, &old);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+        struct rlimit lim = old;
+        lim.rlim_cur = rlim_t(used + headroom);
+        active = ::setrlimit(RLIMIT_AS, &lim) == 0;
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &old); }
+    struct rlimit old;
+    bool active = false;
+};
+
+// A file the editing area could hold, but not within a tight memory limit:
+// 13 MB in 1.2 million lines.
+void makeLargeText(const QString &path)
+{
+    QByteArray bytes;
+    bytes.reserve(13200000);
+    for (int i = 0; i < 1200000; ++i)
+        bytes += "xxxxxxxxx\r\n";
+    writeBytes(path, bytes);
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// One line more than the editing area takes, in 2 MB of empty lines.
+void makeTooManyLines(const QString &path)
+{
+    writeBytes(path, QByteArray(int(RichTextBox::MaxLoadLines), '\n'));
+}
+
 // A file far larger than the editor will hold, without using the disk.
 bool makeSparse(const QString &path, qint64 size)
 {
@@ -74,6 +149,8 @@ private slots:
     void quotedCommandLineHtml_data();
     void quotedCommandLineHtml();
     void missingCommandLineName();
+    void commandLineLoadSavesAndClosesQuietly_data();
+    void commandLineLoadSavesAndClosesQuietly();
     void rootJoin_data();
     void rootJoin();
     void cancelsChangeNothing_data();
@@ -137,17 +214,13 @@ void tst_FileOpen::kindFromNameThenText()
     QCOMPARE(fx.doc().CurrentFile, path);
     QCOMPARE(fx.ui().panel[1]->text(), QStringLiteral("File: ") + path);
     QVERIFY(fx.ui().panel[2]->isVisibleTo(fx.form.get()));
-    if (route == Route::CommandLine) {
-        // The command-line load keeps the document marked as changed and
-        // leaves Save and the loaded-file record alone.
-        QCOMPARE(int(fx.doc().TextChanged), -1);
-        QVERIFY(!fx.ui().MMSaveExistingFile->isEnabled());
-        QVERIFY(fx.doc().LoadedFile.isEmpty());
-    } else {
-        QCOMPARE(int(fx.doc().TextChanged), 0);
-        QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+    // Every route leaves an unchanged document that Save writes back.
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+    QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+    if (route == Route::CommandLine)
+        QVERIFY(fx.doc().LoadedFile.isEmpty());   // the command-line load leaves it alone
+    else
         QCOMPARE(fx.doc().LoadedFile, path);
-    }
 }
 
 void tst_FileOpen::clickedFileInListLoads()
@@ -212,6 +285,59 @@ void tst_FileOpen::missingCommandLineName()
     QCOMPARE(fx.prompts.last(Kind::SaveFile).request.initialFile, path);
 }
 
+void tst_FileOpen::commandLineLoadSavesAndClosesQuietly_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("how");   // "ctrl+s", "menu", "close"
+    QTest::newRow("existing, Ctrl+S") << true << "ctrl+s";
+    QTest::newRow("existing, File > Save") << true << "menu";
+    QTest::newRow("existing, closed untouched") << true << "close";
+    QTest::newRow("missing, closed untouched") << false << "close";
+}
+
+void tst_FileOpen::commandLineLoadSavesAndClosesQuietly()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, how);
+
+    MainFixture fx;
+    fx.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
+    const QString path = m_dir.filePath(QStringLiteral("from the shell.txt"));
+    QFile::remove(path);
+    const QByteArray bytes("line one\nline two\r\n");
+    if (exists)
+        writeBytes(path, bytes);
+    openBy(fx, Route::CommandLine, path);
+
+    QCOMPARE(fx.platform.beeps, exists ? 0 : 1);
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+    QCOMPARE(fx.doc().CurrentFile, path);
+    // A name that does not exist stays an empty document under that name,
+    // saved through Save As.
+    QCOMPARE(fx.ui().MMSaveExistingFile->isEnabled(), exists);
+
+    if (how == QLatin1String("close")) {
+        fx.form->close();
+        QVERIFY(fx.prompts.asked.isEmpty());
+        QVERIFY(fx.platform.endProgramCalled);
+        return;
+    }
+    fx.editor().setSelStart(0);
+    fx.editor().setSelText(QStringLiteral("new "));
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    if (how == QLatin1String("ctrl+s")) {
+        fx.editor().setFocus();
+        QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        fx.ui().MMSaveExistingFile->trigger();
+    }
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).text, QStringLiteral("File Saved ") + path);
+    QCOMPARE(readBytes(path), QByteArray("new ") + bytes);
+    QCOMPARE(int(fx.doc().TextChanged), 0);
+}
+
 void tst_FileOpen::rootJoin_data()
 {
     QTest::addColumn<QString>("folder");
@@ -266,7 +392,7 @@ void tst_FileOpen::cancelsChangeNothing()
 void tst_FileOpen::failureKeepsDocument_data()
 {
     QTest::addColumn<Route>("route");
-    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device"
+    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device", "pipe", "lines"
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
@@ -282,6 +408,10 @@ void tst_FileOpen::failureKeepsDocument_data()
             << "Can't open the file\r\nPermission denied" << 48 << "ERROR";
         QTest::newRow(QByteArray("device error").append(via)) << r << "device"
             << "Device I/O error" << 1 << "ERROR";
+        QTest::newRow(QByteArray("pipe with a writer").append(via)) << r << "pipe"
+            << QStringLiteral("Can't open the file\r\n") + kNotRegular << 48 << "ERROR";
+        QTest::newRow(QByteArray("too many lines").append(via)) << r << "lines" << memory << 0 << "Voror";
+        QTest::newRow(QByteArray("memory limit").append(via)) << r << "limit" << memory << 0 << "Voror";
     }
 }
 
@@ -295,7 +425,17 @@ void tst_FileOpen::failureKeepsDocument()
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("target.htm"));
-    if (target == QLatin1String("folder")) {
+    CloseFd writer;
+    if (target == QLatin1String("pipe")) {
+        writer.fd = makeLivePipe(path);
+        QVERIFY(writer.fd >= 0);
+    } else if (target == QLatin1String("lines")) {
+        makeTooManyLines(path);
+    } else if (target == QLatin1String("limit")) {
+        if (sanitized())
+            QSKIP("a sanitized build reserves too much address space for a limit");
+        makeLargeText(path);
+    } else if (target == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
     } else if (target == QLatin1String("huge")) {
         if (!makeSparse(path, qint64(600) * 1024 * 1024))
@@ -324,7 +464,14 @@ void tst_FileOpen::failureKeepsDocument()
 
     fx.prompts.answerMsgBox(IPrompts::No);       // discard? no -- the question before the load
     fx.prompts.answerMsgBox(IPrompts::OK);       // the failure message
-    openBy(fx, route, path);
+    {
+        std::unique_ptr<AddressSpaceLimit> limit;
+        if (target == QLatin1String("limit")) {
+            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            QVERIFY(limit->active);
+        }
+        openBy(fx, route, path);
+    }
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.count(Kind::MsgBox), 2);
@@ -352,6 +499,10 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
     QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("too many lines") << "lines" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("memory limit") << "limit" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
+                                        << "ERROR";
 }
 
 void tst_FileOpen::commandLineFailure()
@@ -363,15 +514,31 @@ void tst_FileOpen::commandLineFailure()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("start.htm"));
+    CloseFd writer;
     if (target == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("start.htm")));
+    else if (target == QLatin1String("lines"))
+        makeTooManyLines(path);
+    else if (target == QLatin1String("limit") && sanitized())
+        QSKIP("a sanitized build reserves too much address space for a limit");
+    else if (target == QLatin1String("limit"))
+        makeLargeText(path);
+    else if (target == QLatin1String("pipe"))
+        QVERIFY((writer.fd = makeLivePipe(path)) >= 0);
     else if (!makeSparse(path, qint64(600) * 1024 * 1024))
         QSKIP("no sparse files here");
 
     MainFixture fx;
     const qint16 browserBefore = fx.doc().FRM_status;
     fx.prompts.answerMsgBox(IPrompts::OK);
-    openBy(fx, Route::CommandLine, path);
+    {
+        std::unique_ptr<AddressSpaceLimit> limit;
+        if (target == QLatin1String("limit")) {
+            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            QVERIFY(limit->active);
+        }
+        openBy(fx, Route::CommandLine, path);
+    }
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.asked.size(), 1);

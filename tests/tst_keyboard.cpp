@@ -3,8 +3,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "colouring/ColorScheme.h"
 #include "editing/CaretKeyboard.h"
@@ -22,6 +27,7 @@ struct Typing : MainFixture {
     explicit Typing(const QString &text)
     {
         form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         editor().setText(text);
         editor().setFocus();
         editor().setSelStart(editor().length());
@@ -30,6 +36,17 @@ struct Typing : MainFixture {
 };
 
 const QString kHtml = QStringLiteral("<HTML>\r\n");
+
+// Turns the mouse wheel over the editing area, one notch per click.
+void wheel(RichTextBox &e, int clicks)
+{
+    const QPointF at(e.viewport()->width() / 2.0, e.viewport()->height() / 2.0);
+    for (int i = 0; i < qAbs(clicks); ++i) {
+        QWheelEvent ev(at, e.viewport()->mapToGlobal(at), QPoint(), QPoint(0, clicks < 0 ? 120 : -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(e.viewport(), &ev);
+    }
+}
 } // namespace
 
 // The caret, the line panel and the keyboard of the editing area, typed as
@@ -52,6 +69,12 @@ private slots:
     void linePanel();
     void popupEnabling();
     void altF6Cancelled();
+    void shortcutWithCaretScrolledAway_data();
+    void shortcutWithCaretScrolledAway();
+    void redoPutsCaretWhereCommandLeftIt();
+    void deadKeyQuotesColouredAsValue();
+    void colourKeptAfterEnterOnEmptyLine_data();
+    void colourKeptAfterEnterOnEmptyLine();
 };
 
 void TestKeyboard::init()
@@ -245,6 +268,119 @@ void TestKeyboard::altF6Cancelled()
     QVERIFY(CaretKeyboard::Form_KeyDown(117, 5));
     QVERIFY(!CaretKeyboard::Form_KeyDown(117, 0));
     QVERIFY(!CaretKeyboard::Form_KeyDown(116, 4));
+}
+
+void TestKeyboard::shortcutWithCaretScrolledAway_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "<H1></H1>";
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "<P>";
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "<BR>";
+}
+
+void TestKeyboard::shortcutWithCaretScrolledAway()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, inserted);
+    QStringList lines{QStringLiteral("<HTML>")};
+    for (int i = 1; i < 120; ++i)
+        lines << QStringLiteral("<p>line %1 with some words</p>").arg(i + 1);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    Typing t(text);
+    // The caret at the end of line 4, where the line grows past what was laid out.
+    const int line4 = lines.at(0).size() + lines.at(1).size() + lines.at(2).size() + lines.at(3).size() + 6;
+    t.editor().setSelStart(line4);
+    wheel(t.editor(), 40);
+    QVERIFY(t.editor().verticalScrollBar()->value() > 10);
+    QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4));
+    QCOMPARE(t.colour(line4), Tag);
+
+    // The same with a selection over several lines, which the shortcut
+    // replaces: the lines it removes must not be laid out any more.
+    t.editor().setText(text);
+    t.editor().setSelStart(line4);
+    t.editor().setSelLength(100);
+    wheel(t.editor(), 40);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4 + 100));
+}
+
+void TestKeyboard::redoPutsCaretWhereCommandLeftIt()
+{
+    QTemporaryDir dir;
+    Typing t(QStringLiteral("<html>ab\r\nxy") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("z"));
+    t.editor().setSelStart(0);
+    QTest::keyClick(&t.editor(), Qt::Key_End);
+    QCOMPARE(t.editor().selStart(), 8);
+    QTest::keyClick(&t.editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(t.editor().selStart(), 12);
+    QTest::keyClick(&t.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.editor().selStart(), 8);
+    QTest::keyClick(&t.editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(t.editor().selStart(), 12);
+    QTest::keyClick(&t.editor(), Qt::Key_A);
+    const QString expected = QStringLiteral("<html>ab<BR>a\r\nxy") + QString::fromUtf8("\xF0\x9F\x98\x80")
+        + QStringLiteral("z");
+    QCOMPARE(t.editor().text(), expected);
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(t.editor().saveFile(path).ok());
+    QCOMPARE(readBytes(path), expected.toUtf8());
+}
+
+// On a US-International keyboard the double quote is a dead key: it comes
+// as text committed by the input method, and is coloured and tracked as a
+// typed quote.
+void TestKeyboard::deadKeyQuotesColouredAsValue()
+{
+    Typing t(kHtml);
+    auto commit = [&](const QString &s) {
+        QInputMethodEvent e;
+        e.setCommitString(s);
+        QCoreApplication::sendEvent(&t.editor(), &e);
+    };
+    QTest::keyClicks(&t.editor(), QStringLiteral("<a b="));
+    commit(QStringLiteral("\""));
+    QTest::keyClicks(&t.editor(), QStringLiteral("c d"));
+    commit(QStringLiteral("\""));
+    QTest::keyClicks(&t.editor(), QStringLiteral(" e>"));
+    const QString typed = QStringLiteral("<a b=\"c d\" e>");
+    const int s = kHtml.size();
+    QCOMPARE(t.editor().textRange(s, typed.size()), typed);
+    QCOMPARE(t.colour(s + 4), Tag);   // =
+    for (int i = 5; i <= 9; ++i)   // "c d" with both quotes
+        QCOMPARE(t.colour(s + i), Attrib);
+    QCOMPARE(t.colour(s + 10), Tag);   // the blank after the value
+    QCOMPARE(t.colour(s + 11), Tag);   // e
+    QCOMPARE(t.colour(s + 12), Tag);   // >
+}
+
+void TestKeyboard::colourKeptAfterEnterOnEmptyLine_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<quint32>("colour");
+    QTest::newRow("comment") << "<!" << Comment;
+    QTest::newRow("server script") << "<%" << quint32(128);   // #800000
+}
+
+void TestKeyboard::colourKeptAfterEnterOnEmptyLine()
+{
+    QFETCH(QString, opener);
+    QFETCH(quint32, colour);
+    Typing t(kHtml);
+    QTest::keyClicks(&t.editor(), opener);
+    const int afterOpener = t.editor().selStart();
+    QCOMPARE(t.colour(afterOpener - 1), colour);
+    QTest::keyClick(&t.editor(), Qt::Key_Return);
+    QTest::keyClick(&t.editor(), Qt::Key_Return);
+    QTest::keyClicks(&t.editor(), QStringLiteral("hello"));
+    QCOMPARE(t.editor().textRange(afterOpener + 4, 5), QStringLiteral("hello"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(t.colour(afterOpener + 4 + i), colour);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "colouring/ColorScheme.h"
 #include "shell/DocumentModes.h"
@@ -27,7 +29,10 @@ private slots:
     void showCurrentFile();
     void askSaveChanges_data();
     void askSaveChanges();
-    void dropDownDoesNotAsk();
+    void dropDownAsksFirst_data();
+    void dropDownAsksFirst();
+    void newDocumentFormat_data();
+    void newDocumentFormat();
     void fileNewAsksFirst();
 };
 
@@ -285,18 +290,139 @@ void TestNewDocuments::askSaveChanges()
     }
 }
 
-void TestNewDocuments::dropDownDoesNotAsk()
+void TestNewDocuments::dropDownAsksFirst_data()
 {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("startsWith");
+    QTest::newRow("newblank") << "newblank" << "";
+    QTest::newRow("newhtml") << "newhtml" << "<!DOCTYPE HTML";
+    QTest::newRow("newbatch") << "newbatch" << "@ECHO OFF";
+    QTest::newRow("new_php") << "new_php" << "<?php";
+}
+
+void TestNewDocuments::dropDownAsksFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, startsWith);
     MainFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QMenu *drop = f.ui().button[1]->menu();
+    QAction *action = nullptr;
+    for (QAction *a : drop->actions()) {
+        if (a->data().toString() == item)
+            action = a;
+    }
+    QVERIFY(action);
+    // Picks the item with the mouse from the open drop-down.
+    auto pick = [&] {
+        drop->popup(f.form->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(drop));
+        QTest::mouseClick(drop, Qt::LeftButton, {}, drop->actionGeometry(action).center());
+        QTRY_VERIFY(!drop->isVisible());
+    };
+
     f.editor().setText(QStringLiteral("changed"));
     QCOMPARE(f.doc().TextChanged, qint16(-1));
-    f.ui().newbatch->trigger();
-    QVERIFY(f.editor().text().startsWith(QStringLiteral("@ECHO OFF")));
-    f.ui().new_php->trigger();
-    QVERIFY(f.editor().text().startsWith(QStringLiteral("<?php")));
-    f.ui().newblank->trigger();
-    QCOMPARE(f.editor().text(), QString());
-    QCOMPARE(f.prompts.asked.size(), 0);
+    f.prompts.answerMsgBox(IPrompts::Cancel);
+    pick();
+    QCOMPARE(f.editor().text(), QStringLiteral("changed"));
+    QCOMPARE(f.prompts.asked.size(), 1);
+    QCOMPARE(f.prompts.asked.first().style, 67);
+
+    f.prompts.answerMsgBox(IPrompts::No);
+    if (item == QLatin1String("newhtml"))
+        f.prompts.answerInput(QStringLiteral("T"));
+    pick();
+    QCOMPARE(f.prompts.unexpected(), 0);
+    // Asked once (and, for HTML, the title once): the item ran once.
+    QCOMPARE(f.prompts.asked.size(), item == QLatin1String("newhtml") ? 3 : 2);
+    if (startsWith.isEmpty())
+        QCOMPARE(f.editor().text(), QString());
+    else
+        QVERIFY(f.editor().text().startsWith(startsWith));
+    QCOMPARE(f.doc().TextChanged, qint16(0));
+
+    // An unchanged document is replaced without a question.
+    f.prompts.asked.clear();
+    if (item == QLatin1String("newhtml"))
+        f.prompts.answerInput(QStringLiteral("T"));
+    action->trigger();
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 0);
+}
+
+void TestNewDocuments::newDocumentFormat_data()
+{
+    QTest::addColumn<QByteArray>("opened");   // the file opened before
+    QTest::addColumn<QString>("command");     // the new-document command, or "none"
+
+    const QByteArray utf16("\xFF\xFE" "a\0\r\0\n\0b\0", 10);
+    const QByteArray mixed("one\ntwo\r\nthree\rfour");
+    const QByteArray bom("\xEF\xBB\xBF" "caf\xC3\xA9\n");
+    const QList<QPair<const char *, QByteArray>> files = {
+        {"UTF-16", utf16}, {"mixed breaks", mixed}, {"UTF-8 with BOM", bom}};
+    for (const auto &[name, bytes] : files) {
+        for (const char *command : {"blank", "html", "batch", "php", "toolbar blank", "toolbar html", "text to html", "none"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 then %2").arg(QLatin1String(name), QLatin1String(command))))
+                << bytes << QString::fromLatin1(command);
+    }
+}
+
+void TestNewDocuments::newDocumentFormat()
+{
+    QFETCH(QByteArray, opened);
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("opened.txt"));
+    const QString out = dir.filePath(QStringLiteral("saved.txt"));
+    writeBytes(in, opened);
+
+    MainFixture f;
+    f.prompts.answerOpenFile({true, in, 0});
+    f.ui().MMOpen->trigger();
+    QCOMPARE(f.doc().CurrentFile, in);
+
+    const bool converted = command == QLatin1String("text to html");
+    if (command.endsWith(QLatin1String("html")))
+        f.prompts.answerInput(QStringLiteral("Title"));
+    if (command == QLatin1String("blank"))
+        f.ui().CreateNew[1]->trigger();
+    else if (command == QLatin1String("html"))
+        f.ui().CreateNew[2]->trigger();
+    else if (command == QLatin1String("batch"))
+        f.ui().CreateNew[3]->trigger();
+    else if (command == QLatin1String("php"))
+        f.ui().CreateNew[4]->trigger();
+    else if (command == QLatin1String("toolbar blank"))
+        f.ui().newblank->trigger();
+    else if (command == QLatin1String("toolbar html"))
+        f.ui().newhtml->trigger();
+    else if (converted)
+        f.ui().makehltml->trigger();
+    if (command != QLatin1String("none")) {
+        QVERIFY(converted || f.doc().CurrentFile.isEmpty());
+        // Two lines typed at the end, so every document has breaks to write.
+        f.editor().setSelStart(f.editor().length());
+        f.editor().setSelText(QStringLiteral("x\r\ny"));
+    }
+
+    f.prompts.answerSaveFile({true, out, 0});
+    f.prompts.answerMsgBox(IPrompts::OK);
+    f.ui().MMSave->trigger();
+    QCOMPARE(f.prompts.unexpected(), 0);
+
+    if (command == QLatin1String("none")) {
+        // Save As keeps the document's own format.
+        QCOMPARE(readBytes(out), opened);
+    } else {
+        // UTF-8 without a byte-order mark, CR LF breaks (the text is ASCII,
+        // so a page declaring ISO-8859-1 gives the same bytes); a converted
+        // page declares ISO-8859-1 and keeps the accented letter of its
+        // text, so it is written in that charset.
+        const QByteArray expected = converted ? f.editor().text().toLatin1() : f.editor().text().toUtf8();
+        QVERIFY(expected.contains("x\r\ny"));
+        QCOMPARE(readBytes(out), expected);
+    }
 }
 
 void TestNewDocuments::fileNewAsksFirst()

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private slots:
@@ -16,6 +20,8 @@ private slots:
     void absentKeyGivesDefault();
     void applicationsHaveSeparateFiles();
     void valuesReachDiskAndSurviveNewInstance();
+    void pipeForAFileDoesNotBlock_data();
+    void pipeForAFileDoesNotBlock();
 
 private:
     QTemporaryDir m_config;
@@ -118,6 +124,39 @@ void TestSettingsStore::valuesReachDiskAndSurviveNewInstance()
     QCOMPARE(again.get(QStringLiteral("Voror"), QStringLiteral("startup"),
                        QStringLiteral("FrmStat"), QStringLiteral("1")),
              QStringLiteral("0"));
+}
+
+void TestSettingsStore::pipeForAFileDoesNotBlock_data()
+{
+    QTest::addColumn<bool>("writerOpen");
+    QTest::newRow("pipe with a live writer") << true;
+    QTest::newRow("pipe without a writer") << false;
+}
+
+// A named pipe where the settings file should be: reading and writing
+// settings neither wait on it nor write into it; the defaults serve.
+void TestSettingsStore::pipeForAFileDoesNotBlock()
+{
+    QFETCH(bool, writerOpen);
+    QSettingsStore store;
+    const QString file = store.fileName(QStringLiteral("Voror"));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray native = QFile::encodeName(file);
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    const int writer = writerOpen ? ::open(native.constData(), O_RDWR | O_NONBLOCK) : -1;
+    QVERIFY(!writerOpen || writer >= 0);
+
+    QCOMPARE(store.get(QStringLiteral("Voror"), QStringLiteral("startup"), QStringLiteral("SavSett"),
+                       QStringLiteral("default")),
+             QStringLiteral("default"));
+    store.set(QStringLiteral("Voror"), QStringLiteral("startup"), QStringLiteral("SavSett"),
+              QStringLiteral("False"));
+    struct stat st;
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));   // left as it was
+    if (writer >= 0)
+        ::close(writer);
+    QVERIFY(QFile::remove(file));
 }
 
 QTEST_MAIN(TestSettingsStore)

@@ -2,10 +2,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "shell/CommandLine.h"
 #include "shell/DocumentState.h"
+#include "shell/ViewSettings.h"
 #include "shell/StartUp.h"
 #include "ui/FolderList.h"
 
@@ -45,6 +52,18 @@ private slots:
     void settingsWrittenAtExit();
     void minimizedExitWritesOnlyBrowserState();
     void saveViewToggle();
+    void commandLineForms_data();
+    void commandLineForms();
+    void argumentsSplit_data();
+    void argumentsSplit();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void startFolder_data();
+    void startFolder();
+    void hostilePlacement_data();
+    void hostilePlacement();
+    void placeOnScreen_data();
+    void placeOnScreen();
 };
 
 void TestStartUp::emptyStore()
@@ -69,7 +88,7 @@ void TestStartUp::emptyStore()
     QVERIFY(f.form->isVisible());
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Voror"));
     QCOMPARE(f.ui().panel[1]->text(), QStringLiteral("File: < Untitled >"));
-    QCOMPARE(f.form->Dir1->path(), QDir::rootPath());
+    QCOMPARE(f.form->Dir1->path(), QDir::homePath());
     QCOMPARE(f.prompts.unexpected(), 0);
 }
 
@@ -242,6 +261,223 @@ void TestStartUp::saveViewToggle()
     f.ui().MM_SavViewOEXT->trigger();
     QCOMPARE(f.doc().SaveViewOnExit, qint16(-1));
     QCOMPARE(stored(f, QStringLiteral("SavSett")), QStringLiteral("True"));
+}
+
+void TestStartUp::commandLineForms_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("form");      // "folder", "newhtml", "file"
+    QTest::addColumn<QString>("name");      // the file or folder, relative to the test folder
+    QTest::addColumn<QString>("content");   // the loaded text; empty for a missing file
+
+    auto row = [](const char *tag, const QStringList &args, const char *form, const QString &name,
+                  const char *content = "") {
+        QTest::newRow(tag) << args << QString::fromLatin1(form) << name << QString::fromLatin1(content);
+    };
+    row("/F folder", {"/F", "sub"}, "folder", "sub");
+    row("/f folder in one argument", {"/f sub"}, "folder", "sub");
+    row("/F alone", {"/F"}, "folder", "");
+    row("/foo/new.txt", {"/foo/new.txt"}, "file", "/foo/new.txt");
+    row("/nhtmlx.txt", {"/nhtmlx.txt"}, "file", "/nhtmlx.txt");
+    row("/NHTML", {"/NHTML"}, "newhtml", "");
+    row("/nhtml and more", {"/nhtml", "more"}, "newhtml", "");
+    row("quoted name", {"\"My File.txt\""}, "file", "My File.txt", "quoted");
+    row("name in two arguments", {"My", "File.txt"}, "file", "My File.txt", "quoted");
+    row(" leading.txt", {" leading.txt"}, "file", " leading.txt", "lead");
+    row("-reverse", {"-reverse"}, "file", "-reverse", "rev");
+    row("leading quote only", {"\"abc"}, "file", "\"abc");
+    row("existing file", {"existing.txt"}, "file", "existing.txt", "here");
+    row("missing file", {"missing.txt"}, "file", "missing.txt");
+}
+
+void TestStartUp::commandLineForms()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+    const QList<QPair<QString, QByteArray>> files = {
+        {"leading.txt", "wrong"}, {" leading.txt", "lead"}, {"-reverse", "rev"},
+        {"My File.txt", "quoted"}, {"existing.txt", "here"}, {"abc", "wrong"}};
+    for (const auto &[file, bytes] : files) {
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    MainFixture f(false);
+    f.prompts.answerInput(QString());
+    start(f, args);
+
+    QCOMPARE(f.doc().CommandLineRaw, args.join(QLatin1Char(' ')));
+    if (form == QLatin1String("folder")) {
+        QVERIFY(f.doc().CurrentFile.isEmpty());
+        QCOMPARE(f.form->Dir1->path(), name.isEmpty() ? dir.path() : dir.filePath(name));
+        QVERIFY(f.prompts.asked.isEmpty());
+    } else if (form == QLatin1String("newhtml")) {
+        QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::InputBox), 1);
+        QVERIFY(f.doc().CurrentFile.isEmpty());
+    } else {
+        QVERIFY(f.prompts.asked.isEmpty());
+        const QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
+        QCOMPARE(f.doc().CurrentFile, path);
+        QCOMPARE(f.editor().text(), content);
+        QCOMPARE(f.platform.beeps, content.isEmpty() ? 1 : 0);
+    }
+}
+
+void TestStartUp::argumentsSplit_data()
+{
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<QStringList>("toolkit");
+    QTest::addColumn<QStringList>("own");
+    QTest::newRow("nothing") << QStringList{"voror"} << QStringList{"voror"} << QStringList{};
+    QTest::newRow("-reverse is a name") << QStringList{"voror", "-reverse"} << QStringList{"voror"}
+                                        << QStringList{"-reverse"};
+    QTest::newRow("toolkit options before --")
+        << QStringList{"voror", "-platform", "offscreen", "--", "-reverse"}
+        << QStringList{"voror", "-platform", "offscreen"} << QStringList{"-reverse"};
+    QTest::newRow("only the first -- separates") << QStringList{"voror", "--", "--", "x"}
+                                                 << QStringList{"voror"} << QStringList{"--", "x"};
+    QTest::newRow("blanks kept") << QStringList{"voror", " leading.txt", "b "} << QStringList{"voror"}
+                                 << QStringList{" leading.txt", "b "};
+}
+
+void TestStartUp::argumentsSplit()
+{
+    QFETCH(QStringList, argv);
+    QFETCH(QStringList, toolkit);
+    QFETCH(QStringList, own);
+    QList<QByteArray> storage;
+    std::vector<char *> pointers;
+    for (const QString &a : argv)
+        storage << a.toLocal8Bit();
+    for (QByteArray &b : storage)
+        pointers.push_back(b.data());
+    std::vector<char *> qtArgv;
+    QStringList args;
+    CommandLine::split(int(pointers.size()), pointers.data(), qtArgv, args);
+    QVERIFY(!qtArgv.empty());
+    QCOMPARE(qtArgv.back(), nullptr);
+    QStringList seen;
+    for (size_t i = 0; i + 1 < qtArgv.size(); ++i)
+        seen << QString::fromLocal8Bit(qtArgv[i]);
+    QCOMPARE(seen, toolkit);
+    QCOMPARE(args, own);
+}
+
+void TestStartUp::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("--help") << QStringList{"--help"} << QStringList{"/F FOLDER", "/NHTML", "FILE", "--version"};
+    QTest::newRow("--version") << QStringList{"--version"} << QStringList{"1.3.18"};
+    QTest::newRow("after toolkit options") << QStringList{"-platform", "offscreen", "--", "--version"}
+                                           << QStringList{"1.3.18"};
+}
+
+void TestStartUp::helpAndVersion()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, printed);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../voror");
+    QVERIFY2(QFile::exists(program), qPrintable(program));
+    QProcess p;
+    p.start(program, args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString &text : printed)
+        QVERIFY2(out.contains(text), qPrintable(out));
+}
+
+void TestStartUp::startFolder_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("empty command line") << QStringList{};
+    QTest::newRow("/NHTML") << QStringList{"/NHTML"};
+}
+
+void TestStartUp::startFolder()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    MainFixture f(false);
+    f.prompts.answerInput(QString());
+    start(f, args);
+    // The user's home folder, where dialogs and the file browser can save.
+    QCOMPARE(QDir::currentPath(), QDir::homePath());
+    QCOMPARE(f.form->Dir1->path(), QDir::homePath());
+}
+
+void TestStartUp::hostilePlacement_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("far left") << "1500" << "-200000" << "6000" << "9000";
+    QTest::newRow("far up") << "-200000" << "1500" << "6000" << "9000";
+    QTest::newRow("largest integer") << "2147483647" << "2147483647" << "6000" << "9000";
+    QTest::newRow("smallest integer") << "-2147483648" << "-2147483648" << "6000" << "9000";
+    QTest::newRow("largest single") << "3.4e38" << "-3.4e38" << "3.4e38" << "3.4e38";
+    QTest::newRow("huge size") << "0" << "0" << "2147483647" << "2147483647";
+    QTest::newRow("nothing left of it") << "1500" << "1500" << "0" << "-9000";
+}
+
+void TestStartUp::hostilePlacement()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    MainFixture f(false);
+    store(f, QStringLiteral("WinState"), QStringLiteral("0"));
+    store(f, QStringLiteral("top"), top);
+    store(f, QStringLiteral("Left"), left);
+    store(f, QStringLiteral("Height"), height);
+    store(f, QStringLiteral("Width"), width);
+    start(f, {});
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(f.form->pos(), f.form->size());
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x())
+                 .arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    QVERIFY(placed.width() > 0 && placed.height() > 0);
+
+    // What is written back brings the window back on the screen.
+    f.form->close();
+    const QRect written(stored(f, QStringLiteral("Left")).toInt() / 15, stored(f, QStringLiteral("top")).toInt() / 15,
+                        stored(f, QStringLiteral("Width")).toInt() / 15, stored(f, QStringLiteral("Height")).toInt() / 15);
+    QVERIFY(screen.contains(written));
+}
+
+void TestStartUp::placeOnScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("placed");
+    // Two screens side by side: 1920 x 1080 and 1280 x 1024 to its right.
+    QTest::newRow("inside the first") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+    QTest::newRow("inside the second") << QRect(2000, 300, 800, 600) << QRect(2000, 300, 800, 600);
+    QTest::newRow("over the right edge") << QRect(3000, 100, 800, 600) << QRect(2400, 100, 800, 600);
+    QTest::newRow("far right") << QRect(100000, 100, 800, 600) << QRect(2400, 100, 800, 600);
+    QTest::newRow("far above and left") << QRect(-5000, -5000, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("below the second") << QRect(3000, 5000, 800, 600) << QRect(2400, 424, 800, 600);
+    QTest::newRow("larger than the screen") << QRect(10, 10, 5000, 5000) << QRect(0, 0, 1920, 1080);
+}
+
+void TestStartUp::placeOnScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, placed);
+    const QList<QRect> areas = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(ViewSettings::placeOnScreen(window, areas), placed);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -1,5 +1,6 @@
 #include "ui/FileErrors.h"
 #include "ui/TextFileCodec.h"
+#include "ui/TextFileIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using Encoding = TextFileFormat::Encoding;
@@ -92,6 +94,12 @@ private slots:
     void saveKeepsPermissions();
     void saveWritesThroughSymlink();
     void newFileFollowsUmask();
+    void breaksReadBackAsWritten_data();
+    void breaksReadBackAsWritten();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void saveKeepsLinksOwnerAndAttributes_data();
+    void saveKeepsLinksOwnerAndAttributes();
 };
 
 void TestTextFileCodec::roundTrip_data()
@@ -354,7 +362,7 @@ void TestTextFileCodec::readErrors_data()
     QTest::newRow("missing file") << "missing.txt" << 53;
     QTest::newRow("missing folder") << "nowhere/missing.txt" << 76;
     QTest::newRow("a folder") << "sub" << 75;
-    QTest::newRow("larger than 512 MiB") << "huge.txt" << 7;
+    QTest::newRow("larger than 128 MiB") << "huge.txt" << 7;
     QTest::newRow("empty path") << "" << 52;
 }
 
@@ -367,7 +375,7 @@ void TestTextFileCodec::readErrors()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QFile huge(dir.filePath("huge.txt"));   // sparse: takes no real space
-    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(512) * 1024 * 1024 + 1));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(TextFileIo::MaxFileBytes + 1));
     huge.close();
     const QString path = relativePath.isEmpty() ? QString() : dir.filePath(relativePath);
 
@@ -517,6 +525,183 @@ void TestTextFileCodec::newFileFollowsUmask()
     QVERIFY2(e.ok(), qPrintable(e.description));
     QCOMPARE(bytesOf(path), QByteArray("fresh"));
     QCOMPARE(int(modeOf(path)), 0640);
+}
+
+void TestTextFileCodec::breaksReadBackAsWritten_data()
+{
+    using B = TextFileFormat::Break;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<int>("splitAt");   // encoded in two pieces there (-1: one piece)
+    QTest::addColumn<QByteArray>("expected");
+    const auto st = [](std::initializer_list<B> l) {
+        QByteArray a;
+        for (B b : l)
+            a.append(char(b));
+        return a;
+    };
+    // A line emptied between a CR break and an LF break.
+    QTest::newRow("CR then LF") << "a\n\nc" << st({B::CR, B::LF}) << -1 << QByteArray("a\r\r\nc");
+    QTest::newRow("CR, LF, LF") << "\n\n\n" << st({B::CR, B::LF, B::LF}) << -1
+                                << QByteArray("\r\r\n\n");
+    QTest::newRow("LF then CR") << "a\n\nc" << st({B::LF, B::CR}) << -1 << QByteArray("a\n\rc");
+    QTest::newRow("CR, text, LF") << "a\nb\nc" << st({B::CR, B::LF}) << -1 << QByteArray("a\rb\nc");
+    QTest::newRow("across pieces") << "a\n\nc" << st({B::CR, B::LF}) << 2 << QByteArray("a\r\r\nc");
+}
+
+void TestTextFileCodec::breaksReadBackAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, styles);
+    QFETCH(int, splitAt);
+    QFETCH(QByteArray, expected);
+    TextFileFormat format;
+    format.lineBreak = TextFileFormat::Break::LF;
+    QByteArray bytes;
+    if (splitAt < 0) {
+        format.breaks = styles;
+        bytes = TextFileCodec::encode(text, format);
+    } else {
+        const int first = int(text.left(splitAt).count('\n'));
+        bool crBefore = false;
+        format.breaks = styles.left(first);
+        bytes = TextFileCodec::encode(QStringView(text).left(splitAt), format, nullptr, &crBefore);
+        format.breaks = styles.mid(first);
+        bytes += TextFileCodec::encode(QStringView(text).mid(splitAt), format, nullptr, &crBefore);
+    }
+    QCOMPARE(bytes, expected);
+    // The bytes read back as the same lines.
+    QCOMPARE(TextFileCodec::decode(bytes).text, text);
+}
+
+void TestTextFileCodec::specialFilesAreRefused_data()
+{
+    QTest::addColumn<bool>("writerOpen");
+    QTest::newRow("pipe with a writer") << true;
+    QTest::newRow("pipe without a writer") << false;
+}
+
+void TestTextFileCodec::specialFilesAreRefused()
+{
+    QFETCH(bool, writerOpen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath("pipe.txt");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int writer = -1;
+    if (writerOpen) {
+        // A live writer that never writes nor closes: a blocking read would
+        // wait for ever.
+        writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "abc", 3), ssize_t(3));
+    }
+    Cleanup closeWriter{[writer] {
+        if (writer >= 0)
+            ::close(writer);
+    }};
+
+    DecodedText out;
+    out.text = "untouched";
+    const FileError e = TextFileCodec::readFile(fifo, out);
+    QCOMPARE(e.number, 75);
+    QVERIFY(e.description.contains("pipe"));
+    QCOMPARE(out.text, QString("untouched"));
+
+    // Saving to it is refused too, rather than waiting for a reader.
+    const FileError w = TextFileCodec::writeFileAtomic(fifo, "text");
+    QCOMPARE(w.number, 75);
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+    // A character device that never ends.
+    const FileError z = TextFileCodec::readFile("/dev/zero", out);
+    QCOMPARE(z.number, 75);
+}
+
+void TestTextFileCodec::saveKeepsLinksOwnerAndAttributes_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("second hard link") << "link";
+    QTest::newRow("user attribute") << "xattr";
+    QTest::newRow("access control list") << "acl";
+    QTest::newRow("another user's file in a shared folder") << "owner";
+}
+
+void TestTextFileCodec::saveKeepsLinksOwnerAndAttributes()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("doc.txt");
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(writeRaw(path, "before"));
+    QCOMPARE(::chmod(native.constData(), 0640), 0);
+    const QString other = dir.filePath("other-name.txt");
+    const QByteArray acl = [] {
+        // Version 2: owner rw, user 65534 r, group r, mask r, others none.
+        QByteArray a;
+        auto put32 = [&a](quint32 v) { a.append(reinterpret_cast<const char *>(&v), 4); };
+        auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+            a.append(reinterpret_cast<const char *>(&tag), 2);
+            a.append(reinterpret_cast<const char *>(&perm), 2);
+            put32(id);
+        };
+        put32(2);
+        entry(0x01, 6, quint32(-1));
+        entry(0x02, 4, 65534);
+        entry(0x04, 4, quint32(-1));
+        entry(0x10, 4, quint32(-1));
+        entry(0x20, 0, quint32(-1));
+        return a;
+    }();
+
+    if (what == "link") {
+        QCOMPARE(::link(native.constData(), QFile::encodeName(other).constData()), 0);
+    } else if (what == "xattr") {
+        if (::setxattr(native.constData(), "user.voror.test", "kept", 4, 0) != 0)
+            QSKIP("user attributes are not supported here");
+    } else if (what == "acl") {
+        if (::setxattr(native.constData(), "system.posix_acl_access", acl.constData(),
+                       size_t(acl.size()), 0) != 0)
+            QSKIP("access control lists are not supported here");
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+        QCOMPARE(::chmod(native.constData(), 0666), 0);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+    }
+    struct stat before;
+    QCOMPARE(::stat(native.constData(), &before), 0);
+
+    const FileError e = TextFileCodec::writeFileAtomic(path, "after, and longer");
+    QVERIFY2(e.ok(), qPrintable(e.description));
+    QCOMPARE(bytesOf(path), QByteArray("after, and longer"));
+    struct stat after;
+    QCOMPARE(::stat(native.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    if (what == "link") {
+        QCOMPARE(bytesOf(other), QByteArray("after, and longer"));
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(int(after.st_nlink), 2);
+    } else if (what == "xattr") {
+        char value[16] = {};
+        QCOMPARE(::getxattr(native.constData(), "user.voror.test", value, sizeof value), ssize_t(4));
+        QCOMPARE(QByteArray(value), QByteArray("kept"));
+    } else if (what == "acl") {
+        QByteArray value(256, '\0');
+        const ssize_t n = ::getxattr(native.constData(), "system.posix_acl_access", value.data(),
+                                     size_t(value.size()));
+        QVERIFY(n > 0);
+        QCOMPARE(value.left(n), acl);
+    } else {
+        QCOMPARE(int(after.st_uid), 65534);
+        QCOMPARE(after.st_ino, before.st_ino);   // written in place
+    }
+    // Nothing left behind in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), what == "link" ? 2 : 1);
 }
 
 QTEST_MAIN(TestTextFileCodec)

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <cerrno>
+
 #include "BrowserToggle.h"
+#include "CommandLine.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
@@ -15,6 +18,9 @@
 #include "ui/IEditor.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
+#include "ui/TextFileIo.h"
+
+#include <new>
 
 namespace {
 
@@ -81,7 +87,43 @@ void FileOpener::OpenDialog()
         m_doc.TextChanged = 0;
 }
 
+const QString FileOpener::ReloadQuestion = QStringLiteral(
+    "The file has been changed by another program.\r\n\r\nWould you like to load it again? "
+    "(This document has no changes of its own.)");
+
 bool FileOpener::LoadDocument(const QString &path)
+{
+    // Running out of memory anywhere in the load (the text, the widget, the
+    // change handling) keeps the document that was open.
+    try {
+        return loadDocumentUnguarded(path);
+    } catch (const std::bad_alloc &) {
+        reportLoadFailure(FileErrors::fromErrno(ENOMEM, path));
+        return false;
+    }
+}
+
+void FileOpener::offerReloadIfChanged()
+{
+    const QString path = m_doc.CurrentFile;
+    if (m_offeringReload || path.isEmpty() || m_doc.TextChanged != 0)
+        return;
+    const FileStamp known = m_editor.diskStamp(path);
+    const FileStamp now = TextFileIo::stampOf(path);
+    if (!known.valid || !now.valid || known.sameAs(now) || m_declinedReload.sameAs(now))
+        return;
+    m_offeringReload = true;
+    const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + ReloadQuestion, 36, kAppTitle);
+    if (answer == IPrompts::Yes) {
+        if (LoadDocument(path))
+            m_doc.TextChanged = 0;
+    } else {
+        m_declinedReload = now;
+    }
+    m_offeringReload = false;
+}
+
+bool FileOpener::loadDocumentUnguarded(const QString &path)
 {
     // The whole file is read before anything of the open document changes;
     // the kind, the file name and the menus follow only a successful read.
@@ -182,18 +224,33 @@ void FileOpener::File1_Click(const QString &name)
 
 void FileOpener::CMDLOAD()
 {
-    // The upper-case form decides the kind; the name as given opens the
-    // file, since names keep their case here.
-    QString upper = m_doc.CommandLine;
-    QString name = m_doc.CommandLineRaw;
-    for (QString *s : {&upper, &name}) {
-        if (s->endsWith(QLatin1Char('"')))
-            s->chop(1);
-        if (s->startsWith(QLatin1Char('"')))
-            s->remove(0, 1);
+    try {
+        cmdLoadUnguarded();
+    } catch (const std::bad_alloc &) {
+        // Start-up goes on with an empty document.
+        reportCommandLineFailure(FileErrors::fromErrno(ENOMEM));
+        try {
+            m_editor.setText(QString());
+        } catch (const std::bad_alloc &) {
+        }
     }
-    if (QFileInfo::exists(name)) {
-        const FileError err = m_editor.loadFile(name);
+}
+
+void FileOpener::cmdLoadUnguarded()
+{
+    // The upper-case form decides the kind; the name as given opens the
+    // file, since names keep their case here. Only a name wholly in double
+    // quotes has them removed.
+    const QString name = CommandLine::fileNameOf(m_doc.CommandLineRaw);
+    const QString upper = name.toUpper();
+    const bool exists = QFileInfo::exists(name);
+    if (exists) {
+        FileError err;
+        try {
+            err = m_editor.loadFile(name);
+        } catch (const std::bad_alloc &) {
+            err = FileErrors::fromErrno(ENOMEM, name);
+        }
         if (!err.ok()) {
             reportCommandLineFailure(err);
             return;
@@ -207,6 +264,11 @@ void FileOpener::CMDLOAD()
     m_doc.CurrentFile = QFileInfo(name).absoluteFilePath();
     m_modes.ShowCurrentFile();
     classifyTextAgain();
+    // As after File > Open: the document matches what is on disk, and a
+    // loaded file can be saved back to its place.
+    if (exists)
+        m_ui.MMSaveExistingFile->setEnabled(true);
+    m_doc.TextChanged = 0;
 }
 
 void FileOpener::applyCommandLineKind(const QString &upperName)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "ui/FileStamp.h"
+
 class BrowserToggle;
 class DocumentModes;
 class DocumentState;
@@ -35,6 +37,12 @@ public:
     // Loads the file named on the command line.
     void CMDLOAD();
 
+    // Run when the main window becomes active: when the open document is
+    // unchanged and its file was changed on disk by another program since
+    // it was read or written, offers to read it again.
+    void offerReloadIfChanged();
+    static const QString ReloadQuestion;
+
     // `folder` and `name` joined by one separator; a folder that already
     // ends with a separator (a root) gets none added.
     static QString joinFolderAndName(const QString &folder, const QString &name);
@@ -42,6 +50,8 @@ public:
 private:
     void applyKindFromName(const QString &upperPath);
     void applyCommandLineKind(const QString &upperName);
+    bool loadDocumentUnguarded(const QString &path);
+    void cmdLoadUnguarded();
     void reportLoadFailure(const FileError &error);
     void reportCommandLineFailure(const FileError &error);
     // Runs the text-change handling again on the unchanged text, so that the
@@ -57,4 +67,7 @@ private:
     FolderList &m_dir1;
     FileList &m_file1;
     BrowserToggle &m_browser;
+    // The disk state whose reload the user declined, so it is not offered twice.
+    FileStamp m_declinedReload;
+    bool m_offeringReload = false;
 };

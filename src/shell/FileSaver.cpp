@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "DeclaredCharset.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
@@ -13,9 +14,10 @@
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
 
-namespace {
+#include "ui/TextFileIo.h"
 
-} // namespace
+const QString FileSaver::ChangedOnDisk =
+    QStringLiteral("The file has been changed by another program since it was opened.");
 
 const QString FileSaver::SaveFilter = QStringLiteral(
     "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
@@ -35,6 +37,8 @@ bool FileSaver::Save()
 {
     if (m_doc.CurrentFile.isEmpty())
         return SaveAs();
+    if (!overwriteAllowed(m_doc.CurrentFile))
+        return false;
     if (write(m_doc.CurrentFile) != Outcome::Saved)
         return false;
     m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
@@ -88,14 +92,41 @@ bool FileSaver::SaveAs()
     return true;
 }
 
+bool FileSaver::overwriteAllowed(const QString &path)
+{
+    const FileStamp known = m_editor.diskStamp(path);
+    const FileStamp now = TextFileIo::stampOf(path);
+    // Only a file this document read or wrote, and that is still there,
+    // can have been changed behind its back.
+    if (!known.valid || !now.valid || known.sameAs(now))
+        return true;
+    const int answer = m_prompts.msgBox(
+        ChangedOnDisk + QStringLiteral("\r\n\r\nChoose OK to overwrite it with this document, or Cancel to "
+                                       "leave it as it is."),
+        1 + 48, QStringLiteral("SAVE"));
+    return answer == IPrompts::OK;
+}
+
 FileSaver::Outcome FileSaver::write(const QString &path)
 {
+    // A document that was not read from a file has no encoding of its own
+    // yet: an HTML page is written in the charset it declares, so that a
+    // browser shows it as typed; anything else in UTF-8.
+    if (!m_editor.encodingSettled()) {
+        const QString upper = path.toUpper();
+        const bool html = m_doc.HtmlOn == -1 || upper.endsWith(QLatin1String(".HTM"))
+            || upper.endsWith(QLatin1String(".HTML"));
+        const auto declared = html ? DeclaredCharset::of(m_editor) : std::nullopt;
+        m_editor.setSaveEncoding(declared.value_or(TextFileFormat::Encoding::Utf8));
+    }
     FileError err = m_editor.saveFile(path);
-    if (err.number == FileError::Unencodable) {
+    if (err.number == FileError::Unencodable || err.number == FileError::Misread) {
+        const QString why = err.number == FileError::Unencodable
+            ? QStringLiteral("Some characters of the text cannot be written in the file's encoding.")
+            : QStringLiteral("Written in the file's encoding (Windows-1252), the text would read back "
+                             "as another text.");
         const int answer = m_prompts.msgBox(
-            QStringLiteral("Some characters of the text cannot be written in the file's encoding.\r\n\r\n"
-                           "Would you like to save it as UTF-8?"),
-            36, QStringLiteral("SAVE"));
+            why + QStringLiteral("\r\n\r\nWould you like to save it as UTF-8?"), 36, QStringLiteral("SAVE"));
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
         m_editor.useUtf8ForSaving();

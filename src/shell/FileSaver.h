@@ -18,6 +18,9 @@ public:
               IPrompts &prompts, FolderList &dir1, FileList &file1);
 
     static const QString SaveFilter;
+    // The question asked before saving over a file that another program
+    // changed since the document last read or wrote it.
+    static const QString ChangedOnDisk;
 
     // Writes the document to CurrentFile (Save As when it has none).
     // Returns whether the document was saved.
@@ -35,6 +38,9 @@ private:
     // text, offers UTF-8 first. Failures are reported here.
     Outcome write(const QString &path);
     void reportFailure(const FileError &error);
+    // False when the file changed on disk and the user chose not to
+    // overwrite it.
+    bool overwriteAllowed(const QString &path);
 
     IEditor &m_editor;
     DocumentState &m_doc;

@@ -6,11 +6,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "MainUi.h"
+
+// The pictures are compiled into the static library; naming their
+// initialiser here links them into every program that builds the window.
+static void initResources()
+{
+    Q_INIT_RESOURCE(voror);
+}
 
 namespace {
 
@@ -51,6 +58,8 @@ QMenu *topMenu(QMainWindow &w, const char *name, const QString &caption)
 
 void MainMenuBuilder::build(QMainWindow &window, MainUi &ui)
 {
+    initResources();
+    window.setWindowIcon(QIcon(QStringLiteral(":/voror.svg")));
     buildFileMenus(window, ui);
     buildEditMenu(window, ui);
     buildViewMenu(window, ui);
@@ -204,30 +213,31 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
     ui.Toolbar = w.addToolBar(QStringLiteral("Toolbar"));
     ui.Toolbar->setObjectName(QStringLiteral("Toolbar"));
     ui.Toolbar->setMovable(false);
-    QStyle *st = w.style();
-    struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
+    // The desktop's icon theme where it has the picture; our own otherwise,
+    // so that every button shows a distinct picture on any desktop.
+    struct Button { const char *key; const char *tip; const char *picture; const char *theme; };
     static const Button buttons[21] = {
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"new", "New", QStyle::SP_FileIcon, "document-new"},
-        {"open", "Open", QStyle::SP_DialogOpenButton, "document-open"},
-        {"saveas", "Save As", QStyle::SP_DriveFDIcon, "document-save-as"},
-        {"save", "Save", QStyle::SP_DialogSaveButton, "document-save"},
-        {"print", "Print", QStyle::SP_ComputerIcon, "document-print"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"undo", "Undo", QStyle::SP_ArrowBack, "edit-undo"},
-        {"redo", "Redo", QStyle::SP_ArrowForward, "edit-redo"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"cut", "Cut", QStyle::SP_DialogDiscardButton, "edit-cut"},
-        {"copy", "Copy", QStyle::SP_FileDialogContentsView, "edit-copy"},
-        {"past", "Paste", QStyle::SP_FileDialogDetailedView, "edit-paste"},
-        {"delete", "Delete", QStyle::SP_TrashIcon, "edit-delete"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"find", "Find", QStyle::SP_FileDialogContentsView, "edit-find"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"run", "Start", QStyle::SP_MediaPlay, "media-playback-start"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"folders", "File Browser", QStyle::SP_DirIcon, "folder"},
-        {"help", "Help", QStyle::SP_MessageBoxQuestion, "help-contents"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"new", "New", "new", "document-new"},
+        {"open", "Open", "open", "document-open"},
+        {"saveas", "Save As", "saveas", "document-save-as"},
+        {"save", "Save", "save", "document-save"},
+        {"print", "Print", "print", "document-print"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"undo", "Undo", "undo", "edit-undo"},
+        {"redo", "Redo", "redo", "edit-redo"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"cut", "Cut", "cut", "edit-cut"},
+        {"copy", "Copy", "copy", "edit-copy"},
+        {"past", "Paste", "paste", "edit-paste"},
+        {"delete", "Delete", "delete", "edit-delete"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"find", "Find", "find", "edit-find"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"run", "Start", "run", "media-playback-start"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"folders", "File Browser", "folders", "view-list-tree"},
+        {"help", "Help", "help", "help-contents"},
     };
     for (int i = 1; i <= 20; ++i) {
         const Button &b = buttons[i];
@@ -235,7 +245,8 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
         if (!b.key) {
             a = ui.Toolbar->addSeparator();
         } else {
-            const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), st->standardIcon(b.icon));
+            const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.picture)));
+            const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), own);
             a = ui.Toolbar->addAction(icon, QString::fromLatin1(b.tip));
             a->setData(QString::fromLatin1(b.key));
             a->setObjectName(QStringLiteral("button_") + QLatin1String(b.key));

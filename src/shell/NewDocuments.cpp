@@ -63,6 +63,7 @@ void NewDocuments::NewBlank()
     m_doc.CurrentFile.clear();
     m_editor.setSelColor(0u);
     m_editor.setText(QString());
+    m_editor.useNewDocumentFormat();
     m_doc.setDocText(QString());
     m_editor.setSelColor(m_scheme.ColorNormal);
     m_doc.BATCHFILE = 0;
@@ -96,6 +97,7 @@ void NewDocuments::NEW_HTML_Click()
     const QString text = htmlTemplate(title);
     m_doc.setDocText(text);
     m_editor.setText(text);
+    m_editor.useNewDocumentFormat();
     m_editor.setFocus();
     m_doc.HtmlOn = -1;
     m_editor.setSelStart(int(text.indexOf(kPlaceholder)));
@@ -122,6 +124,7 @@ void NewDocuments::NewBatch()
     const QString text = batchTemplate(m_platform.shortDate());
     m_doc.setDocText(text);
     m_editor.setText(text);
+    m_editor.useNewDocumentFormat();
     m_editor.setFocus();
     m_ui.makehltml->setVisible(true);
     m_ui.TextCaseUL[2]->setVisible(true);
@@ -150,6 +153,7 @@ void NewDocuments::NewPHP()
     const QString text = phpTemplate(m_platform.shortDate());
     m_doc.setDocText(text);
     m_editor.setText(text);
+    m_editor.useNewDocumentFormat();
     m_editor.setFocus();
     m_ui.makehltml->setVisible(true);
     m_ui.TextCaseUL[2]->setVisible(true);

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "BrowserToggle.h"
+#include "CommandLine.h"
 #include "DocumentState.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
@@ -15,6 +16,7 @@
 #include "ui/IPlatform.h"
 #include "ui/ISettingsStore.h"
 #include "ui/RichTextBox.h"
+#include "ui/StartFolder.h"
 #include "ui/TimedWait.h"
 
 StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
@@ -61,43 +63,46 @@ void StartUp::run(const QStringList &arguments)
 
     // Names keep their case (file systems here are case-sensitive); only
     // the comparisons use upper case.
-    doc.CommandLineRaw = arguments.join(QLatin1Char(' ')).trimmed();
+    doc.CommandLineRaw = CommandLine::join(arguments);
     doc.CommandLine = doc.CommandLineRaw.toUpper();
+    const CommandLine::Form form = CommandLine::formOf(doc.CommandLineRaw);
 
-    const QString root = QDir::rootPath();
-    if (doc.CommandLine.startsWith(QLatin1String("/F"))) {
-        const QString folder = doc.CommandLineRaw.mid(3);
+    // Without a folder or file of its own the program starts where the
+    // user can keep files.
+    const QString start = StartFolder::path();
+    if (form == CommandLine::Form::Folder) {
+        const QString folder = CommandLine::folderOf(doc.CommandLineRaw);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             m_form.Dir1->setPath(QFileInfo(folder).absoluteFilePath());
         ui.MMSaveExistingFile->setEnabled(false);
         m_pause(LongPause);
         closeSplash();
-    } else if (doc.CommandLine.startsWith(QLatin1String("/NHTML"))) {
+    } else if (form == CommandLine::Form::NewHtml) {
         m_splash->setFocus();
         ui.MMSaveExistingFile->setEnabled(false);
-        QDir::setCurrent(root);
-        m_form.Dir1->setPath(root);
+        QDir::setCurrent(start);
+        m_form.Dir1->setPath(start);
         ui.MM_Comple->setEnabled(true);
         ui.button[17]->setEnabled(true);
         m_pause(LongPause);
         m_form.show();
         closeSplash();
         m_form.newDocuments().NEW_HTML_Click();
-    } else if (!doc.CommandLine.isEmpty()) {
+    } else if (form != CommandLine::Form::Empty) {
         if (m_form.cmdLoad)
             m_form.cmdLoad();
     } else {
         ui.MMSaveExistingFile->setEnabled(false);
         ui.MM_Comple->setEnabled(false);
         ui.button[17]->setEnabled(false);
-        QDir::setCurrent(root);
-        m_form.Dir1->setPath(root);
+        QDir::setCurrent(start);
+        m_form.Dir1->setPath(start);
     }
 
     m_pause(ShortPause);
     closeSplash();
     fitToScreen();
-    if (doc.CommandLine.startsWith(QLatin1String("/NHTML")) && doc.ViewHtmlToolbar == -1)
+    if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
 }

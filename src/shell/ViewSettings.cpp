@@ -1,7 +1,10 @@
 #include "ViewSettings.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "DocumentState.h"
@@ -51,6 +54,41 @@ std::optional<double> ViewSettings::toSingle(const QString &text)
     return v;
 }
 
+QList<QRect> ViewSettings::availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
+QRect ViewSettings::placeOnScreen(const QRect &window, const QList<QRect> &areas)
+{
+    if (areas.isEmpty())
+        return window;
+    // The area the window overlaps most; when it overlaps none, the nearest.
+    auto overlap = [&](const QRect &a) {
+        const QRect i = a.intersected(window);
+        return i.isEmpty() ? 0 : qint64(i.width()) * i.height();
+    };
+    auto distance = [&](const QRect &a) {
+        const qint64 dx = qMax<qint64>(0, qMax<qint64>(qint64(a.left()) - window.right(), qint64(window.left()) - a.right()));
+        const qint64 dy = qMax<qint64>(0, qMax<qint64>(qint64(a.top()) - window.bottom(), qint64(window.top()) - a.bottom()));
+        return dx * dx + dy * dy;
+    };
+    QRect best = areas.first();
+    for (const QRect &a : areas) {
+        const qint64 o = overlap(a), bo = overlap(best);
+        if (o > bo || (o == bo && o == 0 && distance(a) < distance(best)))
+            best = a;
+    }
+    // The whole window inside that area, no larger than it.
+    const QSize size(qBound(1, window.width(), best.width()), qBound(1, window.height(), best.height()));
+    const int x = qBound(best.left(), window.left(), best.left() + best.width() - size.width());
+    const int y = qBound(best.top(), window.top(), best.top() + best.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
 QString ViewSettings::read(const QString &key, const QString &defaultValue) const
 {
     return m_store.get(App, Section, key, defaultValue);
@@ -80,7 +118,8 @@ void ViewSettings::restore()
         auto twips = [&](const QString &key, int px, bool horizontal) {
             const int currentTwips = horizontal ? m_platform.pixelsToTwipsX(px) : m_platform.pixelsToTwipsY(px);
             const auto v = toSingle(read(key, QString::number(currentTwips)));
-            const int t = v ? int(std::lround(*v)) : currentTwips;
+            // Far beyond any screen; keeps the conversions within range.
+            const int t = v ? int(std::lround(std::clamp(*v, -MaxTwips, MaxTwips))) : currentTwips;
             return horizontal ? m_platform.twipsToPixelsX(t) : m_platform.twipsToPixelsY(t);
         };
         const int top = twips(QStringLiteral("top"), g.top(), false);
@@ -88,9 +127,12 @@ void ViewSettings::restore()
         const int height = twips(QStringLiteral("Height"), g.height(), false);
         const int width = twips(QStringLiteral("Width"), g.width(), true);
         m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
-        m_window.move(left, top);
-        if (width > 0 && height > 0)
-            m_window.resize(width, height);
+        QRect placed(QPoint(left, top), width > 0 && height > 0 ? QSize(width, height) : g.size());
+        // A stale or hostile store must not put the window where its title
+        // bar cannot be reached.
+        placed = placeOnScreen(placed, availableAreas());
+        m_window.move(placed.topLeft());
+        m_window.resize(placed.size());
     }
 
     m_doc.FRM_status = toInt16(read(QStringLiteral("FrmStat"), QStringLiteral("1"))).value_or(1);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -27,6 +29,14 @@ public:
     static std::optional<qint16> toFlag(const QString &text);
     static std::optional<qint16> toInt16(const QString &text);
     static std::optional<double> toSingle(const QString &text);
+
+    // `window` moved (and shrunk where needed) into the area of `areas` it
+    // overlaps most, or the nearest one, so that it lies wholly on a screen.
+    static QRect placeOnScreen(const QRect &window, const QList<QRect> &areas);
+    // The screens' available areas (without panels and task bars).
+    static QList<QRect> availableAreas();
+    // Placement values beyond this many twips are taken as this far.
+    static constexpr double MaxTwips = 10000000.0;
 
 private:
     QString read(const QString &key, const QString &defaultValue) const;

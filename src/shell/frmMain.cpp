@@ -10,15 +10,21 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "authoring/AuthoringCommands.h"
 #include "BrowserToggle.h"
 #include "ClosingProcedure.h"
 #include "DocumentModes.h"
 #include "DocumentState.h"
+#include "FileBrowser.h"
 #include "FileOpener.h"
 #include "FileSaver.h"
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "preview/HelpCommands.h"
+#include "preview/ShellOpener.h"
+#include "update/UpdateChk.h"
+#include "WindowLayout.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -26,6 +32,10 @@
 #include "editing/ChangeTracker.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
+#include "editing/PrintCommand.h"
+#include "preview/PreviewCommands.h"
+#include "preview/PreviewPane.h"
+#include "editing/KeyStatePanels.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -55,6 +65,11 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireEditor();
     wireMenus();
     wireDocumentCommands();
+    wireHelp();
+    wireAuthoring();
+    wirePreview();
+    wireLayout();
+    wireKeyStates();
 }
 
 frmMain::~frmMain()
@@ -94,17 +109,9 @@ void frmMain::buildWorkArea()
     row->addWidget(Text1, 1);
 
     // The preview pane covers the working area while a page is previewed.
-    PreWebFra = new QWidget(central);
-    PreWebFra->setObjectName(QStringLiteral("PreWebFra"));
-    PreWebFra->hide();
+    PreWebFra = new PreviewPane(central);
 
     setCentralWidget(central);
-
-    connect(Drive1, &DriveList::changed, this, [this](const QString &root) { Dir1->setPath(root); });
-    connect(Dir1, &FolderList::changed, this, [this](const QString &path) {
-        File1->setPath(path);
-        QDir::setCurrent(path);
-    });
 }
 
 void frmMain::wireEditor()
@@ -121,24 +128,21 @@ void frmMain::wireMenus()
 {
     for (int i = 1; i <= 4; ++i)
         connect(ui.CreateNew[size_t(i)], &QAction::triggered, this, [this, i] { CreateNew_Click(i); });
+    // The drop-down items of "new" also reach the toolbar's signal; their
+    // own connection below runs them, once.
     connect(ui.Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
-        const QString key = a->data().toString();
         if (a == ui.newblank || a == ui.newhtml || a == ui.newbatch || a == ui.new_php)
-            Toolbar_ButtonMenuClick(key);
-        else if (!key.isEmpty())
+            return;
+        const QString key = a->data().toString();
+        if (!key.isEmpty())
             Toolbar_ButtonClick(key);
     });
     for (QAction *a : {ui.newblank, ui.newhtml, ui.newbatch, ui.new_php})
         connect(a, &QAction::triggered, this, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
+    setToolbarCommand(QStringLiteral("new"), [this] { CreateNew_Click(1); });
+    setToolbarCommand(QStringLiteral("folders"), [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
     connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
     connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] {
-        if (windowState() & Qt::WindowMinimized)
-            return;
-        const bool maximized = windowState() & Qt::WindowMaximized;
-        ui.MMView_Maxmize->setText(maximized ? QStringLiteral("Maximzed Window") : QStringLiteral("Normal Window"));
-        setWindowState(maximized ? (windowState() & ~Qt::WindowMaximized) : (windowState() | Qt::WindowMaximized));
-    });
     for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
         QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
                         : i == 4 ? ui.EditDelete : ui.Selectall;
@@ -153,8 +157,8 @@ void frmMain::Form_Load()
     m_loaded = true;
     setWindowTitle(QStringLiteral("Voror"));
     ui.panel[1]->setText(QStringLiteral("File: < Untitled >"));
-    // The preview pane starts on a blank page; it is only shown while a
-    // page is previewed.
+    // The preview pane's browser starts on "about:blank" when it is first
+    // made (PreviewPane); the pane is only shown while a page is previewed.
     m_scheme->SetColorScheme(0);
     m_range->ColorRange(1, -1, 0);
     m_new->NewBlank();
@@ -173,24 +177,27 @@ void frmMain::CreateNew_Click(int index)
     }
 }
 
+void frmMain::setToolbarCommand(const QString &key, std::function<void()> handler)
+{
+    m_toolbarCommands.insert(key, std::move(handler));
+}
+
 void frmMain::Toolbar_ButtonClick(const QString &key)
 {
-    const std::pair<const char *, QAction *> table[] = {
-        {"new", ui.CreateNew[1]}, {"open", ui.MMOpen}, {"save", ui.MMSaveExistingFile},
-        {"saveas", ui.MMSave}, {"print", ui.MMPrint}, {"cut", ui.EditCut}, {"copy", ui.EditCopy},
-        {"past", ui.EditPaste}, {"delete", ui.EditDelete}, {"find", ui.MMFind},
-        {"run", ui.MM_Comple}, {"folders", ui.MMAXMIN_TXTEDITOR}, {"help", ui.MMHelpFile},
-    };
-    for (const auto &[k, action] : table) {
-        if (key == QLatin1String(k)) {
-            action->trigger();
-            return;
-        }
-    }
+    // Keys match exactly; a key without a command does nothing. A button
+    // runs its command whatever the state of the menu item that shares it,
+    // since the button follows rules of its own.
+    const auto it = m_toolbarCommands.constFind(key);
+    if (it != m_toolbarCommands.constEnd() && *it)
+        (*it)();
 }
 
 void frmMain::Toolbar_ButtonMenuClick(const QString &key)
 {
+    // Like File > New, the drop-down replaces the document only after the
+    // save-changes question.
+    if (!m_modes->AskSaveChanges())
+        return;
     try {
         if (key == QLatin1String("newblank"))
             m_new->NewBlank();
@@ -231,6 +238,8 @@ void frmMain::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caret)
         m_caret->ShowLineNumber();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_opener)
+        m_opener->offerReloadIfChanged();
     QMainWindow::changeEvent(e);
 }
 

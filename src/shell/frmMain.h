@@ -1,10 +1,12 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
 #include "MainUi.h"
 
+class AuthoringCommands;
 class BrowserToggle;
 class CaretKeyboard;
 class ChangeTracker;
@@ -15,18 +17,27 @@ class DocumentModes;
 class DocumentState;
 class DriveList;
 class FileList;
+class FileBrowser;
 class FileOpener;
 class FileSaver;
 class FindCommands;
 class FolderList;
+class HelpCommands;
 class IPlatform;
+class KeyStatePanels;
 class IPrompts;
 class ISettingsStore;
 class LiveColourer;
 class NewDocuments;
+class PreviewCommands;
+class PreviewPane;
+class PrintCommand;
 class RangeColourer;
 class RichTextBox;
+class ShellOpener;
+class UpdateChk;
 class ViewSettings;
+class WindowLayout;
 
 // The main window: owns the widgets, menus and the document's state, and
 // wires each menu item, button and event to the command that serves it.
@@ -63,11 +74,25 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    ShellOpener &shellOpener() { return *m_shell; }
+    HelpCommands &helpCommands() { return *m_help; }
+    UpdateChk &updateCheck() { return *m_update; }
+    AuthoringCommands &authoring() { return *m_authoring; }
+    PreviewCommands &previewCommands() { return *m_preview; }
+    PreviewPane &previewPane();
+    PrintCommand &printCommand() { return *m_print; }
+    WindowLayout &windowLayout() { return *m_layout; }
+    FileBrowser &fileBrowser() { return *m_fileBrowser; }
+    KeyStatePanels &keyStates() { return *m_keyStates; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
 
+    // A toolbar button runs its command's handler directly, as a click on
+    // the menu item would, whatever that item's enabled state.
     void Toolbar_ButtonClick(const QString &key);
+    // Registers (or replaces) the command of the toolbar button `key`.
+    void setToolbarCommand(const QString &key, std::function<void()> handler);
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
 
@@ -85,11 +110,17 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireHelp();
+    void wireAuthoring();
+    void wirePreview();
+    void wireLayout();
+    void wireKeyStates();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
     ISettingsStore &m_settings;
     bool m_loaded = false;
+    QHash<QString, std::function<void()>> m_toolbarCommands;
 
     std::unique_ptr<DocumentState> m_doc;
     std::unique_ptr<ColorScheme> m_scheme;
@@ -106,4 +137,13 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<ShellOpener> m_shell;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<UpdateChk> m_update;
+    std::unique_ptr<AuthoringCommands> m_authoring;
+    std::unique_ptr<PreviewCommands> m_preview;
+    std::unique_ptr<PrintCommand> m_print;
+    std::unique_ptr<WindowLayout> m_layout;
+    std::unique_ptr<FileBrowser> m_fileBrowser;
+    std::unique_ptr<KeyStatePanels> m_keyStates;
 };

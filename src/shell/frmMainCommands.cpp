@@ -49,5 +49,14 @@ void frmMain::wireDocumentCommands()
     on(ui.MMFind, [this] { m_find->Find(); });
     on(ui.MMFindNext, [this] { m_find->FindNext(); });
 
+    setToolbarCommand(QStringLiteral("open"), [this] { m_opener->MMOpen_Click(); });
+    setToolbarCommand(QStringLiteral("save"), [this] { m_saver->Save(); });
+    setToolbarCommand(QStringLiteral("saveas"), [this] { m_saver->SaveAs(); });
+    setToolbarCommand(QStringLiteral("cut"), [this] { m_clipboard->Cut(); });
+    setToolbarCommand(QStringLiteral("copy"), [this] { m_clipboard->Copy(); });
+    setToolbarCommand(QStringLiteral("past"), [this] { m_clipboard->Paste(); });
+    setToolbarCommand(QStringLiteral("delete"), [this] { m_clipboard->Delete(); });
+    setToolbarCommand(QStringLiteral("find"), [this] { m_find->Find(); });
+
     connect(File1, &FileList::fileClicked, this, [this](const QString &name) { m_opener->File1_Click(name); });
 }

@@ -12,6 +12,10 @@ struct FileError {
     static constexpr int Unencodable = 1001;
     // The writer's source stopped the write; the file was not touched.
     static constexpr int Aborted = 1002;
+    // The bytes in the file's encoding (Windows-1252) would be read back in
+    // another encoding, as another text. Nothing was written; the caller
+    // asks the user how to go on.
+    static constexpr int Misread = 1003;
 
     bool ok() const { return number == 0; }
     static FileError none() { return {}; }

@@ -53,6 +53,11 @@ FileError FileErrors::fromErrno(int err, const QString &path)
     case ETXTBSY:
     case EBUSY:
         return make(PermissionDenied);
+    case EFBIG: {
+        FileError e = make(PathFileAccess);
+        e.description = QStringLiteral("File too large");
+        return e;
+    }
     case EISDIR:
     default:
         return make(PathFileAccess);

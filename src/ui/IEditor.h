@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "FileError.h"
+#include "TextFileFormat.h"
+#include "FileStamp.h"
 
 // One coloured stretch in editor offsets (line break = two characters).
 struct ColourSpan {
@@ -64,6 +66,22 @@ public:
     // The next saves write UTF-8 (used when the file's own encoding cannot
     // hold the text and the user agreed to switch).
     virtual void useUtf8ForSaving() = 0;
+    // Forgets the format of the file last loaded: the text is written as a
+    // new document is (UTF-8 without byte-order mark, CR LF breaks).
+    virtual void useNewDocumentFormat() = 0;
+    // Whether the encoding is settled: read from a loaded file (one that is
+    // not plain ASCII) or chosen by the user. A new document's is not.
+    virtual bool encodingSettled() const = 0;
+    // The encoding the next saves write, for a document whose encoding is
+    // not settled; the line breaks stay as they are.
+    virtual void setSaveEncoding(TextFileFormat::Encoding encoding) = 0;
+    // How the file at `path` looked when this editor last read or wrote it
+    // (invalid when it has not touched that file).
+    virtual FileStamp diskStamp(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return FileStamp();
+    }
 
     virtual void setFont(const QString &name, double pointSize) = 0;
     virtual QString fontName() const = 0;

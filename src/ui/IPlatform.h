@@ -24,4 +24,13 @@ public:
     // Short date and time in the system's formats.
     virtual QString shortDate() const = 0;
     virtual QString timeText() const = 0;
+    // Full path of a program found on the search path; empty when none.
+    virtual QString findExecutable(const QString &name) const = 0;
+    // False only when the system knows it has no network connection; true
+    // where it cannot tell.
+    virtual bool internetConnected() const = 0;
+    // An environment variable of the process; empty when unset.
+    virtual QString environmentValue(const QString &name) const = 0;
+    // Whether a drive (a file system root) can be read now.
+    virtual bool driveReady(const QString &root) const = 0;
 };

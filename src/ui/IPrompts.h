@@ -18,8 +18,19 @@ struct FileDialogResult {
     int filterIndex = 0;     // 0-based pair index chosen
 };
 
+class QPrinter;
+
+// Options of the printer dialog: which choices it leaves out.
+struct PrinterDialogRequest {
+    bool noSelection = false;       // no "print the selection" choice
+    bool noPageRange = false;       // no page-range choice
+    bool printToFileDisabled = false;
+    bool printToFileHidden = false;
+};
+
 struct PrinterDialogResult {
     bool accepted = false;
+    QPrinter *printer = nullptr;    // the chosen printer, owned by the prompts
 };
 
 // Every question the program asks the user goes through this interface, so
@@ -40,5 +51,5 @@ public:
     virtual FileDialogResult saveFile(const FileDialogRequest &req) = 0;
     // Returns false when cancelled; colour is 0x00BBGGRR.
     virtual bool chooseColour(quint32 &colour) = 0;
-    virtual PrinterDialogResult choosePrinter() = 0;
+    virtual PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) = 0;
 };

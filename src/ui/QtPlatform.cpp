@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QNetworkInformation>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QWidget>
 
@@ -132,4 +135,33 @@ QString QtPlatform::shortDate() const
 QString QtPlatform::timeText() const
 {
     return formatTime(QTime::currentTime());
+}
+
+QString QtPlatform::findExecutable(const QString &name) const
+{
+    return name.isEmpty() ? QString() : QStandardPaths::findExecutable(name);
+}
+
+bool QtPlatform::internetConnected() const
+{
+    // A local network counts as a connection (the update server may stand
+    // on it); only a backend that reports no connection at all says no.
+    if (!QNetworkInformation::instance()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true;
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return true;
+    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+QString QtPlatform::environmentValue(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+bool QtPlatform::driveReady(const QString &root) const
+{
+    const QStorageInfo volume(root);
+    return volume.isValid() && volume.isReady() && QFileInfo(root).isReadable();
 }

@@ -20,6 +20,10 @@ public:
     int pixelsToTwipsY(int px) const override;
     QString shortDate() const override;
     QString timeText() const override;
+    QString findExecutable(const QString &name) const override;
+    bool internetConnected() const override;
+    QString environmentValue(const QString &name) const override;
+    bool driveReady(const QString &root) const override;
 
     // 15 twips a pixel at 96 dpi; other densities scale with their dpi.
     static int twipsToPixels(int twips, qreal dpi);

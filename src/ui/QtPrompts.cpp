@@ -213,20 +213,24 @@ bool QtPrompts::chooseColour(quint32 &colour)
     return true;
 }
 
-PrinterDialogResult QtPrompts::choosePrinter()
+PrinterDialogResult QtPrompts::choosePrinter(const PrinterDialogRequest &req)
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(m_printer.get(), m_parent);
-    // Whole document only, and only to a real printer.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Qt's dialog has one switch for printing to a file: disabled or hidden
+    // both leave it out.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile,
+                     !(req.printToFileDisabled || req.printToFileHidden));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !req.noSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !req.noPageRange);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     PrinterDialogResult result;
     result.accepted = dialog.exec() == QDialog::Accepted;
-    if (result.accepted)
+    if (result.accepted) {
         m_printerChosen = true;
+        result.printer = m_printer.get();
+    }
     return result;
 }
 

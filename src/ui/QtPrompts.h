@@ -34,7 +34,7 @@ public:
     FileDialogResult openFile(const FileDialogRequest &req) override;
     FileDialogResult saveFile(const FileDialogRequest &req) override;
     bool chooseColour(quint32 &colour) override;
-    PrinterDialogResult choosePrinter() override;
+    PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
 
     // The printer chosen in the last accepted printer dialog; null before.
     QPrinter *printer() const;

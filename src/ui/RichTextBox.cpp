@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "EditCommand.h"
 #include "LargeBuffer.h"
 #include "TextFileCodec.h"
 
@@ -36,6 +37,17 @@ RichTextBox::RichTextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QStringLiteral("Courier New"), 11);
+    // The colour scheme is designed for black text on white: the editing
+    // area keeps that whatever the desktop theme, with a selection that
+    // stays readable on it. The rest of the window follows the theme.
+    QPalette pal = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Qt::white);
+        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? QColor(120, 120, 120) : QColor(Qt::black));
+        pal.setColor(g, QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+        pal.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(pal);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onDocumentChanged);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -56,6 +68,8 @@ void RichTextBox::onDocumentChanged()
 
 void RichTextBox::onContentsChange(int pos, int removed, int added)
 {
+    if (m_formatOnly == 0 && m_commandDepth == 0 && m_replaying == 0)
+        forgetStepCaret();
     if (m_formatOnly > 0 || !m_mirror.valid())
         return;
     // Large changes are cheaper to read afresh when the text is next needed.
@@ -168,11 +182,13 @@ void RichTextBox::setText(const QString &newText)
 {
     {
         Suppress s(m_suppress);
+        EditCommand command(*this);
         QTextCursor c = textCursor();
         const QTextCharFormat fmt = c.charFormat();
-        c.beginEditBlock();
+        openEdit(c);
         c.select(QTextCursor::Document);
         c.insertText(toWidgetBreaks(newText), fmt);
+        markStandIns(0, c.position());
         c.endEditBlock();
         c.setPosition(0);
         setTextCursor(c);
@@ -276,7 +292,7 @@ int RichTextBox::selStart() const
 void RichTextBox::setSelStart(int offset)
 {
     QTextCursor c = textCursor();
-    c.setPosition(toDocPos(qBound(0, offset, length())));
+    c.setPosition(snapped(toDocPos(qBound(0, offset, length())), false));
     setTextCursor(c);
 }
 
@@ -289,10 +305,10 @@ int RichTextBox::selLength() const
 void RichTextBox::setSelLength(int len)
 {
     QTextCursor c = textCursor();
-    const int start = c.selectionStart();
+    const int start = snapped(c.selectionStart(), false);
     const int endOffset = qBound(0, toOffset(start) + qMax(0, len), length());
     c.setPosition(start);
-    c.setPosition(toDocPos(endOffset), QTextCursor::KeepAnchor);
+    c.setPosition(snapped(toDocPos(endOffset), true), QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 
@@ -308,11 +324,16 @@ void RichTextBox::setSelText(const QString &newText)
 {
     {
         Suppress s(m_suppress);
-        // An edit block of its own, so that colouring done right after it
-        // can join it instead of standing as an undo step.
+        // An undo step of its own (or part of the command's), so that
+        // colouring done right after it can join it instead of standing as
+        // an undo step; the caret around it is remembered for undo and redo.
+        EditCommand command(*this);
+        snapCursor();
         QTextCursor c = textCursor();
-        c.beginEditBlock();
+        openEdit(c);
+        const int from = c.selectionStart();
         c.insertText(toWidgetBreaks(newText));
+        markStandIns(from, c.position());
         c.endEditBlock();
         setTextCursor(c);
     }
@@ -327,6 +348,8 @@ void RichTextBox::setSelColor(quint32 colour)
     QTextCursor c = textCursor();
     if (!c.hasSelection()) {
         mergeCurrentCharFormat(colourFormat(colour));
+        m_typingColourPos = c.position();
+        m_typingColourRevision = document()->revision();
         return;
     }
     colourSpans({ColourSpan{selStart(), selLength(), colour}});
@@ -342,13 +365,15 @@ void RichTextBox::colourSpans(const QVector<ColourSpan> &spans)
     // A colour change is never an undo step of its own: inside a command it
     // belongs to that command, otherwise it joins the edit before it. With
     // nothing to undo it is not recorded at all.
-    const bool record = doc->isUndoRedoEnabled()
-        && (doc->availableUndoSteps() > 0 || doc->availableRedoSteps() > 0);
+    // (availableRedoSteps() reports one step fewer than there are.)
+    const bool record = doc->isUndoRedoEnabled() && (doc->isUndoAvailable() || doc->isRedoAvailable());
     if (!record)
         doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
-    if (m_commandDepth > 0 || !record)
+    if (!record)
         c.beginEditBlock();
+    else if (m_commandDepth > 0)
+        openEdit(c);
     else
         c.joinPreviousEditBlock();
 
@@ -396,8 +421,20 @@ void RichTextBox::colourSpans(const QVector<ColourSpan> &spans)
         c.mergeCharFormat(colourFormat(sp.colour));
     }
     c.endEditBlock();
-    if (!record)
+    if (!record) {
         doc->setUndoRedoEnabled(true);
+        m_stepCarets.clear();
+        m_undoPosition = 0;
+    } else if (m_commandDepth == 0) {
+        // The colouring joined the step before it: its caret record moves
+        // to the step's new end.
+        const int n = doc->availableUndoSteps();
+        if (n != m_undoPosition) {
+            if (m_stepCarets.contains(m_undoPosition))
+                m_stepCarets.insert(n, m_stepCarets.take(m_undoPosition));
+            m_undoPosition = n;
+        }
+    }
 }
 
 quint32 RichTextBox::colourAt(int offset) const
@@ -460,24 +497,22 @@ int RichTextBox::lineFromChar(int index) const
     return document()->findBlock(pos).blockNumber();
 }
 
-// ---- undo grouping -------------------------------------------------------
+// ---- typing colour -------------------------------------------------------
 
-void RichTextBox::beginCommand()
+void RichTextBox::inheritColourAtLineStart()
 {
-    if (m_commandDepth++ == 0) {
-        m_commandCursor = QTextCursor(document());
-        m_commandCursor.beginEditBlock();
-    }
-}
-
-void RichTextBox::endCommand()
-{
-    if (m_commandDepth == 0 || --m_commandDepth > 0)
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() || !c.atBlockStart() || c.position() == 0)
         return;
-    // The document reports the grouped edits once more when the block
-    // closes; each write already raised its own notification.
+    if (m_typingColourPos == c.position() && m_typingColourRevision == document()->revision())
+        return;   // a colour was set for this very character
+    // The line break before the caret carries the colour typed before it;
+    // a block's character format is that of the break that begins it.
+    const QBrush br = c.block().charFormat().foreground();
+    const quint32 colour = br.style() == Qt::NoBrush ? 0u : fromQColor(br.color());
+    const QBrush now = c.charFormat().foreground();
+    if ((now.style() == Qt::NoBrush ? 0u : fromQColor(now.color())) == colour)
+        return;   // already so; on an empty line, setting it would be an edit of its own
     Suppress s(m_suppress);
-    m_commandCursor.endEditBlock();
-    m_commandCursor = QTextCursor();
+    mergeCurrentCharFormat(colourFormat(colour));
 }
-

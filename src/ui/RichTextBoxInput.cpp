@@ -2,6 +2,7 @@
 #include "RichTextBox.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -40,8 +41,18 @@ int RichTextBox::virtualKey(const QKeyEvent *e)
     }
 }
 
+void RichTextBox::setOverwriteMode(bool overwrite)
+{
+    if (overwrite == overwriteMode())
+        return;
+    QPlainTextEdit::setOverwriteMode(overwrite);
+    emit overwriteModeChanged(overwrite);
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
+    // No key may land the caret, or split the text, inside a surrogate pair.
+    snapCursor();
     const Qt::KeyboardModifiers mods = e->modifiers();
     const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
         | (mods & Qt::AltModifier ? 4 : 0);
@@ -53,15 +64,33 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    // Redo on Ctrl+Y as well as the platform's own key.
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && e->key() == Qt::Key_Y) {
+    // Undo and redo go through the editor, which places the caret; redo
+    // on Ctrl+Y as well as the platform's own key.
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo)
+        || ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && e->key() == Qt::Key_Y)) {
         redo();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        setOverwriteMode(!overwriteMode());
         e->accept();
         return;
     }
 
     const QString t = e->text();
     const bool plainKey = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool breakKey = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool typesText = plainKey && !t.isEmpty()
+        && (t.at(0).isPrint() || t.at(0).isSurrogate() || t.at(0) == QLatin1Char('\t'));
+    if (breakKey || typesText)
+        inheritColourAtLineStart();
     if (plainKey && t.size() == 1 && m_events.keyPress) {
         int ascii = t.at(0).unicode();
         const bool character = ascii >= 32 || ascii == 13 || ascii == 8 || ascii == 9;
@@ -80,16 +109,70 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             }
         }
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
-        // The widget would insert a soft line separator (U+2028) for
-        // Shift+Enter, which a plain text file cannot hold: a line break is
-        // a line break.
-        QKeyEvent plain(e->type(), e->key(), mods & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(),
-                        ushort(e->count()));
-        QPlainTextEdit::keyPressEvent(&plain);
+    if (breakKey && !isReadOnly()) {
+        // The line break is inserted here rather than by the widget: the
+        // widget would insert a soft line separator (U+2028) for Shift+Enter,
+        // which a plain text file cannot hold, and on an empty line it gives
+        // the new break no colour. The break takes the colour of the
+        // character before it, as typed characters do.
+        QTextCursor c = textCursor();
+        c.beginEditBlock();
+        c.insertBlock(c.blockFormat(), c.charFormat());
+        c.endEditBlock();
+        setTextCursor(c);
+        ensureCursorVisible();
+        e->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    // Text an input method commits (dead keys, compose, IBus) is typed
+    // text: it passes the key hooks one character at a time, so live
+    // colouring and completion see it. Composing text, and commits that
+    // replace text around the caret, stay with the widget.
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || !e->preeditString().isEmpty() || e->replacementLength() != 0
+        || isReadOnly()) {
+        m_preedit = !e->preeditString().isEmpty();
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    if (m_preedit) {
+        // Take the composing text off the screen first.
+        QInputMethodEvent clear;
+        QPlainTextEdit::inputMethodEvent(&clear);
+        m_preedit = false;
+    }
+    for (int i = 0; i < commit.size(); ++i) {
+        const bool pair = commit.at(i).isHighSurrogate() && i + 1 < commit.size()
+            && commit.at(i + 1).isLowSurrogate();
+        typeCommitted(commit.mid(i, pair ? 2 : 1));
+        if (pair)
+            ++i;
+    }
+    e->accept();
+}
+
+void RichTextBox::typeCommitted(const QString &ch)
+{
+    // The key a keyboard would have sent for the character: Qt numbers the
+    // keys of the basic plane by their upper-case character.
+    int key = Qt::Key_unknown;
+    if (ch.size() == 1) {
+        const QChar c = ch.at(0);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            key = Qt::Key_Return;
+        else if (c == QLatin1Char('\t'))
+            key = Qt::Key_Tab;
+        else if (!c.isSurrogate())
+            key = c.toUpper().unicode();
+    }
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : ch;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    keyPressEvent(&press);
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *e)
@@ -108,6 +191,11 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
             | (mods & Qt::AltModifier ? 4 : 0);
         m_events.mouseDown(button, shift, e->globalPosition().toPoint());
     }
+    // The widget leaves the right button to its parent; here it is the
+    // editing area's own (its popup menu), and the window behind it must
+    // not act on it too.
+    if (e->button() == Qt::RightButton)
+        e->accept();
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent *e)

@@ -12,7 +12,7 @@ ScriptedPlatform::ScriptedPlatform() : folder(QCoreApplication::applicationDirPa
 bool ScriptedPlatform::startProgram(const QString &program, const QStringList &args)
 {
     started.append({program, args});
-    return startSucceeds;
+    return startResults.isEmpty() ? startSucceeds : startResults.takeFirst();
 }
 
 bool ScriptedPlatform::openWithDefault(const QString &fileOrUrl)
@@ -34,4 +34,10 @@ QString ScriptedPlatform::shortDate() const
 QString ScriptedPlatform::timeText() const
 {
     return QtPlatform::formatTime(now.isValid() ? now.time() : QTime::currentTime());
+}
+
+QString ScriptedPlatform::findExecutable(const QString &name) const
+{
+    lookedUp.append(name);
+    return executables.value(name);
 }

@@ -2,7 +2,9 @@
 #include "IPlatform.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 
 // IPlatform for tests: records what the program asked of the desktop and
@@ -24,6 +26,13 @@ public:
     // The set moment when there is one, else now; system formats.
     QString shortDate() const override;
     QString timeText() const override;
+    // Answers from `executables` (name -> full path) and records the names
+    // asked for.
+    QString findExecutable(const QString &name) const override;
+    bool internetConnected() const override { return connected; }
+    // Programs and environment variables come from the maps below only.
+    QString environmentValue(const QString &name) const override { return environment.value(name); }
+    bool driveReady(const QString &root) const override { return !drivesNotReady.contains(root); }
 
     int beeps = 0;
     QList<QPair<QString, QStringList>> started;
@@ -33,6 +42,12 @@ public:
     QSize screenTwips{28800, 16200};   // 1920 x 1080 pixels
     QString folder;                    // default: the test executable's folder
     bool startSucceeds = true;
+    QList<bool> startResults;          // answers for the next starts, then startSucceeds
     bool openSucceeds = true;
     QDateTime now;                     // invalid: the real date and time
+    QMap<QString, QString> executables;
+    mutable QStringList lookedUp;
+    bool connected = true;
+    QHash<QString, QString> environment;  // variable -> value
+    QStringList drivesNotReady;
 };

@@ -62,13 +62,12 @@ bool ScriptedPrompts::chooseColour(quint32 &colour)
     return answer.accepted;
 }
 
-PrinterDialogResult ScriptedPrompts::choosePrinter()
+PrinterDialogResult ScriptedPrompts::choosePrinter(const PrinterDialogRequest &req)
 {
     Question q;
     q.kind = Kind::Printer;
-    PrinterDialogResult result;
-    result.accepted = take(m_printer, false, q);
-    return result;
+    q.printerRequest = req;
+    return take(m_printer, PrinterDialogResult(), q);
 }
 
 void ScriptedPrompts::answerMsgBox(int answer) { m_msgBox.enqueue(answer); }
@@ -76,7 +75,10 @@ void ScriptedPrompts::answerInput(const QString &text) { m_input.enqueue(text); 
 void ScriptedPrompts::answerOpenFile(const FileDialogResult &result) { m_open.enqueue(result); }
 void ScriptedPrompts::answerSaveFile(const FileDialogResult &result) { m_save.enqueue(result); }
 void ScriptedPrompts::answerColour(quint32 colour, bool accepted) { m_colour.enqueue({colour, accepted}); }
-void ScriptedPrompts::answerPrinter(bool accepted) { m_printer.enqueue(accepted); }
+void ScriptedPrompts::answerPrinter(bool accepted, QPrinter *printer)
+{
+    m_printer.enqueue({accepted, accepted ? printer : nullptr});
+}
 
 int ScriptedPrompts::pending() const
 {

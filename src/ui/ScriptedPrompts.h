@@ -21,6 +21,7 @@ public:
         QString proposed;            // input box proposed answer
         FileDialogRequest request;   // open and save dialogs
         quint32 colour = 0;          // colour offered to the colour dialog
+        PrinterDialogRequest printerRequest;  // printer dialog options
         bool scripted = false;       // false when no answer was queued
     };
 
@@ -30,14 +31,15 @@ public:
     FileDialogResult openFile(const FileDialogRequest &req) override;
     FileDialogResult saveFile(const FileDialogRequest &req) override;
     bool chooseColour(quint32 &colour) override;
-    PrinterDialogResult choosePrinter() override;
+    PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
 
     void answerMsgBox(int answer);
     void answerInput(const QString &text);
     void answerOpenFile(const FileDialogResult &result);
     void answerSaveFile(const FileDialogResult &result);
     void answerColour(quint32 colour, bool accepted = true);
-    void answerPrinter(bool accepted);
+    // The printer handed back when accepted (not owned); may be null.
+    void answerPrinter(bool accepted, QPrinter *printer = nullptr);
 
     // Questions asked so far, oldest first.
     QList<Question> asked;
@@ -64,6 +66,6 @@ private:
     QQueue<FileDialogResult> m_open;
     QQueue<FileDialogResult> m_save;
     QQueue<ColourAnswer> m_colour;
-    QQueue<bool> m_printer;
+    QQueue<PrinterDialogResult> m_printer;
     int m_unexpected = 0;
 };

@@ -190,26 +190,42 @@ bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
 }
 
 // Hands out the style of each successive break.
+// A break written as LF right after one written as CR (no character
+// between them) would read back as a single CR LF; it becomes CR LF.
 class BreakStyles {
 public:
-    BreakStyles(QStringView text, const TextFileFormat &format)
-        : m_default(format.lineBreak)
+    BreakStyles(QStringView text, const TextFileFormat &format, bool crBreakBefore = false)
+        : m_default(format.lineBreak), m_lastAt(crBreakBefore ? -1 : -2)
     {
         if (!format.breaks.isEmpty() && format.breaks.size() == text.count(u'\n'))
             m_styles = format.breaks.constData();
     }
-    Break next()
+    // The style of the break at text index `at`.
+    Break next(qsizetype at)
     {
-        if (!m_styles)
-            return m_default;
-        const char c = m_styles[m_index++];
-        return (c >= 0 && c <= 2) ? Break(c) : m_default;
+        Break style = m_default;
+        if (m_styles) {
+            const char c = m_styles[m_index++];
+            style = (c >= 0 && c <= 2) ? Break(c) : m_default;
+        }
+        if (style == Break::LF && m_lastAt == at - 1 && m_last == Break::CR)
+            style = Break::CRLF;
+        m_last = style;
+        m_lastAt = at;
+        return style;
+    }
+    // Whether the text's last character is a break written as CR.
+    bool endsWithCrBreak(qsizetype length) const
+    {
+        return m_last == Break::CR && m_lastAt == length - 1;
     }
 
 private:
     const char *m_styles = nullptr;
     qsizetype m_index = 0;
     Break m_default;
+    Break m_last = Break::CR;
+    qsizetype m_lastAt;
 };
 
 // Byte sinks: the encoder runs once to count and once to write, so the
@@ -260,7 +276,7 @@ void putBreak(Break style, Put put)
 }
 
 template <class Sink>
-void putUtf8(Sink &sink, QStringView text, BreakStyles styles)
+void putUtf8(Sink &sink, QStringView text, BreakStyles &styles)
 {
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
@@ -278,7 +294,7 @@ void putUtf8(Sink &sink, QStringView text, BreakStyles styles)
         uint c = u[i];
         if (c < 0x80) {
             if (c == '\n')
-                putBreak(styles.next(), [&sink](uint b) { sink.put(b); });
+                putBreak(styles.next(i), [&sink](uint b) { sink.put(b); });
             else
                 sink.put(c);
         } else if (c < 0x800) {
@@ -301,7 +317,7 @@ void putUtf8(Sink &sink, QStringView text, BreakStyles styles)
 }
 
 template <class Sink>
-void putUtf16(Sink &sink, QStringView text, BreakStyles styles, bool bigEndian)
+void putUtf16(Sink &sink, QStringView text, BreakStyles &styles, bool bigEndian)
 {
     auto unit = [&sink, bigEndian](uint u) {
         sink.put(bigEndian ? u >> 8 : u & 0xFF);
@@ -312,7 +328,7 @@ void putUtf16(Sink &sink, QStringView text, BreakStyles styles, bool bigEndian)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c == u'\n') {
-            putBreak(styles.next(), unit);
+            putBreak(styles.next(i), unit);
         } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(u[i + 1])) {
             unit(c);
             unit(u[++i]);
@@ -325,14 +341,14 @@ void putUtf16(Sink &sink, QStringView text, BreakStyles styles, bool bigEndian)
 }
 
 template <class Sink>
-void putWindows1252(Sink &sink, QStringView text, BreakStyles styles, bool &lost)
+void putWindows1252(Sink &sink, QStringView text, BreakStyles &styles, bool &lost)
 {
     const auto *u = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c == u'\n') {
-            putBreak(styles.next(), [&sink](uint b) { sink.put(b); });
+            putBreak(styles.next(i), [&sink](uint b) { sink.put(b); });
             continue;
         }
         const int b = c < 0x80 ? int(c) : Windows1252::fromUnicode(c);
@@ -349,7 +365,7 @@ void putWindows1252(Sink &sink, QStringView text, BreakStyles styles, bool &lost
 
 template <class Sink>
 void encodeInto(Sink &sink, QStringView text, const TextFileFormat &format,
-                const BreakStyles &styles, bool &lost)
+                BreakStyles &styles, bool &lost)
 {
     const Encoding e = format.encoding;
     const char *bom = e == Encoding::Utf8Bom   ? "\xEF\xBB\xBF"
@@ -371,7 +387,8 @@ bool encodesTo(const DecodedText &decoded, const QByteArray &bytes)
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
     CompareSink sink{p, p + bytes.size()};
     bool lost = false;
-    encodeInto(sink, decoded.text, decoded.format, BreakStyles(decoded.text, decoded.format), lost);
+    BreakStyles styles(decoded.text, decoded.format);
+    encodeInto(sink, decoded.text, decoded.format, styles, lost);
     return sink.matched() && !lost;
 }
 
@@ -393,27 +410,101 @@ DecodedText TextFileCodec::decode(const QByteArray &bytes)
 }
 
 QByteArray TextFileCodec::encode(QStringView text, const TextFileFormat &format,
-                                 bool *unencodable)
+                                 bool *unencodable, bool *crBreakBefore)
 {
-    const BreakStyles styles(text, format);
+    const bool before = crBreakBefore && *crBreakBefore;
+    BreakStyles counting(text, format, before);
     bool lost = false;
     CountSink counter;
-    encodeInto(counter, text, format, styles, lost);
+    encodeInto(counter, text, format, counting, lost);
     auto out = newLargeBuffer<QByteArray>(counter.size);
     WriteSink writer{reinterpret_cast<uchar *>(out.data())};
-    encodeInto(writer, text, format, styles, lost);
+    BreakStyles writing(text, format, before);
+    encodeInto(writer, text, format, writing, lost);
     if (unencodable)
         *unencodable = lost;
+    if (crBreakBefore)
+        *crBreakBefore = text.isEmpty() ? before : writing.endsWithCrBreak(text.size());
     return out;
 }
 
-FileError TextFileCodec::readFile(const QString &path, DecodedText &out)
+void TextFileCodec::Windows1252ReadBack::feedUtf16(uchar b)
+{
+    // The byte order mark itself is the first unit; it checks out.
+    if (m_carry < 0) {
+        m_carry = b;
+        return;
+    }
+    const char16_t u = m_utf16 == 2 ? char16_t((m_carry << 8) | b) : char16_t((b << 8) | m_carry);
+    m_carry = -1;
+    if (m_expectLow != isLowSurrogate(u))
+        m_validUtf16 = false;
+    m_expectLow = isHighSurrogate(u);
+}
+
+void TextFileCodec::Windows1252ReadBack::feed(const QByteArray &piece)
+{
+    if (m_head.size() < 3)
+        m_head += piece.left(3 - m_head.size());
+    if (m_utf16 == 0 && m_head.size() >= 2) {
+        const auto *h = reinterpret_cast<const uchar *>(m_head.constData());
+        m_utf16 = h[0] == 0xFF && h[1] == 0xFE ? 1 : h[0] == 0xFE && h[1] == 0xFF ? 2 : -1;
+        if (m_utf16 > 0) {
+            // The bytes so far (at most the two of the mark) were not fed yet.
+            const qint64 seen = m_total;
+            for (qint64 i = 0; i < seen; ++i)
+                feedUtf16(uchar(m_head.at(int(i))));
+        }
+    }
+    for (const char ch : piece) {
+        ++m_total;
+        if (m_utf16 > 0 && m_validUtf16)
+            feedUtf16(uchar(ch));
+        if (!m_validUtf8)
+            continue;
+        const uchar b = uchar(ch);
+        if (m_pending > 0) {
+            if (b < m_lo || b > m_hi) {
+                m_validUtf8 = false;
+                continue;
+            }
+            m_lo = 0x80;
+            m_hi = 0xBF;
+            --m_pending;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        m_nonAscii = true;
+        // The same rules as the strict decoder: no overlong forms, no
+        // surrogates, nothing above U+10FFFF.
+        if (b < 0xC2 || b > 0xF4) {
+            m_validUtf8 = false;
+            continue;
+        }
+        m_pending = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        m_lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        m_hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    }
+}
+
+bool TextFileCodec::Windows1252ReadBack::readsBackAsWindows1252() const
+{
+    // After a UTF-16 byte order mark, well-formed UTF-16 is read as such.
+    if (m_utf16 > 0)
+        return !(m_validUtf16 && m_carry < 0 && !m_expectLow);
+    // Valid UTF-8 (with or without its byte order mark) is read as UTF-8:
+    // the same text only when it is all ASCII.
+    return !(m_validUtf8 && m_pending == 0 && m_nonAscii);
+}
+
+FileError TextFileCodec::readFile(const QString &path, DecodedText &out, FileStamp *stamp)
 {
     if (TextFileIo::unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
     try {
         QByteArray bytes;
-        const FileError err = TextFileIo::readAll(path, bytes);
+        const FileError err = TextFileIo::readAll(path, bytes, stamp);
         if (!err.ok())
             return err;
         out = decode(bytes);   // assigned only once fully decoded
@@ -423,7 +514,8 @@ FileError TextFileCodec::readFile(const QString &path, DecodedText &out)
     }
 }
 
-FileError TextFileCodec::writeFileAtomic(const QString &path, const QByteArray &bytes)
+FileError TextFileCodec::writeFileAtomic(const QString &path, const QByteArray &bytes,
+                                         FileStamp *stamp)
 {
     return writeFileAtomic(
         path,
@@ -431,11 +523,11 @@ FileError TextFileCodec::writeFileAtomic(const QString &path, const QByteArray &
             piece = bytes;
             return Piece::Last;
         },
-        bytes.size());
+        bytes.size(), stamp);
 }
 
 FileError TextFileCodec::writeFileAtomic(const QString &path, const PieceSource &source,
-                                         qint64 sizeHint)
+                                         qint64 sizeHint, FileStamp *stamp)
 {
-    return TextFileIo::writeAtomic(path, source, sizeHint);
+    return TextFileIo::writeAtomic(path, source, sizeHint, stamp);
 }

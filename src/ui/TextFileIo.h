@@ -4,8 +4,9 @@
 #include <functional>
 
 #include "FileError.h"
+#include "FileStamp.h"
 
-// Whole-file reads and atomic writes with exact error numbers: the file
+// Whole-file reads and safe writes with exact error numbers: the file
 // system side of loading and saving text files.
 class TextFileIo {
 public:
@@ -15,10 +16,42 @@ public:
     enum class Piece { More, Last, Abort };
     using PieceSource = std::function<Piece(QByteArray &piece)>;
 
+    // How a save puts the new bytes in place.
+    enum class Strategy {
+        // Replace the file with a new one (rename over it) when that keeps
+        // everything about it; otherwise write in place, protected by a copy.
+        Automatic,
+        // Always write in place (protected by a copy of the old bytes).
+        InPlace,
+    };
+
+    // Files larger than this are refused (reported as out of memory): the
+    // editing area needs about ten times a file's size in memory.
+    static constexpr qint64 MaxFileBytes = qint64(128) * 1024 * 1024;
+
     static bool unusablePath(const QString &path);
-    // Reads the whole file (regular file, device or pipe).
-    static FileError readAll(const QString &path, QByteArray &bytes);
-    // On any failure the old file keeps its bytes; keeps the existing
-    // file's owner and permissions and writes through symbolic links.
-    static FileError writeAtomic(const QString &path, const PieceSource &source, qint64 sizeHint);
+    // Reads the whole of a regular file; anything else (folder, pipe,
+    // device) is refused without reading or waiting. `stamp` (if given)
+    // receives the file's identity, size and time as read.
+    static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr);
+
+    // On any failure the file keeps its old bytes and the failure is
+    // reported. Writes through symbolic links. A file this user owns, with
+    // one link, in a writable folder is replaced atomically by a new file
+    // that gets its owner, group, permissions and extended attributes
+    // (ACLs included). Any other existing file (more links, another owner,
+    // a read-only folder, attributes that cannot be copied) is written in
+    // place after its old bytes are copied to a private folder, from where
+    // they are put back if the write fails. `stamp` (if given) receives the
+    // written file's identity, size and time.
+    static FileError writeAtomic(const QString &path, const PieceSource &source, qint64 sizeHint,
+                                 FileStamp *stamp = nullptr, Strategy strategy = Strategy::Automatic);
+
+    // The identity, size and time of the file at `path` now (invalid when
+    // there is none).
+    static FileStamp stampOf(const QString &path);
+
+    // The private per-user folder (mode 0700) that holds copies of old
+    // bytes during an in-place save; empty when none can be made.
+    static QString backupFolder();
 };

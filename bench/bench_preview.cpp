@@ -1,0 +1,153 @@
+// Times Start (F5) on a 10 MB HTML document against saving the same
+// document, the web engine's load of the page, and printing a 1 MB text to
+// a PDF file. Usage: bench_preview [preview|print] (default: both, each in
+// the order given; run each in its own process for clean memory figures).
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "preview/PreviewCommands.h"
+#include "preview/PreviewPane.h"
+#include "shell/DocumentState.h"
+#include "shell/frmMain.h"
+#include "ui/PreviewWebView.h"
+#include "ui/QSettingsStore.h"
+#include "ui/RichTextBox.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace {
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+struct Window {
+    Window()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        settings = std::make_unique<QSettingsStore>();
+        platform.folder = program.path();
+        form = std::make_unique<frmMain>(prompts, platform, *settings);
+        form->Form_Load();
+        form->resize(1000, 700);
+        form->show();
+    }
+    QTemporaryDir config, program, docs;
+    ScriptedPrompts prompts;
+    ScriptedPlatform platform;
+    std::unique_ptr<QSettingsStore> settings;
+    std::unique_ptr<frmMain> form;
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+void benchPreview()
+{
+    Window w;
+    const QString doc = w.docs.path() + QStringLiteral("/big.html");
+    bench::writeFile(doc, bench::html(10 * 1024 * 1024));
+    RichTextBox &editor = *w.form->Text1;
+    if (!editor.loadFile(doc).ok()) {
+        std::printf("could not load the document\n");
+        return;
+    }
+    w.form->doc().CurrentFile = doc;
+
+    // The engine starts once per run; it is timed on its own.
+    QElapsedTimer t;
+    t.start();
+    PreviewWebView *view = w.form->previewPane().browser();
+    QSignalSpy blank(view->page(), &QWebEnginePage::loadFinished);
+    blank.wait(30000);
+    const double engineStart = t.nsecsElapsed() / 1e6;
+
+    QList<double> saves, starts, loads;
+    for (int i = 0; i < 3; ++i) {
+        t.restart();
+        editor.saveFile(w.docs.path() + QStringLiteral("/copy.html"));
+        saves << t.nsecsElapsed() / 1e6;
+
+        QSignalSpy loaded(view->page(), &QWebEnginePage::loadFinished);
+        t.restart();
+        w.form->previewCommands().MM_Comple_Click();   // page written, navigation started
+        starts << t.nsecsElapsed() / 1e6;
+        loaded.wait(60000);
+        loads << t.nsecsElapsed() / 1e6;
+        w.form->previewCommands().MM_Comple_Click();   // stop
+    }
+    // The same bytes from a "file:" address, for comparison with the
+    // preview's own scheme.
+    const QString copy = w.docs.path() + QStringLiteral("/copy.html");
+    // (Shown like the preview, so both loads lay the page out.)
+    w.form->previewCommands().fitPane();
+    w.form->PreWebFra->show();
+    QSignalSpy fileLoaded(view->page(), &QWebEnginePage::loadFinished);
+    t.restart();
+    view->setUrl(QUrl::fromLocalFile(copy));
+    fileLoaded.wait(120000);
+    const double fileLoad = t.nsecsElapsed() / 1e6;
+    std::printf("10 MB HTML: the same file through a file: address %.0f ms\n", fileLoad);
+
+    const double save = median(saves), start = median(starts), load = median(loads);
+    std::printf("10 MB HTML: save %.1f ms, Start (page written + navigation started) %.1f ms "
+                "= %.2fx save (target <= 1.5x)\n", save, start, start / save);
+    std::printf("10 MB HTML: web engine load until loadFinished %.0f ms (engine start-up, once: %.0f ms)\n",
+                load, engineStart);
+    std::printf("peak memory after the preview runs: %.0f MiB\n", bench::peakMiB());
+}
+
+void benchPrint()
+{
+    Window w;
+    QByteArray text;
+    const QByteArray line = "The quick brown fox jumps over the lazy dog, 0123456789 times over.\r\n";
+    while (text.size() < 1024 * 1024)
+        text += line;
+    w.form->Text1->setText(QString::fromLatin1(text));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(w.docs.path() + QStringLiteral("/out.pdf"));
+    w.prompts.answerPrinter(true, &printer);
+    const double before = bench::peakMiB();
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    w.form->ui.MMPrint->trigger();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    std::printf("print 1 MB text to PDF: %.2f s, peak memory %.0f MiB (before: %.0f MiB), PDF %.1f MB\n",
+                seconds, bench::peakMiB(), before,
+                QFileInfo(w.docs.path() + QStringLiteral("/out.pdf")).size() / 1048576.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (what.isEmpty() || what == QLatin1String("print"))
+        benchPrint();
+    if (what.isEmpty() || what == QLatin1String("preview"))
+        benchPreview();
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "AuthoringCommands.h"
+
+#include <QWidget>
+#include <new>
+
+#include "BodyFrm_.h"
+#include "HrefFrm.h"
+#include "TagCommands.h"
+#include "TextToHtml.h"
+#include "imagebox.h"
+#include "shell/DocumentState.h"
+#include "ui/EditCommand.h"
+#include "ui/FileErrors.h"
+#include "ui/IEditor.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+AuthoringCommands::AuthoringCommands(IEditor &editor, DocumentState &doc, MainUi &ui,
+                                     IPrompts &prompts, IPlatform &platform, QWidget &mainWindow)
+    : m_editor(editor), m_doc(doc), m_prompts(prompts), m_platform(platform), m_main(mainWindow),
+      m_tags(std::make_unique<TagCommands>(editor, doc, prompts)),
+      m_textToHtml(std::make_unique<TextToHtml>(editor, doc, ui, prompts))
+{
+}
+
+AuthoringCommands::~AuthoringCommands()
+{
+    // The dialogs are children of the main window; their signals must not
+    // reach this object once it is gone.
+    for (QWidget *w : {static_cast<QWidget *>(m_body), static_cast<QWidget *>(m_href),
+                       static_cast<QWidget *>(m_image)}) {
+        if (w)
+            QObject::disconnect(w, nullptr, nullptr, nullptr);
+    }
+}
+
+namespace {
+// First offset at or after `from` where `needle` stands (any letter case),
+// or -1. Reads the text a piece at a time, so a tag near the top of a large
+// document is found without copying the whole text.
+int findInEditor(const IEditor &editor, QLatin1String needle, int from)
+{
+    constexpr int kPiece = 1 << 16;
+    const int overlap = int(needle.size()) - 1;
+    const int length = editor.length();
+    for (int start = from; start < length; start += kPiece) {
+        const QString piece = editor.textRange(start, kPiece + overlap);
+        const qsizetype at = piece.indexOf(needle, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return start + int(at);
+    }
+    return -1;
+}
+} // namespace
+
+BodyFrm_ *AuthoringCommands::bodyForm() const { return m_body; }
+HrefFrm *AuthoringCommands::hrefForm() const { return m_href; }
+imagebox *AuthoringCommands::imageForm() const { return m_image; }
+
+void AuthoringCommands::hold(QWidget *dialog)
+{
+    m_main.setEnabled(false);
+    // A window of its own stays usable while its owner is disabled.
+    dialog->setEnabled(true);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void AuthoringCommands::release()
+{
+    m_main.setEnabled(true);
+    m_main.activateWindow();
+    m_editor.setFocus();
+}
+
+void AuthoringCommands::MM_InsHtml_body_Click()
+{
+    try {
+        m_doc.LastCursor = m_editor.selStart();
+        const int p = findInEditor(m_editor, QLatin1String("<BODY"), 0);
+        if (p < 0) {
+            m_prompts.msgBox(QStringLiteral("ERROR: Can't Find The Body Tag in You HTML.\r\n"
+                                            "\r\n"
+                                            "Please Make Sure Somewhere Near To The Top\r\n"
+                                            "Of Your Html Documnet You Have <BODY> Or If\r\n"
+                                            "You Would Like Just Start A New HTML Document.\r\n"
+                                            "\r\n"
+                                            "Please See Help For a Example For HTML."),
+                             48, QStringLiteral("ERROR!"));
+            return;
+        }
+        const int q = findInEditor(m_editor, QLatin1String(">"), p);
+        if (q < 0) {
+            m_platform.beep();
+            m_prompts.msgBox(QString(), 0, QStringLiteral("Voror"));
+            return;
+        }
+        m_editor.setSelStart(p);
+        m_editor.setSelLength(q - p + 1);
+        if (!m_body) {
+            m_body = new BodyFrm_(m_prompts, m_platform, &m_main);
+            QObject::connect(m_body, &BodyFrm_::updateTag, &m_main,
+                             [this](const QString &tag) { replaceBodyTag(tag); });
+            QObject::connect(m_body, &BodyFrm_::released, &m_main, [this] { release(); });
+        }
+        hold(m_body);
+    } catch (const std::bad_alloc &) {
+        m_main.setEnabled(true);
+        const QString number = FileErrors::quotedNumber(7);
+        m_prompts.msgBox(FileErrors::description(7) + QLatin1Char(' ') + number, 0,
+                         QStringLiteral(" ERROR CODE ") + number);
+    }
+}
+
+void AuthoringCommands::replaceBodyTag(const QString &tag)
+{
+    const int start = m_editor.selStart();
+    const int oldLength = m_editor.selLength();
+    int caret = m_doc.LastCursor;
+    if (caret >= start + oldLength)
+        caret += int(tag.size()) - oldLength;
+    else if (caret > start)
+        caret = qMin(caret, start + int(tag.size()));
+    EditCommand command(m_editor);
+    m_editor.setSelText(tag);
+    m_doc.markDocTextStale();
+    m_editor.setSelStart(caret);
+}
+
+void AuthoringCommands::insert(const QString &tag)
+{
+    EditCommand command(m_editor);
+    m_editor.setSelText(tag);
+    m_doc.markDocTextStale();
+}
+
+void AuthoringCommands::MM_InsHtml_hyplink_Click()
+{
+    try {
+        m_href = new HrefFrm(WebAddresses, m_editor.selText(), m_prompts, m_platform, &m_main);
+        QObject::connect(m_href, &HrefFrm::insertTag, &m_main, [this](const QString &tag) { insert(tag); });
+        QObject::connect(m_href, &HrefFrm::released, &m_main, [this] { release(); });
+        hold(m_href);
+    } catch (const std::bad_alloc &) {
+        m_main.setEnabled(true);
+    }
+}
+
+void AuthoringCommands::MM_InsHtml_Image_Click()
+{
+    try {
+        m_image = new imagebox(m_prompts, m_platform, &m_main);
+        QObject::connect(m_image, &imagebox::insertTag, &m_main, [this](const QString &tag) { insert(tag); });
+        QObject::connect(m_image, &imagebox::released, &m_main, [this] { release(); });
+        hold(m_image);
+    } catch (const std::bad_alloc &) {
+        m_main.setEnabled(true);
+    }
+}

@@ -1,0 +1,247 @@
+#include "BodyFrm_.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "TwipsLayout.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+namespace {
+const char *const kLabelNames[] = {"BGColorLAB", "TextColorLAB", "LinkcolorLAB", "VlinkcolourLAb",
+                                   "Label1"};
+}
+
+BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      m_prompts(prompts), m_platform(platform)
+{
+    setObjectName(QStringLiteral("BodyFrm_"));
+    setWindowTitle(QStringLiteral("Page Style (body)"));
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const TwipsLayout t(platform);
+
+    HtmlColorFRA = new QGroupBox(QStringLiteral("Color Selection"), this);
+    HtmlColorFRA->setObjectName(QStringLiteral("HtmlColorFRA"));
+    HtmlColorFRA->setAccessibleName(QStringLiteral("Color Selection"));
+    t.place(HtmlColorFRA, 120, 240, 3495, 2775);
+    ColorFRa = new QWidget(HtmlColorFRA);
+    ColorFRa->setObjectName(QStringLiteral("ColorFRa"));
+    ColorFRa->setAccessibleName(QStringLiteral("Color boxes"));
+    t.place(ColorFRa, 2880, 120, 495, 2535);
+    for (int i = 0; i < BodyStyle::kSlots; ++i) {
+        const int top = 240 + 480 * i;
+        auto *label = new QLabel(BodyStyle::label(i), HtmlColorFRA);
+        label->setObjectName(QString::fromLatin1(kLabelNames[i]));
+        label->setAccessibleName(BodyStyle::label(i));
+        t.place(label, 120, top, 1400, 285);
+        slotLabel[size_t(i)] = label;
+
+        auto *edit = new QLineEdit(HtmlColorFRA);
+        edit->setObjectName(QStringLiteral("ColorSelED%1").arg(i));
+        edit->setReadOnly(true);
+        edit->setAccessibleName(BodyStyle::label(i) + QStringLiteral(" value"));
+        // Read-only texts on the dialog's own background read like labels.
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        edit->setPalette(p);
+        t.place(edit, 1560, top, 1215, 285);
+        label->setBuddy(edit);
+        ColorSelED[size_t(i)] = edit;
+
+        auto *box = new QToolButton(ColorFRa);
+        box->setObjectName(QStringLiteral("ColorBox%1").arg(i));
+        box->setToolTip(BodyStyle::tooltip(i));
+        box->setAccessibleName(BodyStyle::label(i) + QStringLiteral(" box"));
+        box->setAccessibleDescription(BodyStyle::tooltip(i));
+        box->setAutoFillBackground(true);
+        t.place(box, 120, 120 + 480 * i, 375, 375);
+        connect(box, &QToolButton::clicked, this, [this, i] { ColorBox_Click(i); });
+        ColorBox[size_t(i)] = box;
+        showSlot(i);
+    }
+
+    Frame1 = new QGroupBox(QStringLiteral("Background Image"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Background Image"));
+    t.place(Frame1, 0, 3240, 4935, 975);
+    BackgoundImgTXT = new QLineEdit(Frame1);
+    BackgoundImgTXT->setObjectName(QStringLiteral("BackgoundImgTXT"));
+    BackgoundImgTXT->setAccessibleName(QStringLiteral("Background Image"));
+    t.place(BackgoundImgTXT, 120, 360, 2055, 285);
+    ONTHEWEB = new QToolButton(Frame1);
+    ONTHEWEB->setObjectName(QStringLiteral("ONTHEWEB"));
+    ONTHEWEB->setToolTip(QStringLiteral("On the Web"));
+    ONTHEWEB->setAccessibleName(QStringLiteral("On the Web"));
+    ONTHEWEB->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    t.place(ONTHEWEB, 2280, 240, 615, 615);
+    url = new QToolButton(Frame1);
+    url->setObjectName(QStringLiteral("url"));
+    url->setToolTip(QStringLiteral("Browse Local Drives"));
+    url->setAccessibleName(QStringLiteral("Browse Local Drives"));
+    url->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    t.place(url, 2880, 240, 615, 615);
+    Command2 = new QPushButton(m_style.panelCaption(), Frame1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAccessibleName(QStringLiteral("Preview Background"));
+    Command2->setAutoDefault(false);
+    Command2->setEnabled(false);
+    t.place(Command2, 3480, 240, 1335, 615);
+
+    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD->setObjectName(QStringLiteral("OkCMD"));
+    OkCMD->setAccessibleName(QStringLiteral("Ok"));
+    OkCMD->setDefault(true);
+    t.place(OkCMD, 3720, 2160, 1335, 375);
+    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
+    CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancelCMD->setAutoDefault(false);
+    t.place(CancelCMD, 3720, 2640, 1335, 375);
+    for (QToolButton *b : {ONTHEWEB, url})
+        b->setFocusPolicy(Qt::StrongFocus);
+
+    Imageprewview = new QLabel(this);
+    Imageprewview->setObjectName(QStringLiteral("Imageprewview"));
+    Imageprewview->setAccessibleName(QStringLiteral("Background preview"));
+    Imageprewview->setScaledContents(true);
+    Imageprewview->setFrameShape(QFrame::Box);
+    Imageprewview->setLineWidth(1);
+    t.place(Imageprewview, 5160, 120, 4335, 4095);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(20);
+
+    connect(BackgoundImgTXT, &QLineEdit::textChanged, this, &BodyFrm_::BackgoundImgTXT_Change);
+    connect(url, &QToolButton::clicked, this, &BodyFrm_::url_Click);
+    connect(ONTHEWEB, &QToolButton::clicked, this, &BodyFrm_::ONTHEWEB_Click);
+    connect(Command2, &QPushButton::clicked, this, &BodyFrm_::Command2_Click);
+    connect(Timer1, &QTimer::timeout, this, &BodyFrm_::Timer1_Timer);
+    connect(OkCMD, &QPushButton::clicked, this, &BodyFrm_::OKCMD_Click);
+    connect(CancelCMD, &QPushButton::clicked, this, &BodyFrm_::CancelCMD_Click);
+
+    setWindowState(Qt::WindowNoState);
+    applyPanel();
+}
+
+void BodyFrm_::showSlot(int i)
+{
+    const BodyStyle::Slot &s = m_style.slot(i);
+    ColorSelED[size_t(i)]->setText(s.text);
+    QPalette p = ColorBox[size_t(i)]->palette();
+    const QColor c(int(s.box & 255), int((s.box >> 8) & 255), int((s.box >> 16) & 255));
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::Window, c);
+    ColorBox[size_t(i)]->setPalette(p);
+}
+
+void BodyFrm_::applyPanel()
+{
+    const int clientWidth = m_platform.twipsToPixelsX(m_style.widthTwips() - BodyStyle::kFrameTwips);
+    setFixedSize(clientWidth, m_platform.twipsToPixelsY(4320));
+    Command2->setText(m_style.panelCaption());
+    if (m_style.timerRunning() && !Timer1->isActive())
+        Timer1->start();
+    else if (!m_style.timerRunning())
+        Timer1->stop();
+}
+
+void BodyFrm_::ColorBox_Click(int i)
+{
+    if (m_style.ColorBox_Click(i, m_prompts))
+        showSlot(i);
+}
+
+void BodyFrm_::BackgoundImgTXT_Change(const QString &text)
+{
+    if (m_style.setImageText(text))
+        Imageprewview->clear();
+    Command2->setEnabled(m_style.previewEnabled());
+    applyPanel();
+}
+
+void BodyFrm_::url_Click()
+{
+    const QString folder = QDir::currentPath();
+    FileDialogRequest req;
+    req.title = QStringLiteral("Open Image File");
+    req.filter = QStringLiteral("Graphics Interchange Format (.gif)|*.gif|"
+                                "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif");
+    const FileDialogResult chosen = m_prompts.openFile(req);
+    if (!chosen.accepted)
+        return;
+    BackgoundImgTXT->setText(chosen.path);
+    QPixmap picture;
+    if (!picture.load(chosen.path))
+        return;
+    Imageprewview->setPixmap(picture);
+    Imageprewview->setFrameShape(QFrame::Box);
+    Imageprewview->update();
+    QDir::setCurrent(folder);
+    if (!m_style.panelWide()) {
+        m_style.startTimer();
+        applyPanel();
+    }
+}
+
+void BodyFrm_::ONTHEWEB_Click()
+{
+    const QString answer = m_prompts.inputBox(
+        QStringLiteral("Type the address of the Image on the Web\r\n\r\n"
+                       "E.g http://www.example.com/images/background.jpg"),
+        QStringLiteral("A Image On The Web"), QStringLiteral("Http://"));
+    if (!answer.isEmpty())
+        BackgoundImgTXT->setText(answer);
+}
+
+void BodyFrm_::Command2_Click()
+{
+    m_style.startTimer();
+    applyPanel();
+}
+
+void BodyFrm_::Timer1_Timer()
+{
+    m_style.Timer1_Timer();
+    applyPanel();
+}
+
+void BodyFrm_::OKCMD_Click()
+{
+    const int answer = m_prompts.msgBox(QStringLiteral("Are You Sure to update the body Tag"), 36,
+                                        QStringLiteral("Update?"));
+    if (answer == IPrompts::Yes)
+        emit updateTag(m_style.composeTag());
+    CancelCMD_Click();
+}
+
+void BodyFrm_::CancelCMD_Click()
+{
+    hide();
+    emit released();
+}
+
+void BodyFrm_::reject()
+{
+    CancelCMD_Click();
+}
+
+void BodyFrm_::closeEvent(QCloseEvent *e)
+{
+    Timer1->stop();
+    // Accepted as it is: the dialog is destroyed (WA_DeleteOnClose) rather
+    // than hidden as OK and Cancel do.
+    e->accept();
+    emit released();
+}

@@ -1,0 +1,94 @@
+#include "BodyStyle.h"
+
+#include "Colorpicker.h"
+
+namespace {
+const char *const kLabels[] = {"Background Color", "Text Color", "Link Color",
+                               "Visited Link Color", "Active link color"};
+const char *const kAttributes[] = {"BGCOLOR", "TEXT", "LINK", "VLINK", "ALINK"};
+const char *const kTooltips[] = {"Click Me to Change Backgound Color", "Click Me to Change Text Color",
+                                 "Click Me to Change Link Color", "Click Me to Change Link Color",
+                                 "Click Me to Change Link Color"};
+const char *const kDefaults[] = {"#FFFFFF", "#000000", "#0000FF", "#8C008C", "#FF9100"};
+
+quint32 valueOf(const QString &colourText)
+{
+    const uint rgb = colourText.mid(1).toUInt(nullptr, 16);
+    return ((rgb >> 16) & 255) | (rgb & 0xFF00) | ((rgb & 255) << 16);
+}
+} // namespace
+
+BodyStyle::BodyStyle()
+{
+    // Each box shows the colour its text names.
+    for (int i = 0; i < kSlots; ++i) {
+        m_slots[size_t(i)].text = QString::fromLatin1(kDefaults[i]);
+        m_slots[size_t(i)].box = valueOf(m_slots[size_t(i)].text);
+    }
+}
+
+QString BodyStyle::label(int slot) { return QString::fromLatin1(kLabels[slot]); }
+QString BodyStyle::attribute(int slot) { return QString::fromLatin1(kAttributes[slot]); }
+QString BodyStyle::tooltip(int slot) { return QString::fromLatin1(kTooltips[slot]); }
+
+bool BodyStyle::ColorBox_Click(int i, IPrompts &prompts)
+{
+    bool picked = false;
+    const QString result = Colorpicker::PickColor(prompts, picked);
+    if (!picked)
+        return false;
+    m_slots[size_t(i)].text = result.left(7);
+    m_slots[size_t(i)].box = result.mid(8).toUInt();
+    return true;
+}
+
+bool BodyStyle::setImageText(const QString &text)
+{
+    m_image = text;
+    if (text.isEmpty() || text.right(7).toUpper() == QLatin1String("HTTP://")) {
+        if (m_wide)
+            m_timer = true;
+        m_previewEnabled = false;
+        return true;
+    }
+    m_previewEnabled = true;
+    return false;
+}
+
+QString BodyStyle::panelCaption() const
+{
+    return m_wide ? QStringLiteral("Preview Background <<") : QStringLiteral("Preview Background >>");
+}
+
+void BodyStyle::Timer1_Timer()
+{
+    if (!m_timer)
+        return;
+    if (!m_wide) {
+        if (m_width < kWideLimit) {
+            m_width += kStepOut;
+        } else {
+            m_timer = false;
+            m_wide = true;
+        }
+    } else {
+        if (m_width > kNarrowTwips) {
+            m_width -= kStepIn;
+        } else {
+            m_timer = false;
+            m_wide = false;
+        }
+    }
+}
+
+QString BodyStyle::composeTag() const
+{
+    const QChar q = QLatin1Char('"');
+    QString tag = QStringLiteral("<BODY");
+    for (int i = 0; i < kSlots; ++i)
+        tag += QLatin1Char(' ') + attribute(i) + QLatin1Char('=') + q + m_slots[size_t(i)].text + q;
+    if (!m_image.isEmpty())
+        tag += QStringLiteral(" BACKGROUND=") + q + m_image + q;
+    tag += QLatin1Char('>');
+    return tag;
+}

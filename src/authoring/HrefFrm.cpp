@@ -1,0 +1,170 @@
+#include "HrefFrm.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "TwipsLayout.h"
+#include "ui/IPrompts.h"
+
+namespace {
+QLineEdit *box(QWidget *parent, const char *name, const QString &label, const TwipsLayout &t,
+               int left, int top, int width)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    QString plain = label;
+    edit->setAccessibleName(plain.remove(QLatin1Char('&')));
+    t.place(edit, left, top, width, 285);
+    auto *caption = new QLabel(label, parent);
+    caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("LAB"));
+    caption->setAccessibleName(plain);
+    caption->setBuddy(edit);
+    t.place(caption, 1800, top + 30, left - 1800 - 60, 255);
+    return edit;
+}
+} // namespace
+
+HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selText,
+                 IPrompts &prompts, IPlatform &platform, QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      m_prompts(prompts), m_model(webAddresses)
+{
+    setObjectName(QStringLiteral("HrefFrm"));
+    setWindowTitle(QStringLiteral("Hyperlink Helper"));
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const TwipsLayout t(platform);
+    setFixedSize(t.x(6540 - 90), t.y(3570 - 90));
+
+    Resource = new QGroupBox(QStringLiteral("Resource"), this);
+    Resource->setObjectName(QStringLiteral("Resource"));
+    Resource->setAccessibleName(QStringLiteral("Resource"));
+    t.place(Resource, 120, 120, 1575, 3120);
+    const struct { int index; const char *caption; int top; } options[] = {
+        {0, "&Http", 360}, {1, "F&tp", 840}, {2, "&Mail To", 1320},
+        {3, "&News", 1800}, {5, "&File", 2280}, {4, "Oth&er", 2760},
+    };
+    for (const auto &o : options) {
+        auto *r = new QRadioButton(QString::fromLatin1(o.caption), Resource);
+        r->setObjectName(QStringLiteral("Linktype_Opt%1").arg(o.index));
+        r->setAccessibleName(QString::fromLatin1(o.caption).remove(QLatin1Char('&')));
+        t.place(r, 120, o.top, 1335, 285);
+        connect(r, &QRadioButton::clicked, this, [this, i = o.index] { Linktype_Opt_Click(i); });
+        Linktype_Opt[size_t(o.index)] = r;
+    }
+
+    addTXT = box(this, "addTXT", QStringLiteral("Web &Address"), t, 3000, 240, 3375);
+    EmaAddrTXT = box(this, "EmaAddrTXT", QStringLiteral("&Email Address"), t, 3000, 720, 3375);
+    NewsGrpTXT = box(this, "NewsGrpTXT", QStringLiteral("News&group"), t, 3000, 1200, 3375);
+    BrowsCMD = new QPushButton(QStringLiteral("&Brows For A File"), this);
+    BrowsCMD->setObjectName(QStringLiteral("BrowsCMD"));
+    BrowsCMD->setAccessibleName(QStringLiteral("Brows For A File"));
+    BrowsCMD->setAutoDefault(false);
+    t.place(BrowsCMD, 3120, 1680, 3255, 315);
+    auto *fileLabel = new QLabel(QStringLiteral("File Location"), this);
+    fileLabel->setObjectName(QStringLiteral("BrowsCMDLAB"));
+    fileLabel->setAccessibleName(QStringLiteral("File Location"));
+    t.place(fileLabel, 1800, 1710, 1260, 255);
+    CaptiTXT = box(this, "CaptiTXT", QStringLiteral("Te&xt Caption"), t, 3000, 2160, 3375);
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAccessibleName(QStringLiteral("Browsed file"));
+    Label4->hide();
+    UrlTXT = box(this, "UrlTXT", QStringLiteral("&URL"), t, 2280, 2760, 4095);
+
+    OkCMD = new QPushButton(QStringLiteral("&OK"), this);
+    OkCMD->setObjectName(QStringLiteral("OkCMD"));
+    OkCMD->setAccessibleName(QStringLiteral("OK"));
+    OkCMD->setAutoDefault(false);
+    t.place(OkCMD, 4320, 3120, 975, 330);
+    CancCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancCMD->setObjectName(QStringLiteral("CancCMD"));
+    CancCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancCMD->setDefault(true);
+    t.place(CancCMD, 5400, 3120, 975, 330);
+
+    connect(addTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setAddress(s); sync(); });
+    connect(EmaAddrTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setEmail(s); sync(); });
+    connect(NewsGrpTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setNews(s); sync(); });
+    connect(CaptiTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setCaption(s); });
+    connect(UrlTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setUrl(s); });
+    connect(BrowsCMD, &QPushButton::clicked, this, &HrefFrm::BrowsCMD_Click);
+    connect(OkCMD, &QPushButton::clicked, this, &HrefFrm::OkCMD_Click);
+    connect(CancCMD, &QPushButton::clicked, this, &HrefFrm::CancCMD_Click);
+
+    m_model.Form_Load(selText);
+    sync();
+}
+
+void HrefFrm::sync()
+{
+    const auto set = [](QLineEdit *edit, const QString &text, bool enabled) {
+        const QSignalBlocker block(edit);
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->setEnabled(enabled);
+    };
+    set(addTXT, m_model.address(), m_model.addressEnabled());
+    set(EmaAddrTXT, m_model.email(), m_model.emailEnabled());
+    set(NewsGrpTXT, m_model.news(), m_model.newsEnabled());
+    set(CaptiTXT, m_model.caption(), true);
+    set(UrlTXT, m_model.url(), true);
+    BrowsCMD->setEnabled(m_model.browseEnabled());
+    Label4->setText(m_model.browsedPath());
+    const QSignalBlocker block(Linktype_Opt[size_t(m_model.type())]);
+    Linktype_Opt[size_t(m_model.type())]->setChecked(true);
+}
+
+void HrefFrm::Linktype_Opt_Click(int index)
+{
+    m_model.Linktype_Opt_Click(HyperlinkModel::LinkType(index));
+    sync();
+}
+
+void HrefFrm::BrowsCMD_Click()
+{
+    FileDialogRequest req;
+    req.title = QStringLiteral("Add File");
+    req.filter = QStringLiteral("All Files (*.*)|*.*");
+    const FileDialogResult chosen = m_prompts.openFile(req);
+    if (!chosen.accepted)
+        return;
+    m_model.browsed(chosen.path);
+    sync();
+}
+
+void HrefFrm::OkCMD_Click()
+{
+    hide();
+    if (m_prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("Update")) != IPrompts::Yes) {
+        show();
+        return;
+    }
+    emit insertTag(m_model.tag());
+    m_model.clearAfterInsert();
+    sync();
+    close();
+}
+
+void HrefFrm::CancCMD_Click()
+{
+    if (m_prompts.msgBox(QStringLiteral("Are You Sure?"), 36, QStringLiteral("Close Hyperlink")) == IPrompts::Yes)
+        close();
+}
+
+void HrefFrm::reject()
+{
+    CancCMD_Click();
+}
+
+void HrefFrm::closeEvent(QCloseEvent *e)
+{
+    e->accept();
+    emit released();
+}

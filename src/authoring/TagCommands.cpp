@@ -1,0 +1,101 @@
+#include "TagCommands.h"
+
+#include "shell/DocumentState.h"
+#include "ui/EditCommand.h"
+#include "ui/IEditor.h"
+#include "ui/IPrompts.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+TagCommands::TagCommands(IEditor &editor, DocumentState &doc, IPrompts &prompts)
+    : m_editor(editor), m_doc(doc), m_prompts(prompts)
+{
+}
+
+const std::vector<TagCommands::Wrap> &TagCommands::wraps()
+{
+    static const std::vector<Wrap> table = [] {
+        auto w = [](const char *item, const char *open, const char *close) {
+            return Wrap{item, QString::fromLatin1(open), QString::fromLatin1(close)};
+        };
+        return std::vector<Wrap>{
+            w("MM_InsHtml_Bold", "<B>", "</B>"),
+            w("MM_InsHtml_Italic", "<I>", "</I>"),
+            w("MM_InsHtml_underline", "<U>", "</U>"),
+            w("MM_InsHtml_Strikethrou", "<S>", "</S>"),
+            w("MM_InsHtml_paragraph", "<P>", "\r\n</P>"),
+            w("MM_InsHtml_teletyp", "<TT>", "</TT>"),
+            w("MM_InsHtml_head_H1", "<H1>", "</H1>"),
+            w("MM_InsHtml_head_h2", "<H2>", "</H2>"),
+            w("MM_InsHtml_head_H3", "<H3>", "</H3>"),
+            w("MM_InsHtml_head_H4", "<H4>", "</H4>"),
+            w("MM_InsHtml_head_H5", "<H5>", "</H5>"),
+            w("MM_InsHtml_head_H6", "<H6>", "</H6>"),
+            w("MM_InsHtml_bigprint", "<BIG>", "</BIG>"),
+            w("MM_InsHtml_SubScri", "<SUB>", "</SUB>"),
+            w("MM_InsHtml_Suppsdcrip", "<SUP>", "</SUP>"),
+            w("MM_InsHtml_smallprint", "<SMALL>", "</SMALL>"),
+            w("MM_InsHtml_PF_Centertxt", "<CENTER>", "</CENTER>"),
+        };
+    }();
+    return table;
+}
+
+const TagCommands::Wrap *TagCommands::wrapFor(const QString &menuItem)
+{
+    for (const Wrap &w : wraps()) {
+        if (menuItem == QLatin1String(w.menuItem))
+            return &w;
+    }
+    return nullptr;
+}
+
+void TagCommands::wrapSelection(const Wrap &wrap)
+{
+    EditCommand command(m_editor);
+    const int start = m_editor.selStart();
+    const QString selected = m_editor.selText();
+    const QString text = wrap.open + selected + wrap.close;
+    m_editor.setSelText(text);
+    m_doc.markDocTextStale();
+    // The markup starts where the selection started: place the caret or the
+    // selection on this copy, not on an identical one elsewhere.
+    if (!selected.isEmpty()) {
+        m_editor.setSelStart(start);
+        m_editor.setSelLength(int(text.size()));
+    } else {
+        m_editor.setSelStart(start + int(wrap.open.size()));
+    }
+}
+
+void TagCommands::replaceSelection(const QString &text)
+{
+    EditCommand command(m_editor);
+    m_editor.setSelText(text);
+    m_doc.markDocTextStale();
+}
+
+void TagCommands::MM_InsHtml_Break_Click()
+{
+    replaceSelection(QStringLiteral("<BR>") + kCrLf);
+}
+
+void TagCommands::MM_InsHtml_horiz_Click()
+{
+    replaceSelection(QStringLiteral("<HR>"));
+}
+
+void TagCommands::MM_InsHtml_marquee_Click()
+{
+    QString inner = m_editor.selText();
+    if (inner.isEmpty()) {
+        inner = m_prompts.inputBox(
+            QStringLiteral("Enter some text that you would like to see scrolling on your web page"),
+            QStringLiteral("Marquee text scroller"), QString());
+        if (inner.isEmpty())
+            return;
+    }
+    replaceSelection(QStringLiteral("<MARQUEE>") + inner + QStringLiteral("</MARQUEE>"));
+}

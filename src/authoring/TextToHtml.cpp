@@ -1,0 +1,104 @@
+#include "TextToHtml.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "shell/DocumentState.h"
+#include "shell/MainUi.h"
+#include "ui/EditCommand.h"
+#include "ui/IEditor.h"
+#include "ui/IPrompts.h"
+
+namespace {
+const QLatin1String kHead(
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
+    "\"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
+    "<HTML>\r\n"
+    "<HEAD>\r\n"
+    "<TITLE>");
+const QLatin1String kAfterTitle(
+    "</TITLE>\r\n"
+    "<META HTTP-EQUIV=\"Content-Language\" content=\"en\">\r\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\r\n"
+    "<META NAME=\"description\" CONTENT=\" \">\r\n"
+    "<META NAME=\"keywords\" CONTENT=\" \">\r\n"
+    "<META NAME=\"GENERATOR\" CONTENT=\"Rired Software Voror\">\r\n"
+    "</HEAD>\r\n"
+    "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\">");
+const QLatin1String kLineEnd("<BR>\r\n");
+const QLatin1String kTail("\r\n</BODY>\r\n</HTML>");
+} // namespace
+
+TextToHtml::TextToHtml(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_prompts(prompts)
+{
+}
+
+QString TextToHtml::buildPage(QStringView text, const QString &title)
+{
+    // Count the lines first so that the page is built in one allocation.
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r')) {
+            ++lines;
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+    }
+    QString page;
+    page.reserve(kHead.size() + title.size() + kAfterTitle.size() + text.size()
+                 + lines * kLineEnd.size() + kTail.size());
+    page += kHead;
+    page += title;
+    page += kAfterTitle;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('\r'))
+            continue;
+        page += text.mid(lineStart, i - lineStart);
+        page += kLineEnd;
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        lineStart = i + 1;
+    }
+    page += kTail;
+    return page;
+}
+
+QString TextToHtml::ConvertToHtml(const QString &text, IPrompts &prompts)
+{
+    const QString title = prompts.inputBox(QStringLiteral("Type the Title of Your New HTML."),
+                                           QStringLiteral("New HTML - Title"),
+                                           QStringLiteral("Your Html Tittle Gos Here"));
+    if (title.isEmpty())
+        return QString();
+    return buildPage(text, title);
+}
+
+void TextToHtml::makehltml_Click()
+{
+    if (m_editor.length() == 0)
+        return;
+    QString page = ConvertToHtml(m_editor.text(), m_prompts);
+    if (page.isEmpty())
+        return;
+    {
+        EditCommand command(m_editor);
+        m_editor.setText(page);
+    }
+    // The page is a new document: it is written as a new one would be, not
+    // in the encoding and line breaks of the text it came from.
+    m_editor.useNewDocumentFormat();
+    page.clear();
+    m_doc.markDocTextStale();
+    m_ui.makehltml->setVisible(false);
+    m_ui.TextCaseUL[2]->setVisible(false);
+    m_ui.MMHTML->menuAction()->setVisible(true);
+    m_ui.MM_Comple->setEnabled(true);
+    m_ui.button[17]->setEnabled(true);
+    m_ui.MMSaveExistingFile->setEnabled(false);
+    m_ui.MMSave->setEnabled(true);
+    m_ui.TextCaseUL[0]->setVisible(false);
+    m_ui.TextCaseUL[1]->setVisible(false);
+    m_ui.LINE5EDIT->setVisible(false);
+}

@@ -1,0 +1,213 @@
+#include "imagebox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "TwipsLayout.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+#include "ui/IPrompts.h"
+
+imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("imagebox"));
+    setWindowTitle(QStringLiteral("Image"));
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const TwipsLayout t(platform);
+    setFixedSize(t.x(7965 - 90), t.y(5625 - 90));
+
+    Drive1 = new DriveList(this);
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Drive1->setDrive(DriveList::driveOf(QDir::currentPath()));
+    t.place(Drive1, 0, 120, 1815, 315);
+    Dir1 = new FolderList(this);
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    t.place(Dir1, 0, 480, 1815, 2340);
+    File1 = new FileList(this);
+    File1->setAccessibleName(QStringLiteral("Picture file"));
+    File1->setPattern(QStringLiteral("*.JPG;*.JPEG;*.jif;*.gif"));
+    File1->setPath(Dir1->path());
+    t.place(File1, 0, 2880, 1815, 2625);
+
+    PreviewPic = new QLabel(this);
+    PreviewPic->setObjectName(QStringLiteral("PreviewPic"));
+    PreviewPic->setAccessibleName(QStringLiteral("Picture preview"));
+    PreviewPic->setFrameShape(QFrame::Box);
+    PreviewPic->setScaledContents(true);
+    t.place(PreviewPic, 1920, 120, 4695, 3135);
+
+    LocationFrame = new QGroupBox(QStringLiteral("Image Location"), this);
+    LocationFrame->setObjectName(QStringLiteral("Frame1"));
+    LocationFrame->setAccessibleName(QStringLiteral("Image Location"));
+    t.place(LocationFrame, 1920, 3360, 5655, 700);
+    ImageLoc = new QLineEdit(LocationFrame);
+    ImageLoc->setObjectName(QStringLiteral("ImageLoc"));
+    ImageLoc->setAccessibleName(QStringLiteral("Image Location"));
+    ImageLoc->setReadOnly(true);
+    QPalette grey = ImageLoc->palette();
+    grey.setColor(QPalette::Base, palette().color(QPalette::Window));
+    ImageLoc->setPalette(grey);
+    t.place(ImageLoc, 120, 240, 4335, 285);
+    imagonWEbCMD = new QPushButton(QStringLiteral("&Url"), LocationFrame);
+    imagonWEbCMD->setObjectName(QStringLiteral("imagonWEbCMD"));
+    imagonWEbCMD->setAccessibleName(QStringLiteral("Url"));
+    imagonWEbCMD->setAutoDefault(false);
+    t.place(imagonWEbCMD, 4560, 200, 975, 330);
+
+    SizeFrame = new QGroupBox(QStringLiteral("Image Size"), this);
+    SizeFrame->setObjectName(QStringLiteral("Frame2"));
+    SizeFrame->setAccessibleName(QStringLiteral("Image Size"));
+    t.place(SizeFrame, 1920, 4080, 5655, 700);
+    widthlab = new QLabel(QStringLiteral("&Width:"), SizeFrame);
+    widthlab->setObjectName(QStringLiteral("widthlab"));
+    widthlab->setAccessibleName(QStringLiteral("Width:"));
+    t.place(widthlab, 120, 270, 700, 255);
+    WidthTxT = new QLineEdit(SizeFrame);
+    WidthTxT->setObjectName(QStringLiteral("WidthTxT"));
+    WidthTxT->setAccessibleName(QStringLiteral("Width"));
+    t.place(WidthTxT, 840, 240, 1215, 285);
+    widthlab->setBuddy(WidthTxT);
+    HeightLab = new QLabel(QStringLiteral("&Height:"), SizeFrame);
+    HeightLab->setObjectName(QStringLiteral("HeightLab"));
+    HeightLab->setAccessibleName(QStringLiteral("Height:"));
+    t.place(HeightLab, 2800, 270, 780, 255);
+    HeightTxT = new QLineEdit(SizeFrame);
+    HeightTxT->setObjectName(QStringLiteral("HeightTxT"));
+    HeightTxT->setAccessibleName(QStringLiteral("Height"));
+    t.place(HeightTxT, 3600, 240, 1215, 285);
+    HeightLab->setBuddy(HeightTxT);
+
+    Frame3 = new QGroupBox(QStringLiteral("&Alternate Image Description"), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setAccessibleName(QStringLiteral("Alternate Image Description"));
+    t.place(Frame3, 1920, 4800, 5655, 660);
+    ALTTXT = new QLineEdit(Frame3);
+    ALTTXT->setObjectName(QStringLiteral("ALTTXT"));
+    ALTTXT->setAccessibleName(QStringLiteral("Alternate Image Description"));
+    ALTTXT->setMaxLength(ImageModel::kAltMax);
+    t.place(ALTTXT, 120, 240, 5415, 285);
+
+    Makelink = new QCheckBox(QStringLiteral("Hyper&link Image "), this);
+    Makelink->setObjectName(QStringLiteral("Makelink"));
+    Makelink->setAccessibleName(QStringLiteral("Hyperlink Image"));
+    Makelink->setToolTip(QStringLiteral("This Option Makes Your Image a HyperLink e.g "
+                                        "\"http://www.example.com\""));
+    t.place(Makelink, 6720, 1440, 1100, 285);
+
+    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD->setObjectName(QStringLiteral("OkCMD"));
+    OkCMD->setAccessibleName(QStringLiteral("Ok"));
+    OkCMD->setDefault(true);
+    t.place(OkCMD, 6720, 120, 1095, 375);
+    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
+    CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancelCMD->setAutoDefault(false);
+    t.place(CancelCMD, 6720, 600, 1095, 375);
+
+    connect(Drive1, &DriveList::changed, this, &imagebox::Drive1_Change);
+    connect(Dir1, &FolderList::changed, this, [this](const QString &path) { File1->setPath(path); });
+    connect(File1, &FileList::fileClicked, this, &imagebox::File1_Click);
+    connect(imagonWEbCMD, &QPushButton::clicked, this, &imagebox::imagonWEbCMD_Click);
+    connect(WidthTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.width = s; });
+    connect(HeightTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.height = s; });
+    connect(ALTTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setAlt(s); });
+    connect(Makelink, &QCheckBox::toggled, this, [this](bool on) { m_model.showhyerlink = on; });
+    connect(OkCMD, &QPushButton::clicked, this, &imagebox::OkCMD_Click);
+    connect(CancelCMD, &QPushButton::clicked, this, &imagebox::CancelCMD_Click);
+
+    for (QWidget *w : {static_cast<QWidget *>(widthlab), static_cast<QWidget *>(HeightLab),
+                       static_cast<QWidget *>(Frame3)})
+        w->installEventFilter(this);
+
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void imagebox::Drive1_Change(const QString &root)
+{
+    if (Dir1->setPath(root))
+        return;
+    // The drive cannot be read: back to the first drive of the list.
+    m_prompts.msgBox(QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
+                     0, QStringLiteral("Voror"));
+    const QString fallback = Drive1->count() > 0 ? Drive1->itemText(0) : QDir::rootPath();
+    {
+        const QSignalBlocker block(Drive1);
+        Drive1->setDrive(fallback);
+    }
+    Dir1->setPath(fallback);
+}
+
+void imagebox::File1_Click(const QString &name)
+{
+    const QString path = ImageModel::joinPath(File1->path(), name);
+    QPixmap picture;
+    if (!picture.load(path)) {
+        // Not a picture that can be shown: no preview, and the location
+        // keeps what it held.
+        PreviewPic->clear();
+        return;
+    }
+    PreviewPic->setPixmap(picture);
+    m_model.fileChosen(File1->path(), name);
+    ImageLoc->setText(m_model.location());
+}
+
+void imagebox::imagonWEbCMD_Click()
+{
+    m_model.imagonWEbCMD_Click(m_prompts);
+    ImageLoc->setText(m_model.location());
+}
+
+void imagebox::OkCMD_Click()
+{
+    QString tag;
+    if (m_model.OkCMD_Click(m_prompts, tag) != ImageModel::OkResult::Insert)
+        return;
+    emit insertTag(tag);
+    close();
+}
+
+void imagebox::CancelCMD_Click()
+{
+    close();
+}
+
+void imagebox::reject()
+{
+    close();
+}
+
+bool imagebox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        QWidget *target = watched == widthlab ? WidthTxT
+                        : watched == HeightLab ? HeightTxT
+                        : watched == Frame3 ? ALTTXT : nullptr;
+        if (target) {
+            target->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void imagebox::closeEvent(QCloseEvent *e)
+{
+    e->accept();
+    emit released();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <QDialog>
+
+#include "ImageModel.h"
+
+class DriveList;
+class FileList;
+class FolderList;
+class IPlatform;
+class IPrompts;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The image dialog: a GIF or JPEG picked from the drive, folder and file
+// lists (with a preview) or typed as a web address, an optional size,
+// alternate text and link; OK replaces the selection by the image tag.
+class imagebox : public QDialog {
+    Q_OBJECT
+public:
+    imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner);
+
+    ImageModel &model() { return m_model; }
+
+    void Drive1_Change(const QString &root);
+    void File1_Click(const QString &name);
+    void imagonWEbCMD_Click();
+    void OkCMD_Click();
+    void CancelCMD_Click();
+
+    DriveList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
+    FileList *File1 = nullptr;
+    QLabel *PreviewPic = nullptr;
+    QGroupBox *LocationFrame = nullptr;
+    QLineEdit *ImageLoc = nullptr;
+    QPushButton *imagonWEbCMD = nullptr;
+    QGroupBox *SizeFrame = nullptr;
+    QLabel *widthlab = nullptr;
+    QLineEdit *WidthTxT = nullptr;
+    QLabel *HeightLab = nullptr;
+    QLineEdit *HeightTxT = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QLineEdit *ALTTXT = nullptr;
+    QCheckBox *Makelink = nullptr;
+    QPushButton *OkCMD = nullptr;
+    QPushButton *CancelCMD = nullptr;
+
+signals:
+    // OK answered Yes: the tag that replaces the selection.
+    void insertTag(const QString &tag);
+    // The dialog closed: the owner takes the focus back.
+    void released();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    // A click on the size labels or on the alternate-text frame puts the
+    // focus into their box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    IPrompts &m_prompts;
+    ImageModel m_model;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class IPlatform;
+class IPrompts;
+class RichTextBox;
+
+// Runs the document as a batch program: writes the batch wrapper
+// "TEMP.BAT" (the text as saving would write it, then four fixed lines)
+// and starts it in a terminal window through a batch interpreter.
+class BatchRunner {
+public:
+    static const QString WrapperName;   // "TEMP.BAT"
+    static const QString Trailer;       // the lines after the text
+
+    BatchRunner(RichTextBox &editor, IPrompts &prompts, IPlatform &platform);
+
+    // Writes and starts the wrapper; any failure shows its message.
+    void run();
+
+private:
+    void showError(int number, const QString &description);
+
+    RichTextBox &m_editor;
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+};

@@ -1,0 +1,198 @@
+#include "PreviewCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include <new>
+
+#include "BatchRunner.h"
+#include "PreviewPane.h"
+#include "shell/DocumentState.h"
+#include "shell/MainUi.h"
+#include "ui/FileErrors.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+#include "ui/PreviewWebView.h"
+#include "ui/RichTextBox.h"
+#include "ui/TemporaryFiles.h"
+
+const QString PreviewCommands::PageName = QStringLiteral("~VororTEMP69.HTM");
+const QString PreviewCommands::PageTrailer = QStringLiteral("\n<!-- This is a tempory File HTLM -->\n");
+
+namespace {
+
+const QString StartCaption = QStringLiteral("&Start");
+const QString StopCaption = QStringLiteral("&Stop");
+
+QByteArray charsetOf(TextFileFormat::Encoding e)
+{
+    switch (e) {
+    case TextFileFormat::Encoding::Utf16LE: return QByteArrayLiteral("utf-16le");
+    case TextFileFormat::Encoding::Utf16BE: return QByteArrayLiteral("utf-16be");
+    case TextFileFormat::Encoding::Windows1252: return QByteArrayLiteral("windows-1252");
+    default: return QByteArrayLiteral("utf-8");
+    }
+}
+
+} // namespace
+
+PreviewCommands::PreviewCommands(RichTextBox &editor, DocumentState &doc, MainUi &ui,
+                                 PreviewPane &pane, QMainWindow &window, IPrompts &prompts,
+                                 IPlatform &platform)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_pane(pane), m_window(window), m_prompts(prompts),
+      m_platform(platform), m_batch(std::make_unique<BatchRunner>(editor, prompts, platform))
+{
+}
+
+PreviewCommands::~PreviewCommands()
+{
+    // A page still shown when the program ends goes with it.
+    if (previewing() && !m_writtenPage.isEmpty())
+        TemporaryFiles::remove(m_writtenPage);
+}
+
+bool PreviewCommands::previewing() const
+{
+    return m_ui.MM_Comple->text() != StartCaption;
+}
+
+void PreviewCommands::MM_Comple_Click()
+{
+    if (m_ui.MM_Comple->text() != StartCaption) {
+        StopPreview();
+        return;
+    }
+    if (m_doc.HtmlOn == -1)
+        showPreview();
+    else
+        m_batch->run();
+}
+
+QString PreviewCommands::baseFolder() const
+{
+    if (!m_doc.CurrentFile.isEmpty()) {
+        const QFileInfo file(m_doc.CurrentFile);
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    return QDir::currentPath();
+}
+
+void PreviewCommands::setPreviewMenus(bool on)
+{
+    m_ui.MM_Comple->setText(on ? StopCaption : StartCaption);
+    for (QMenu *menu : {m_ui.MMEdit, m_ui.MMHTML, m_ui.MMView}) {
+        menu->menuAction()->setEnabled(!on);
+        menu->setEnabled(!on);
+    }
+    m_ui.FileMenu1->menuAction()->setVisible(!on);
+    m_ui.FileMenu2->menuAction()->setVisible(on);
+}
+
+void PreviewCommands::showPreview()
+{
+    const TemporaryFiles files(m_platform.programFolder());
+    const QString path = files.pathOf(PageName);
+    TextFileFormat::Encoding written = m_editor.fileFormat().encoding;
+    FileError err;
+    if (path.isEmpty()) {
+        err = FileErrors::fromErrno(EACCES, m_platform.programFolder());
+    } else {
+        err = m_editor.saveCopy(PageTrailer, [&](const TextFileIo::PieceSource &source) {
+            return TemporaryFiles::write(path, source);
+        }, &written);
+    }
+    m_doc.markDocTextStale();
+    if (!err.ok()) {
+        // Nothing is shown and nothing changes: the program stays idle.
+        m_prompts.msgBox(QStringLiteral("The preview page could not be written.\r\n") + path
+                             + QStringLiteral("\r\nError Code") + FileErrors::quotedNumber(err.number)
+                             + QLatin1Char(' ') + err.description,
+                         48, QStringLiteral("Voror"));
+        return;
+    }
+    m_writtenPage = path;
+    PreviewFile = path;
+
+    if (!m_ui.PreViewMainWeb->isChecked()) {
+        m_window.showMinimized();
+        return;
+    }
+
+    setPreviewMenus(true);
+    bool shown = false;
+    try {
+        m_ui.Toolbar->hide();
+        fitPane();
+        PreviewWebView *view = m_pane.browser();
+        if (view) {
+            m_pane.show();
+            m_pane.raise();
+            view->NavigatePage(path, baseFolder(), PageName, charsetOf(written));
+            shown = true;
+        }
+    } catch (const std::exception &) {
+        shown = false;
+    }
+    if (shown)
+        return;
+
+    // The pane cannot be used: in-window preview stays off for this run.
+    m_ui.PreViewMainWeb->setChecked(false);
+    setPreviewMenus(false);
+    m_ui.Toolbar->show();
+    m_pane.hide();
+    m_window.showMinimized();
+}
+
+void PreviewCommands::fitPane()
+{
+    QWidget *area = m_pane.parentWidget();
+    if (!area)
+        return;
+    m_pane.setGeometry(area->rect());
+}
+
+void PreviewCommands::StopPreview()
+{
+    m_ui.MM_Comple->setText(StartCaption);
+    m_ui.Toolbar->show();
+    setPreviewMenus(false);
+    PreviewFile.clear();
+    m_pane.hide();
+    if (!m_writtenPage.isEmpty() && TemporaryFiles::remove(m_writtenPage))
+        m_writtenPage.clear();
+    if (PreviewWebView *view = m_pane.existingBrowser())
+        view->Stop();
+    m_window.activateWindow();
+    m_editor.setFocus();
+}
+
+void PreviewCommands::tbToolBar_ButtonClick(const QString &key)
+{
+    PreviewWebView *view = m_pane.existingBrowser();
+    if (key == QLatin1String("editmode")) {
+        StopPreview();
+        return;
+    }
+    if (!view)
+        return;
+    if (key == QLatin1String("Back"))
+        view->GoBack();
+    else if (key == QLatin1String("Forward"))
+        view->GoForward();
+    else if (key == QLatin1String("Refresh"))
+        view->Refresh();
+    else if (key == QLatin1String("Stop"))
+        view->Stop();
+}
+
+void PreviewCommands::PreViewWeb_WindowClosing()
+{
+    if (previewing())
+        StopPreview();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class BatchRunner;
+class DocumentState;
+class IPlatform;
+class IPrompts;
+class PreviewPane;
+class QMainWindow;
+class RichTextBox;
+struct MainUi;
+
+// The Run command (F5): previews an HTML document in the pane over the
+// working area, or runs any other document as a batch program; and the
+// preview's own commands.
+class PreviewCommands {
+public:
+    static const QString PageName;   // "~VororTEMP69.HTM"
+    static const QString PageTrailer;   // the comment line after the text
+
+    PreviewCommands(RichTextBox &editor, DocumentState &doc, MainUi &ui, PreviewPane &pane,
+                    QMainWindow &window, IPrompts &prompts, IPlatform &platform);
+    ~PreviewCommands();
+
+    void MM_Comple_Click();
+    void StopPreview();
+    void tbToolBar_ButtonClick(const QString &key);
+    // The shown page asked to close its window: the close is allowed.
+    void PreViewWeb_WindowClosing();
+    // Fits the pane over the working area (the resize rule).
+    void fitPane();
+
+    bool previewing() const;
+    // The page file while a preview is shown; empty otherwise.
+    QString PreviewFile;
+
+private:
+    void showPreview();
+    void setPreviewMenus(bool previewing);
+    // The folder that the page's relative addresses resolve against.
+    QString baseFolder() const;
+
+    RichTextBox &m_editor;
+    DocumentState &m_doc;
+    MainUi &m_ui;
+    PreviewPane &m_pane;
+    QMainWindow &m_window;
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+    std::unique_ptr<BatchRunner> m_batch;
+    QString m_writtenPage;   // the page file last written, until it is deleted
+};

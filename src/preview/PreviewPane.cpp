@@ -1,0 +1,65 @@
+#include "PreviewPane.h"
+
+#include <QAction>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/PreviewWebView.h"
+
+PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PreWebFra"));
+    setAccessibleName(QStringLiteral("Preview"));
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolbar->setAccessibleName(QStringLiteral("Preview toolbar"));
+    struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
+    static const Button buttons[] = {
+        {"Back", "Back", QStyle::SP_ArrowBack, "go-previous"},
+        {"Forward", "Forward", QStyle::SP_ArrowForward, "go-next"},
+        {"Refresh", "Refresh Page", QStyle::SP_BrowserReload, "view-refresh"},
+        {"Stop", "Stop Page", QStyle::SP_BrowserStop, "process-stop"},
+        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"editmode", "Stop Preview (F5)", QStyle::SP_DialogCloseButton, "document-edit"},
+    };
+    for (const Button &b : buttons) {
+        if (!b.key) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), style()->standardIcon(b.icon));
+        QAction *a = m_toolbar->addAction(icon, QString::fromLatin1(b.tip));
+        a->setObjectName(QStringLiteral("tb_") + QLatin1String(b.key));
+        a->setData(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromLatin1(b.tip));
+    }
+    connect(m_toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
+        const QString key = a->data().toString();
+        if (!key.isEmpty())
+            emit buttonClicked(key);
+    });
+    column->addWidget(m_toolbar);
+    hide();
+}
+
+PreviewWebView *PreviewPane::browser()
+{
+    if (m_browser)
+        return m_browser;
+    m_browser = m_factory ? m_factory(this) : new PreviewWebView(this);
+    if (!m_browser)
+        return nullptr;
+    m_browser->setObjectName(QStringLiteral("PreViewWeb"));
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_browser, 1);
+    connect(m_browser, &PreviewWebView::WindowClosing, this, &PreviewPane::windowClosing);
+    m_browser->Navigate(m_initialAddress);
+    return m_browser;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QFrame>
+#include <functional>
+
+class PreviewWebView;
+class QToolBar;
+
+// The preview pane `PreWebFra`: the small toolbar `tbToolBar` on top and
+// the browser `PreViewWeb` below it. The browser (and with it the web
+// engine) is created the first time it is needed, and then starts on the
+// address given to setInitialAddress().
+class PreviewPane : public QFrame {
+    Q_OBJECT
+public:
+    explicit PreviewPane(QWidget *parent = nullptr);
+
+    QToolBar *tbToolBar() const { return m_toolbar; }
+    // The browser, created on first use; null when it cannot be created.
+    PreviewWebView *browser();
+    // The browser if it exists already.
+    PreviewWebView *existingBrowser() const { return m_browser; }
+    void setInitialAddress(const QString &address) { m_initialAddress = address; }
+
+    // Makes the browser; tests replace it to stand for an engine that fails.
+    using BrowserFactory = std::function<PreviewWebView *(QWidget *parent)>;
+    void setBrowserFactory(BrowserFactory factory) { m_factory = std::move(factory); }
+
+signals:
+    // A button of tbToolBar, by its key.
+    void buttonClicked(const QString &key);
+    // The shown page asked to close its window.
+    void windowClosing();
+
+private:
+    QToolBar *m_toolbar = nullptr;
+    PreviewWebView *m_browser = nullptr;
+    QString m_initialAddress = QStringLiteral("about:blank");
+    BrowserFactory m_factory;
+};

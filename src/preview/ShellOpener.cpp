@@ -1,0 +1,97 @@
+#include "ShellOpener.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "ui/FileErrors.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+namespace {
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+constexpr int FileNotFound = 53;
+constexpr int PathFileAccess = 75;
+
+} // namespace
+
+ShellOpener::ShellOpener(IPlatform &platform, IPrompts &prompts)
+    : m_platform(platform), m_prompts(prompts)
+{
+}
+
+bool ShellOpener::isAddress(const QString &text)
+{
+    static const QRegularExpression scheme(
+        QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]+://|mailto:|news:)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(text).hasMatch();
+}
+
+void ShellOpener::split(const QString &text, QString &target, QString &parameters)
+{
+    target = text;
+    parameters.clear();
+    if (text.startsWith(QLatin1Char('"'))) {
+        // P counts from the second character: 1 is the character right after
+        // the opening quote, so P > 1 means the quotes enclose something.
+        const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
+        const qsizetype p = close < 0 ? 0 : close;
+        if (p > 1) {
+            parameters = trimSpaces(text.mid(close + 1));
+            target = trimSpaces(text.mid(1, close - 1));
+        }
+    } else {
+        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        if (space >= 0) {
+            parameters = trimSpaces(text.mid(space + 1));
+            target = trimSpaces(text.left(space));
+        }
+    }
+}
+
+ShellOpener::Result ShellOpener::ShellOpen(const QString &Text)
+{
+    const QString whole = trimSpaces(Text);
+    if (!isAddress(whole) && m_platform.startProgram(whole, {})) {
+        QCoreApplication::processEvents();
+        return Result::Started;
+    }
+
+    QString target;
+    QString parameters;
+    split(whole, target, parameters);
+
+    // A program is started with the parameters as its arguments; anything
+    // else goes to the program the desktop opens it with, which takes no
+    // parameters.
+    const QFileInfo info(target);
+    bool ok = false;
+    if (!isAddress(target) && info.isFile() && info.isExecutable())
+        ok = m_platform.startProgram(info.absoluteFilePath(), QProcess::splitCommand(parameters));
+    else
+        ok = m_platform.openWithDefault(target);
+
+    if (!ok) {
+        const int number = !isAddress(target) && !info.exists() ? FileNotFound : PathFileAccess;
+        m_prompts.msgBox(QStringLiteral("Error opening:\r\n") + target + QStringLiteral("\r\n\r\nError ")
+                             + FileErrors::quotedNumber(number) + QStringLiteral(" : ")
+                             + FileErrors::description(number),
+                         48, QStringLiteral("Voror"));
+    }
+    QCoreApplication::processEvents();
+    return ok ? Result::Opened : Result::Failed;
+}

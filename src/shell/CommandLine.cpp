@@ -1,0 +1,91 @@
+#include "CommandLine.h"
+
+#include <cstring>
+
+#include "ui/VersionInfo.h"
+
+QString CommandLine::join(const QStringList &arguments)
+{
+    // A single argument is the name exactly as the shell handed it over;
+    // blanks at either end belong to it.
+    if (arguments.size() == 1)
+        return arguments.first();
+    return arguments.join(QLatin1Char(' '));
+}
+
+CommandLine::Form CommandLine::formOf(const QString &commandLine)
+{
+    if (commandLine.isEmpty())
+        return Form::Empty;
+    if (commandLine == QLatin1String("--help"))
+        return Form::Help;
+    if (commandLine == QLatin1String("--version"))
+        return Form::Version;
+    const QString upper = commandLine.toUpper();
+    // "/F" is the switch alone or followed by one blank and a folder; a path
+    // such as "/foo/new.txt" is a file name.
+    if (upper == QLatin1String("/F") || upper.startsWith(QLatin1String("/F ")))
+        return Form::Folder;
+    // "/NHTML" only as the whole first word.
+    if (upper == QLatin1String("/NHTML") || upper.startsWith(QLatin1String("/NHTML ")))
+        return Form::NewHtml;
+    return Form::File;
+}
+
+QString CommandLine::folderOf(const QString &commandLine)
+{
+    return commandLine.mid(3);
+}
+
+QString CommandLine::fileNameOf(const QString &commandLine)
+{
+    if (commandLine.size() >= 2 && commandLine.startsWith(QLatin1Char('"'))
+        && commandLine.endsWith(QLatin1Char('"')))
+        return commandLine.mid(1, commandLine.size() - 2);
+    return commandLine;
+}
+
+void CommandLine::split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &own)
+{
+    qtArgv.clear();
+    own.clear();
+    if (argc > 0)
+        qtArgv.push_back(argv[0]);
+    int separator = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            separator = i;
+            break;
+        }
+    }
+    int first = 1;
+    if (separator > 0) {
+        for (int i = 1; i < separator; ++i)
+            qtArgv.push_back(argv[i]);
+        first = separator + 1;
+    }
+    for (int i = first; i < argc; ++i)
+        own << QString::fromLocal8Bit(argv[i]);
+    qtArgv.push_back(nullptr);   // argv[argc] is a null pointer, as the toolkit expects
+}
+
+QString CommandLine::helpText()
+{
+    return QStringLiteral(
+        "Usage: voror [toolkit options --] [command line]\n"
+        "\n"
+        "The command line is one of:\n"
+        "  (nothing)        start with an empty document\n"
+        "  FILE             open FILE (a name wholly in double quotes loses them)\n"
+        "  /F FOLDER        start with the file browser on FOLDER\n"
+        "  /NHTML           start a new HTML page\n"
+        "  --help           print this text and exit\n"
+        "  --version        print the version and exit\n"
+        "\n"
+        "Options for the toolkit (for example -platform offscreen) go before a \"--\".\n");
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("Voror ") + VersionInfo::versionNumber() + QLatin1Char('\n');
+}

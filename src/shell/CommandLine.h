@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The program's command line: which of its forms it takes, and the
+// separation of the toolkit's own options from the program's arguments.
+class CommandLine {
+public:
+    enum class Form {
+        Empty,      // nothing given: an empty editor
+        Folder,     // "/F" alone or "/F folder": the file browser on a folder
+        NewHtml,    // "/NHTML" as the whole first word: a new HTML page
+        File,       // anything else names a file
+        Help,       // "--help": print the forms and exit
+        Version     // "--version": print the version and exit
+    };
+
+    // The command line as one text: a single argument as given (blanks
+    // kept), several joined by one blank.
+    static QString join(const QStringList &arguments);
+    static Form formOf(const QString &commandLine);
+    // The folder named after "/F" (empty when none).
+    static QString folderOf(const QString &commandLine);
+    // The file name of a File command line; only a name wholly in double
+    // quotes has them removed.
+    static QString fileNameOf(const QString &commandLine);
+
+    // Splits argv into what the toolkit sees (argv[0] and anything before a
+    // "--") and the program's own arguments (everything else, unaltered).
+    // `qtArgv` points into `argv` and ends with a null pointer, which its
+    // count leaves out.
+    static void split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &own);
+
+    static QString helpText();
+    static QString versionText();
+};

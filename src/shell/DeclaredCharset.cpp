@@ -1,0 +1,48 @@
+#include "DeclaredCharset.h"
+
+#include <QRegularExpression>
+
+#include "ui/IEditor.h"
+
+QString DeclaredCharset::label(const QString &text)
+{
+    QStringView head = QStringView(text).left(ScanLength);
+    const qsizetype end = head.indexOf(QLatin1String("</head"), 0, Qt::CaseInsensitive);
+    if (end >= 0)
+        head = head.left(end);
+    static const QRegularExpression meta(
+        QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([^\"'\\s;>/]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = meta.match(head.toString());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+std::optional<TextFileFormat::Encoding> DeclaredCharset::encodingFor(const QString &label)
+{
+    const QString l = label.trimmed().toLower();
+    if (l.isEmpty())
+        return std::nullopt;
+    // Labels that browsers read as Windows-1252.
+    static const char *const latin[] = {
+        "ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1",
+        "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
+        "latin-1", "us-ascii", "windows-1252", "x-cp1252",
+    };
+    static const char *const utf8[] = {
+        "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8",
+    };
+    for (const char *name : latin) {
+        if (l == QLatin1String(name))
+            return TextFileFormat::Encoding::Windows1252;
+    }
+    for (const char *name : utf8) {
+        if (l == QLatin1String(name))
+            return TextFileFormat::Encoding::Utf8;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextFileFormat::Encoding> DeclaredCharset::of(const IEditor &editor)
+{
+    return encodingFor(label(editor.textRange(0, ScanLength)));
+}

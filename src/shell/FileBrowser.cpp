@@ -1,0 +1,49 @@
+#include "FileBrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "ui/DriveList.h"
+#include "ui/FileErrors.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+#include "ui/IPlatform.h"
+#include "ui/IPrompts.h"
+
+FileBrowser::FileBrowser(DriveList &drive1, FolderList &dir1, FileList &file1, IPrompts &prompts,
+                         IPlatform &platform)
+    : m_drive1(drive1), m_dir1(dir1), m_file1(file1), m_prompts(prompts), m_platform(platform)
+{
+}
+
+void FileBrowser::Drive1_Change(const QString &root)
+{
+    if (m_fallingBack)
+        return;
+    if (!m_platform.driveReady(root)) {
+        m_prompts.msgBox(QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
+                         0, QStringLiteral("Voror"));
+        // Back to the first drive, the root of the system.
+        m_fallingBack = true;
+        m_drive1.setDrive(QDir::rootPath());
+        m_fallingBack = false;
+        m_dir1.setPath(QDir::rootPath());
+        return;
+    }
+    const QString last = m_lastFolder.value(root);
+    if (!last.isEmpty() && m_dir1.setPath(last))
+        return;
+    if (!m_dir1.setPath(root)) {
+        const QFileInfo info(root);
+        const int number = info.exists() ? 70 : 76;
+        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(number), 1,
+                         QStringLiteral("ERROR"));
+    }
+}
+
+void FileBrowser::Dir1_Change(const QString &path)
+{
+    m_file1.setPath(path);
+    QDir::setCurrent(path);
+    m_lastFolder.insert(DriveList::driveOf(path), path);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+class DriveList;
+class FileList;
+class FolderList;
+class IPlatform;
+class IPrompts;
+
+// Keeps the drive, folder and file lists and the process's current folder
+// together.
+class FileBrowser {
+public:
+    FileBrowser(DriveList &drive1, FolderList &dir1, FileList &file1, IPrompts &prompts,
+                IPlatform &platform);
+
+    // A drive was chosen: the folder list moves to the folder last shown on
+    // that drive (its root at first).
+    void Drive1_Change(const QString &root);
+    // A folder was chosen: the file list shows it and it becomes current.
+    void Dir1_Change(const QString &path);
+
+private:
+    DriveList &m_drive1;
+    FolderList &m_dir1;
+    FileList &m_file1;
+    IPrompts &m_prompts;
+    IPlatform &m_platform;
+    QHash<QString, QString> m_lastFolder;   // by drive
+    bool m_fallingBack = false;
+};

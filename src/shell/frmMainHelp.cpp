@@ -1,0 +1,32 @@
+#include "frmMain.h"
+
+#include <QAction>
+
+#include "ClosingProcedure.h"
+#include "about/frmAbout.h"
+#include "preview/HelpCommands.h"
+#include "preview/ShellOpener.h"
+#include "update/UpdateChk.h"
+
+// Wiring of the Help menu: the help file, the maker's pages, the update
+// check and the about box.
+void frmMain::wireHelp()
+{
+    m_shell = std::make_unique<ShellOpener>(m_platform, m_prompts);
+    m_help = std::make_unique<HelpCommands>(m_platform, *m_shell, this);
+    m_update = std::make_unique<UpdateChk>(m_prompts, m_platform, [this] {
+        qint16 cancel = 99;
+        m_closing->Form_Unload(cancel);
+    });
+
+    auto on = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(ui.MMHelpFile, [this] { m_help->MMHelpFile_Click(); });
+    setToolbarCommand(QStringLiteral("help"), [this] { m_help->MMHelpFile_Click(); });
+    on(ui.Homepage, [this] { m_help->Homepage_Click(); });
+    on(ui.Homepage_Voror, [this] { m_help->Homepage_Voror_Click(); });
+    on(ui.HomepageRired, [this] { m_help->HomepageRired_Click(); });
+    on(ui.Chk4update, [this] { m_update->checkupdate(); });
+    on(ui.MMAbout1, [this] { frmAbout::showFor(m_prompts, m_platform, this); });
+}

@@ -1,0 +1,39 @@
+#include "frmMain.h"
+
+#include <QAction>
+
+#include "DocumentState.h"
+#include "editing/PrintCommand.h"
+#include "preview/PreviewCommands.h"
+#include "preview/PreviewPane.h"
+#include "ui/FileList.h"
+#include "ui/RichTextBox.h"
+
+// Wiring of the Run command, the preview pane, View > Refresh and printing.
+void frmMain::wirePreview()
+{
+    m_preview = std::make_unique<PreviewCommands>(*Text1, *m_doc, ui, previewPane(), *this,
+                                                  m_prompts, m_platform);
+    m_print = std::make_unique<PrintCommand>(*m_doc, m_prompts);
+
+    connect(ui.MM_Comple, &QAction::triggered, this, [this] { m_preview->MM_Comple_Click(); });
+    connect(ui.MMPrint, &QAction::triggered, this, [this] { m_print->MMPrint_Click(); });
+    setToolbarCommand(QStringLiteral("run"), [this] { m_preview->MM_Comple_Click(); });
+    setToolbarCommand(QStringLiteral("print"), [this] { m_print->MMPrint_Click(); });
+    setToolbarCommand(QStringLiteral("undo"), [this] { Text1->undo(); });
+    setToolbarCommand(QStringLiteral("redo"), [this] { Text1->redo(); });
+    connect(ui.MM_Refresh, &QAction::triggered, this, [this] {
+        update();
+        Text1->refresh();
+        File1->refresh();
+    });
+    connect(&previewPane(), &PreviewPane::buttonClicked, this,
+            [this](const QString &key) { m_preview->tbToolBar_ButtonClick(key); });
+    connect(&previewPane(), &PreviewPane::windowClosing, this,
+            [this] { m_preview->PreViewWeb_WindowClosing(); });
+}
+
+PreviewPane &frmMain::previewPane()
+{
+    return *static_cast<PreviewPane *>(PreWebFra);
+}

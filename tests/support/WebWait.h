@@ -1,0 +1,24 @@
+#pragma once
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+
+// Runs a script in the page and waits for its result (invalid on time-out).
+inline QVariant evalJs(QWebEnginePage *page, const QString &script, int timeoutMs = 15000)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, timeoutMs);
+    return result;
+}
+
+// Polls a script until it gives `expected` or the time runs out.
+inline bool waitForJs(QWebEnginePage *page, const QString &script, const QVariant &expected,
+                      int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([&] { return evalJs(page, script, 2000) == expected; }, timeoutMs);
+}

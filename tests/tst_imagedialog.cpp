@@ -1,0 +1,344 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "PictureFiles.h"
+#include "TestSupport.h"
+#include "authoring/AuthoringCommands.h"
+#include "authoring/ImageModel.h"
+#include "authoring/imagebox.h"
+#include "shell/DocumentState.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderList.h"
+
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+struct ImageFixture : MainFixture {
+    explicit ImageFixture(const QString &text = QStringLiteral("<HTML>\r\n[old]"))
+    {
+        form->show();
+        editor().setText(text);
+        const int start = int(text.indexOf(QLatin1Char('[')));
+        editor().setSelStart(qMax(0, start));
+        editor().setSelLength(start < 0 ? 0 : 5);
+        ui().MM_InsHtml_Image->trigger();
+    }
+    imagebox *dialog() { return form->authoring().imageForm(); }
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+} // namespace
+
+// The image dialog, its model and the Add a image command.
+class TestImageDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void tagShapes_data();
+    void tagShapes();
+    void joins_data();
+    void joins();
+    void insertThroughDialog_data();
+    void insertThroughDialog();
+    void hyperlinkAnswerStops_data();
+    void hyperlinkAnswerStops();
+    void emptyLocationDoesNothing();
+    void urlBox_data();
+    void urlBox();
+    void pictureFromFileList();
+    void fileThatIsNoPicture();
+    void driveNotReady();
+    void cancelClosesWithoutQuestion();
+    void layoutAndNames();
+};
+
+void TestImageDialog::tagShapes_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("link, size") << "L" << "W" << "H" << "A"
+                                << "<A href=\"L\"><IMG SRC=\"S\" WIDTH=W HEIGHT=H ALT=\"A\"></IMG></A>";
+    QTest::newRow("link, no size") << "L" << "" << "" << "A" << "<A href=\"L\"><IMG SRC=\"S\" ALT=\"A\"></IMG></A>";
+    QTest::newRow("no link, size") << "" << "W" << "H" << "A" << "<IMG SRC=\"S\" WIDTH=W HEIGHT=H ALT=\"A\"></IMG>";
+    QTest::newRow("no link, no size") << "" << "" << "" << "A" << "<IMG SRC=\"S\" ALT=\"A\"></IMG>";
+    QTest::newRow("only a width") << "" << "120" << "" << "A" << "<IMG SRC=\"S\" ALT=\"A\"></IMG>";
+    QTest::newRow("only a height") << "" << "" << "80" << "A" << "<IMG SRC=\"S\" ALT=\"A\"></IMG>";
+    QTest::newRow("empty alternate text") << "" << "" << "" << "" << "<IMG SRC=\"S\" ALT=\"\"></IMG>";
+    QTest::newRow("taken as typed") << "" << "50%" << "x\"y" << "a \"b\" <c>"
+                                    << "<IMG SRC=\"S\" WIDTH=50% HEIGHT=x\"y ALT=\"a \"b\" <c>\"></IMG>";
+}
+
+void TestImageDialog::tagShapes()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, alt);
+    QFETCH(QString, tag);
+    ImageModel m;
+    m.setLocation(QStringLiteral("S"));
+    m.width = width;
+    m.height = height;
+    m.setAlt(alt);
+    QCOMPARE(m.tag(link), tag);
+}
+
+void TestImageDialog::joins_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("root") << "/" << "/pic.gif";
+    QTest::newRow("folder") << "/home/me" << "/home/me/pic.gif";
+    QTest::newRow("drive root") << "C:\\" << "C:\\pic.gif";
+}
+
+void TestImageDialog::joins()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, joined);
+    QCOMPARE(ImageModel::joinPath(folder, QStringLiteral("pic.gif")), joined);
+    ImageModel m;
+    m.fileChosen(folder, QStringLiteral("pic.gif"));
+    QCOMPARE(m.location(), QStringLiteral("File://") + joined);
+}
+
+void TestImageDialog::insertThroughDialog_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("plain") << false << "update"
+                           << "<IMG SRC=\"http://example.com/p.gif\" WIDTH=10 HEIGHT=20 ALT=\"A cat\"></IMG>";
+    QTest::newRow("hyperlink") << true << "Update"
+                               << "<A href=\"http://example.com/\"><IMG SRC=\"http://example.com/p.gif\" WIDTH=10 HEIGHT=20 ALT=\"A cat\"></IMG></A>";
+}
+
+void TestImageDialog::insertThroughDialog()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, title);
+    QFETCH(QString, tag);
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d);
+    QVERIFY(!fx.form->isEnabled());
+    QVERIFY(d->isEnabled());
+    fx.prompts.answerInput(QStringLiteral("http://example.com/p.gif"));
+    d->imagonWEbCMD->click();
+    QCOMPARE(d->ImageLoc->text(), QStringLiteral("http://example.com/p.gif"));
+    QTest::keyClicks(d->WidthTxT, QStringLiteral("10"));
+    QTest::keyClicks(d->HeightTxT, QStringLiteral("20"));
+    QTest::keyClicks(d->ALTTXT, QStringLiteral("A cat"));
+    if (link) {
+        d->Makelink->click();
+        fx.prompts.answerInput(QStringLiteral("http://example.com/"));
+    }
+    // No first: nothing changes and the dialog stays; then Yes.
+    fx.prompts.answerMsgBox(IPrompts::No);
+    d->OkCMD->click();
+    QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\n[old]"));
+    QVERIFY(d->isVisible());
+    if (link)
+        fx.prompts.answerInput(QStringLiteral("http://example.com/"));
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    QTest::keyClick(d, Qt::Key_Return);   // OK is the default button
+    const auto q = fx.prompts.last(Kind::MsgBox);
+    QCOMPARE(q.text, QStringLiteral("Update Html?"));
+    QCOMPARE(q.style, 292);
+    QCOMPARE(q.title, title);
+    if (link) {
+        const auto in = fx.prompts.last(Kind::InputBox);
+        QCOMPARE(in.title, QStringLiteral("Image Hyperlink"));
+        QCOMPARE(in.proposed, QStringLiteral("http://"));
+        QVERIFY(in.text.startsWith(QStringLiteral("Type your Hyperlink here:\r\n\r\nE.g ")));
+        QVERIFY(in.text.endsWith(QStringLiteral("\r\n")));
+    }
+    QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\n") + tag);
+    QCOMPARE(fx.doc().docText(), fx.editor().text());
+    fx.settle();
+    QVERIFY(!fx.dialog());
+    QVERIFY(fx.form->isEnabled());
+}
+
+void TestImageDialog::hyperlinkAnswerStops_data()
+{
+    QTest::addColumn<QString>("answer");   // "<none>" queues nothing
+    QTest::newRow("left at http://") << "http://";
+    QTest::newRow("empty") << "";
+    QTest::newRow("cancelled") << "<none>";
+}
+
+void TestImageDialog::hyperlinkAnswerStops()
+{
+    QFETCH(QString, answer);
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    d->model().setLocation(QStringLiteral("p.gif"));
+    d->Makelink->click();
+    if (answer != QLatin1String("<none>"))
+        fx.prompts.answerInput(answer);
+    d->OkCMD->click();
+    QCOMPARE(fx.prompts.count(Kind::MsgBox), 0);
+    QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\n[old]"));
+    QVERIFY(d->isVisible());
+}
+
+void TestImageDialog::emptyLocationDoesNothing()
+{
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    d->Makelink->click();
+    d->OkCMD->click();
+    QCOMPARE(fx.prompts.asked.size(), 0);
+    QVERIFY(d->isVisible());
+    QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\n[old]"));
+}
+
+void TestImageDialog::urlBox_data()
+{
+    QTest::addColumn<QString>("answer");   // "<none>" queues nothing
+    QTest::addColumn<QString>("location");
+    QTest::newRow("typed") << "www.example.com/a b.jpg" << "www.example.com/a b.jpg";
+    QTest::newRow("cancelled") << "<none>" << "File:///before.gif";
+    QTest::newRow("emptied") << "" << "File:///before.gif";
+}
+
+void TestImageDialog::urlBox()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, location);
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    d->model().setLocation(QStringLiteral("File:///before.gif"));
+    if (answer != QLatin1String("<none>"))
+        fx.prompts.answerInput(answer);
+    d->imagonWEbCMD->click();
+    const auto q = fx.prompts.last(Kind::InputBox);
+    QCOMPARE(q.title, QStringLiteral("Picture On the web"));
+    QCOMPARE(q.proposed, QStringLiteral("File:///before.gif"));
+    QVERIFY(q.text.startsWith(QStringLiteral("Please type the adrress of your picture\r\n\r\nE.g ")));
+    QCOMPARE(d->model().location(), location);
+    QCOMPARE(d->ImageLoc->text(), location);
+    QVERIFY(d->PreviewPic->pixmap().isNull());
+}
+
+void TestImageDialog::pictureFromFileList()
+{
+    QTemporaryDir folder;
+    QVERIFY(pictures::write(folder.filePath(QStringLiteral("cat.GIF")), pictures::gif()));
+    QVERIFY(pictures::write(folder.filePath(QStringLiteral("notes.txt")), "text"));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    QCOMPARE(d->File1->path(), QDir(folder.path()).absolutePath());
+    QCOMPARE(d->File1->fileNames(), QStringList{QStringLiteral("cat.GIF")});
+    d->File1_Click(QStringLiteral("cat.GIF"));
+    QCOMPARE(d->ImageLoc->text(), QStringLiteral("File://") + d->File1->path() + QStringLiteral("/cat.GIF"));
+    QVERIFY(!d->PreviewPic->pixmap().isNull());
+    QVERIFY(d->PreviewPic->hasScaledContents());
+}
+
+void TestImageDialog::fileThatIsNoPicture()
+{
+    // Chosen behaviour: the preview is emptied, the location keeps what
+    // it held, and nothing is asked.
+    QTemporaryDir folder;
+    QVERIFY(pictures::write(folder.filePath(QStringLiteral("good.gif")), pictures::gif()));
+    QVERIFY(pictures::write(folder.filePath(QStringLiteral("broken.jpg")), "not a picture"));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    d->File1_Click(QStringLiteral("good.gif"));
+    const QString before = d->ImageLoc->text();
+    d->File1_Click(QStringLiteral("broken.jpg"));
+    QCOMPARE(d->ImageLoc->text(), before);
+    QCOMPARE(d->model().location(), before);
+    QVERIFY(d->PreviewPic->pixmap().isNull());
+    QCOMPARE(fx.prompts.asked.size(), 0);
+}
+
+void TestImageDialog::driveNotReady()
+{
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Drive1->count() > 0);
+    QCOMPARE(d->Drive1->itemText(0), QStringLiteral("/"));
+    d->Drive1_Change(QStringLiteral("/no/such/drive"));
+    const auto q = fx.prompts.last(Kind::MsgBox);
+    QCOMPARE(q.text, QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."));
+    QCOMPARE(q.style, 0);
+    QCOMPARE(q.title, QStringLiteral("Voror"));
+    QCOMPARE(d->Drive1->drive(), QStringLiteral("/"));
+    QCOMPARE(d->Dir1->path(), QStringLiteral("/"));
+    QCOMPARE(d->File1->path(), QStringLiteral("/"));
+}
+
+void TestImageDialog::cancelClosesWithoutQuestion()
+{
+    ImageFixture fx;
+    fx.dialog()->WidthTxT->setText(QStringLiteral("5"));
+    fx.dialog()->CancelCMD->click();
+    fx.settle();
+    QVERIFY(!fx.dialog());
+    QVERIFY(fx.form->isEnabled());
+    QCOMPARE(fx.prompts.asked.size(), 0);
+    // Each opening starts afresh.
+    fx.ui().MM_InsHtml_Image->trigger();
+    QCOMPARE(fx.dialog()->WidthTxT->text(), QString());
+    QVERIFY(!fx.dialog()->Makelink->isChecked());
+    QVERIFY(!fx.dialog()->model().showhyerlink);
+    QTest::keyClick(fx.dialog(), Qt::Key_Escape);
+    fx.settle();
+    QVERIFY(!fx.dialog());
+}
+
+void TestImageDialog::layoutAndNames()
+{
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QCOMPARE(d->windowTitle(), QStringLiteral("Image"));
+    QCOMPARE(d->parentWidget(), fx.form.get());
+    QCOMPARE(d->File1->pattern(), QStringLiteral("*.JPG;*.JPEG;*.jif;*.gif"));
+    QCOMPARE(d->Dir1->path(), QDir::currentPath());
+    QCOMPARE(d->LocationFrame->title(), QStringLiteral("Image Location"));
+    QCOMPARE(d->SizeFrame->title(), QStringLiteral("Image Size"));
+    QCOMPARE(d->Frame3->title(), QStringLiteral("&Alternate Image Description"));
+    QCOMPARE(d->imagonWEbCMD->text(), QStringLiteral("&Url"));
+    QCOMPARE(d->widthlab->text(), QStringLiteral("&Width:"));
+    QCOMPARE(d->widthlab->buddy(), d->WidthTxT);
+    QCOMPARE(d->HeightLab->text(), QStringLiteral("&Height:"));
+    QCOMPARE(d->HeightLab->buddy(), d->HeightTxT);
+    // Clicks on the labels and the frame put the focus into their boxes.
+    const struct { QWidget *clicked; QWidget *focused; } clicks[] = {
+        {d->widthlab, d->WidthTxT}, {d->HeightLab, d->HeightTxT}, {d->Frame3, d->ALTTXT}};
+    for (const auto &c : clicks) {
+        QTest::mouseClick(c.clicked, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(d->focusWidget(), c.focused);
+    }
+    QCOMPARE(d->Makelink->text(), QStringLiteral("Hyper&link Image "));
+    QVERIFY(d->Makelink->toolTip().startsWith(QStringLiteral("This Option Makes Your Image a HyperLink e.g \"")));
+    QCOMPARE(d->OkCMD->text(), QStringLiteral("&Ok"));
+    QVERIFY(d->OkCMD->isDefault());
+    QCOMPARE(d->CancelCMD->text(), QStringLiteral("&Cancel"));
+    QVERIFY(d->ImageLoc->isReadOnly());
+    QCOMPARE(d->ALTTXT->maxLength(), 60);
+    d->model().setAlt(QString(70, QLatin1Char('x')));
+    QCOMPARE(d->model().alt().size(), 60);
+    QCOMPARE(d->PreviewPic->geometry(), QRect(128, 8, 313, 209));
+    QCOMPARE(d->OkCMD->pos(), QPoint(448, 8));
+    // Every named control of the dialog (Qt's own inner parts aside).
+    for (QWidget *w : d->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+}
+
+QTEST_MAIN(TestImageDialog)
+#include "tst_imagedialog.moc"
