@@ -56,11 +56,9 @@ struct Reference {
     {
         if (to > from)
             return colours.at(to - 1);
-        if (from == 0 || text.at(from - 1) == QLatin1Char('\n')) {
-            if (from < text.size() && text.at(from) != QLatin1Char('\r'))
-                return colours.at(from);
-        }
-        return from > 0 ? colours.at(from - 1) : 0;
+        if (from == 0)
+            return !text.isEmpty() && text.at(0) != QLatin1Char('\r') ? colours.at(0) : 0;
+        return colours.at(from - 1);
     }
     static QString crlf(const QString &s)
     {
@@ -393,15 +391,15 @@ void TestTextDocument::insertedTextColour()
 {
     TextDocument d;
     d.setText(QStringLiteral("ab\r\ncd"));
-    d.colourSpans({{0, 2, 11u}, {4, 2, 22u}});
+    d.colourSpans({{0, 2, 11u}, {2, 2, 15u}, {4, 2, 22u}});
     // After a character: its colour.
     d.setSelStart(2);
     d.replaceSelection(QStringLiteral("x"));
     QCOMPARE(d.colourAt(2), 11u);
-    // At a line's start: the first character of the line.
+    // At a line's start: the colour of the line break before it.
     d.setSelStart(5);
     d.replaceSelection(QStringLiteral("y"));
-    QCOMPARE(d.colourAt(5), 22u);
+    QCOMPARE(d.colourAt(5), 15u);
     // A pending colour wins, once.
     d.setSelColor(33u);
     d.replaceSelection(QStringLiteral("z"));
@@ -583,8 +581,14 @@ void TestTextDocument::randomAgainstReference()
                 ref.setSelection(a, a);
             }
             d.endCommand();
-            if (--ref.depth == 0)
+            if (--ref.depth == 0) {
+                // Redo puts the caret where the command left it.
+                if (ref.stepOpen && ref.done > 0) {
+                    ref.steps[ref.done - 1].anchorAfter = ref.anchor;
+                    ref.steps[ref.done - 1].caretAfter = ref.caret;
+                }
                 ref.stepOpen = false;
+            }
             break;
         }
         case 8: {

@@ -48,6 +48,9 @@ public:
 
     qint64 length() const { return m_tree.total().key(); }   // editor units
     qint64 byteCount() const { return m_tree.total().bytes; }
+    // Every character is ASCII exactly when each takes one byte and one
+    // UTF-16 unit.
+    bool isAscii() const { return m_tree.total().bytes == m_tree.total().units; }
     int lineCount() const { return int(m_tree.total().lines) + 1; }
 
     // Text in editor units: breaks come out as CR LF. Equal to

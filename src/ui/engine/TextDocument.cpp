@@ -78,13 +78,14 @@ quint32 TextDocument::insertColour(int from, int to) const
 {
     if (to > from)
         return m_colours.at(to - 1);
-    if (from == 0 || m_buffer.charAt(from - 1) == QLatin1Char('\n')) {
-        // At a line's start: the colour of the line's first character.
-        const QChar next = m_buffer.charAt(from);
-        if (!next.isNull() && next != QLatin1Char('\r'))
-            return m_colours.at(from);
+    // The colour of the character before, a line break included: text typed
+    // at a line's start carries on the colour of the line before it. At the
+    // very start, that of the first character.
+    if (from == 0) {
+        const QChar next = m_buffer.charAt(0);
+        return !next.isNull() && next != QLatin1Char('\r') ? m_colours.at(0) : 0;
     }
-    return from > 0 ? m_colours.at(from - 1) : 0;
+    return m_colours.at(from - 1);
 }
 
 void TextDocument::replaceSelection(const QString &text, bool typing)
@@ -207,8 +208,15 @@ void TextDocument::endCommand()
 {
     if (m_depth == 0)
         return;
-    if (--m_depth == 0)
-        m_stepOpen = false;
+    if (--m_depth != 0)
+        return;
+    // Redo puts the caret where the command left it, moves after its last
+    // edit included.
+    if (m_stepOpen && m_done > 0) {
+        m_steps[size_t(m_done - 1)].anchorAfter = m_anchor;
+        m_steps[size_t(m_done - 1)].caretAfter = m_caret;
+    }
+    m_stepOpen = false;
 }
 
 void TextDocument::clearUndo()

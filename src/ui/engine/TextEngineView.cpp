@@ -34,6 +34,16 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("Text"));
+    // Black on white whatever the desktop theme, so that the colours of the
+    // markup read as designed; the rest of the window follows the theme.
+    QPalette pal = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, Qt::white);
+        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? QColor(120, 120, 120) : QColor(Qt::black));
+        pal.setColor(g, QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+        pal.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(pal);
     m_doc.edited = [this](int at, int removed, int added) { onEdited(at, removed, added); };
     m_doc.selectionChanged = [this] { onSelectionChanged(); };
     m_doc.recoloured = [this](int from, int to) {
@@ -193,6 +203,9 @@ FileError TextEngineView::loadFile(const QString &path)
     if (!err.ok())
         return err;
     m_format = format;
+    // A file of plain ASCII reads the same in every encoding the program
+    // writes, so it has none of its own yet.
+    m_encodingSettled = format.encoding != TextFileFormat::Encoding::Utf8 || !m_doc.buffer().isAscii();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     m_desiredX = -1;
@@ -208,6 +221,18 @@ FileError TextEngineView::saveFile(const QString &path)
 void TextEngineView::useUtf8ForSaving()
 {
     m_format.encoding = TextFileFormat::Encoding::Utf8;
+    m_encodingSettled = true;
+}
+
+void TextEngineView::useNewDocumentFormat()
+{
+    m_format = TextFileFormat();
+    m_encodingSettled = false;
+}
+
+void TextEngineView::setSaveEncoding(TextFileFormat::Encoding encoding)
+{
+    m_format.encoding = encoding;
 }
 
 // ---- font, focus, placement -----------------------------------------------------
@@ -528,6 +553,9 @@ bool TextEngineView::focusNextPrevChild(bool)
 
 void TextEngineView::setOverwriteMode(bool on)
 {
+    if (m_overwrite == on)
+        return;
     m_overwrite = on;
     viewport()->update();
+    emit overwriteModeChanged(on);
 }

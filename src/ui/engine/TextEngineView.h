@@ -48,6 +48,9 @@ public:
     FileError loadFile(const QString &path) override;
     FileError saveFile(const QString &path) override;
     void useUtf8ForSaving() override;
+    void useNewDocumentFormat() override;
+    bool encodingSettled() const override { return m_encodingSettled; }
+    void setSaveEncoding(TextFileFormat::Encoding encoding) override;
     const TextFileFormat &fileFormat() const { return m_format; }
 
     void setFont(const QString &name, double pointSize) override;
@@ -80,6 +83,12 @@ public:
     const TextDocument &doc() const { return m_doc; }
     bool overwriteMode() const { return m_overwrite; }
     void setOverwriteMode(bool on);
+
+signals:
+    // The Insert key (or setOverwriteMode) switched overwrite mode.
+    void overwriteModeChanged(bool overwrite);
+
+public:
     // Line breaks in any style as '\n' (the form setSelText stores).
     static QString toWidgetBreaks(const QString &text);
     // The engine keeps no copy of its text: reads always come from the document.
@@ -158,6 +167,7 @@ private:
     TextDocument m_doc;
     EditorEvents m_events;
     TextFileFormat m_format;
+    bool m_encodingSettled = false;   // read from a file or chosen by the user
     QString m_fontName;
     double m_fontSize = 0;
     int m_lineHeight = 16;
