@@ -1,0 +1,308 @@
+// The text engine's editing area (TextEngineView) side by side with the
+// current one (RichTextBox), on the user's paths. Each measurement runs in a
+// process of its own, so that its peak memory is its own.
+//
+//   bench_engine                      every measurement, both widgets, a table
+//   bench_engine load <MB> <widget>   open a generated HTML file to the first painted page
+//   bench_engine type <what> <widget> CPU per key typed in the middle (1K, 50M, 100M, line5M)
+//   bench_engine paste <widget>       paste 4 MB into one line and colour it as Ctrl+V does
+//   bench_engine page <widget>        Page Down through 50 MB: time per page, memory growth
+//   bench_engine save <widget>        save 50 MB
+//   bench_engine find <widget>        find a word near the end of 50 MB
+// widget: engine or rich
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "colouring/ColorScheme.h"
+#include "colouring/RangeColourer.h"
+#include "editing/FindCommands.h"
+#include "ui/ScriptedPrompts.h"
+#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+double currentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+double cpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+struct Widget {
+    std::unique_ptr<QAbstractScrollArea> owner;
+    IEditor *editor = nullptr;
+    QWidget *keys = nullptr;   // where key events go
+};
+
+Widget make(const QByteArray &which)
+{
+    Widget w;
+    if (which == "engine") {
+        auto *v = new TextEngineView;
+        w.owner.reset(v);
+        w.editor = v;
+    } else {
+        auto *r = new RichTextBox;
+        w.owner.reset(r);
+        w.editor = r;
+    }
+    w.keys = w.owner.get();
+    w.owner->resize(1000, 700);
+    w.owner->show();
+    settle();
+    return w;
+}
+
+void paintNow(Widget &w)
+{
+    w.owner->viewport()->repaint();
+}
+
+QString writeHtml(QTemporaryDir &dir, qint64 bytes, const QString &name = QStringLiteral("big.html"))
+{
+    const QString path = dir.filePath(name);
+    bench::writeFile(path, bench::html(bytes));
+    return path;
+}
+
+int load(double mb, const QByteArray &which)
+{
+    QTemporaryDir dir;
+    const QString path = writeHtml(dir, qint64(mb * 1024 * 1024));
+    Widget w = make(which);
+    const double before = currentMiB();
+    QElapsedTimer t;
+    t.start();
+    const FileError err = w.editor->loadFile(path);
+    paintNow(w);
+    const double s = t.nsecsElapsed() / 1e9;
+    if (!err.ok())
+        return 1;
+    std::printf("load %g MB to first paint [%s]: %.3f s, peak %.0f MiB (%.0f before loading)\n", mb,
+                which.constData(), s, bench::peakMiB(), before);
+    return 0;
+}
+
+// A document of `what`: 1K, 50M, 100M HTML, or line5M (one 5 MB line).
+QString makeDocument(QTemporaryDir &dir, const QByteArray &what)
+{
+    if (what == "line5M") {
+        QByteArray line = bench::html(5 * 1024 * 1024);
+        line.replace("\r\n", " ");
+        const QString path = dir.filePath(QStringLiteral("line.html"));
+        bench::writeFile(path, line);
+        return path;
+    }
+    const qint64 bytes = what.endsWith('K') ? what.chopped(1).toLongLong() * 1024
+                                             : what.chopped(1).toLongLong() * 1024 * 1024;
+    return writeHtml(dir, bytes);
+}
+
+int type(const QByteArray &what, const QByteArray &which)
+{
+    QTemporaryDir dir;
+    const QString path = makeDocument(dir, what);
+    Widget w = make(which);
+    w.editor->loadFile(path);
+    w.editor->setFocus();
+    w.editor->setSelStart(w.editor->length() / 2);
+    paintNow(w);
+    settle();
+    QTest::keyClicks(w.keys, QStringLiteral("abc"));
+    paintNow(w);
+    QList<double> key, paint;
+    for (int i = 0; i < 300; ++i) {
+        const double c0 = cpuSeconds();
+        QTest::keyClick(w.keys, char('a' + i % 26));
+        const double c1 = cpuSeconds();
+        paintNow(w);
+        key << (c1 - c0) * 1e3;
+        paint << (cpuSeconds() - c1) * 1e3;
+    }
+    std::printf("key in the middle of %s [%s]: %.3f ms CPU for the key, %.3f ms for the repaint (medians)\n",
+                what.constData(), which.constData(), median(key), median(paint));
+    return 0;
+}
+
+int paste(const QByteArray &which)
+{
+    QTemporaryDir dir;
+    Widget w = make(which);
+    ColorScheme scheme;
+    scheme.SetColorScheme(-1);
+    const QString loaded;
+    RangeColourer colourer(*w.editor, scheme, loaded);
+    w.editor->setText(QStringLiteral("<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n</HTML>\r\n"));
+    QByteArray line = bench::html(4 * 1024 * 1024);
+    line.replace("\r\n", " ");
+    const QString text = QString::fromUtf8(line);
+    w.editor->setSelStart(16);
+    paintNow(w);
+    QElapsedTimer t;
+    t.start();
+    // As Ctrl+V in an HTML document does it.
+    const int s = w.editor->selStart();
+    w.editor->setSelText(QString());
+    w.editor->setSelText(text);
+    const double inserted = t.nsecsElapsed() / 1e9;
+    colourer.ColorRange(s, w.editor->selStart(), 0);
+    const double coloured = t.nsecsElapsed() / 1e9;
+    paintNow(w);
+    std::printf("paste 4 MB on one line, coloured [%s]: %.3f s (insert %.3f, colour %.3f, paint %.3f), peak %.0f MiB\n",
+                which.constData(), t.nsecsElapsed() / 1e9, inserted, coloured - inserted,
+                t.nsecsElapsed() / 1e9 - coloured, bench::peakMiB());
+    return 0;
+}
+
+int page(const QByteArray &which)
+{
+    QTemporaryDir dir;
+    const QString path = writeHtml(dir, qint64(50) * 1024 * 1024);
+    Widget w = make(which);
+    w.editor->loadFile(path);
+    w.editor->setFocus();
+    w.editor->setSelStart(0);
+    paintNow(w);
+    settle();
+    // Warm up, then page on and watch time and resident memory.
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(w.keys, Qt::Key_PageDown);
+        paintNow(w);
+    }
+    const double startMiB = currentMiB();
+    QList<double> ms;
+    const int pages = 3000;
+    QList<double> cpu;
+    for (int i = 0; i < pages; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double c0 = cpuSeconds();
+        QTest::keyClick(w.keys, Qt::Key_PageDown);
+        paintNow(w);
+        cpu << (cpuSeconds() - c0) * 1e3;
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("Page Down in 50 MB [%s]: %.3f ms a page, %.3f ms CPU (medians of %d), resident %+.1f MiB over them\n",
+                which.constData(), median(ms), median(cpu), pages, currentMiB() - startMiB);
+    return 0;
+}
+
+int save(const QByteArray &which)
+{
+    QTemporaryDir dir;
+    const QString path = writeHtml(dir, qint64(50) * 1024 * 1024);
+    Widget w = make(which);
+    w.editor->loadFile(path);
+    QList<double> s;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        w.editor->saveFile(dir.filePath(QStringLiteral("out.html")));
+        s << t.nsecsElapsed() / 1e9;
+    }
+    QFile a(path), b(dir.filePath(QStringLiteral("out.html")));
+    const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    std::printf("save 50 MB [%s]: %.3f s (median of 3), bytes %s\n", which.constData(), median(s),
+                same ? "identical" : "DIFFERENT");
+    return 0;
+}
+
+int find(const QByteArray &which)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = bench::html(qint64(50) * 1024 * 1024);
+    bytes.insert(bytes.size() - 20, "lastneedleword");
+    const QString path = dir.filePath(QStringLiteral("f.html"));
+    bench::writeFile(path, bytes);
+    Widget w = make(which);
+    w.editor->loadFile(path);
+    // The program's own Find, searching from the start.
+    ScriptedPrompts prompts;
+    FindCommands finder(*w.editor, prompts);
+    finder.FindText = QStringLiteral("LASTNEEDLEWORD");
+    QElapsedTimer t;
+    t.start();
+    finder.FindFrom(1);
+    std::printf("find near the end of 50 MB [%s]: %.1f ms (%s)\n", which.constData(), t.nsecsElapsed() / 1e6,
+                finder.FindPos > 0 ? "found" : "NOT FOUND");
+    return 0;
+}
+
+int all(const char *self)
+{
+    const QList<QStringList> runs = {
+        {"load", "50"}, {"load", "100"}, {"type", "1K"}, {"type", "50M"}, {"type", "100M"},
+        {"type", "line5M"}, {"paste"}, {"page"}, {"save"}, {"find"}};
+    for (const QStringList &r : runs) {
+        for (const char *which : {"engine", "rich"}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QString::fromLocal8Bit(self), QStringList(r) << QString::fromLatin1(which));
+            p.waitForFinished(-1);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QByteArray mode = argc > 1 ? argv[1] : "";
+    const QByteArray which = argc > 1 ? argv[argc - 1] : "";
+    if (mode.isEmpty())
+        return all(argv[0]);
+    if (mode == "load" && argc == 4)
+        return load(QByteArray(argv[2]).toDouble(), which);
+    if (mode == "type" && argc == 4)
+        return type(argv[2], which);
+    if (mode == "paste")
+        return paste(which);
+    if (mode == "page")
+        return page(which);
+    if (mode == "save")
+        return save(which);
+    if (mode == "find")
+        return find(which);
+    std::fprintf(stderr, "usage: see the top of bench_engine.cpp\n");
+    return 2;
+}

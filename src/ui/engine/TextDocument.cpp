@@ -1,0 +1,267 @@
+#include "TextDocument.h"
+
+TextDocument::TextDocument()
+{
+    m_colours.reset(0);
+}
+
+QString TextDocument::textRange(int start, int count) const
+{
+    if (count <= 0 || start >= length())
+        return QString();
+    if (start < 0) {
+        count += start;
+        start = 0;
+    }
+    return m_buffer.text(start, count);
+}
+
+void TextDocument::loadUtf8(const QByteArray &bytes, qsizetype from)
+{
+    // Built aside first: running out of memory half way leaves the
+    // document as it was.
+    TextBuffer buffer;
+    buffer.setUtf8(bytes, from);
+    ColourRuns colours;
+    colours.reset(buffer.length());
+    m_buffer = std::move(buffer);
+    m_colours = std::move(colours);
+    clearUndo();
+    m_pending.reset();
+    if (edited)
+        edited(0, -1, length());
+    moveSelection(0, 0);
+}
+
+void TextDocument::setText(const QString &text)
+{
+    const quint32 colour = m_pending ? *m_pending : insertColour(m_caret, m_caret);
+    if (m_depth == 0)
+        m_stepOpen = false;
+    replace(0, length(), text, colour, false);
+    if (m_depth == 0)
+        m_stepOpen = false;
+    m_pending.reset();
+    moveSelection(0, 0);
+    if (!m_steps.empty() && m_done > 0) {
+        m_steps[size_t(m_done - 1)].anchorAfter = 0;
+        m_steps[size_t(m_done - 1)].caretAfter = 0;
+    }
+}
+
+// ---- selection --------------------------------------------------------------
+
+void TextDocument::moveSelection(int anchor, int caret)
+{
+    const bool moved = anchor != m_anchor || caret != m_caret;
+    m_anchor = anchor;
+    m_caret = caret;
+    if (moved && selectionChanged)
+        selectionChanged();
+}
+
+void TextDocument::setSelection(int anchor, int caret)
+{
+    m_pending.reset();
+    const int a = snap(qBound(0, anchor, length()), anchor > caret);
+    const int c = snap(qBound(0, caret, length()), caret > anchor);
+    moveSelection(a, c);
+}
+
+void TextDocument::setSelLength(int len)
+{
+    const int start = selStart();
+    setSelection(start, qBound(start, start + qMax(0, len), length()));
+}
+
+quint32 TextDocument::insertColour(int from, int to) const
+{
+    if (to > from)
+        return m_colours.at(to - 1);
+    // The colour of the character before, a line break included: text typed
+    // at a line's start carries on the colour of the line before it. At the
+    // very start, that of the first character.
+    if (from == 0) {
+        const QChar next = m_buffer.charAt(0);
+        return !next.isNull() && next != QLatin1Char('\r') ? m_colours.at(0) : 0;
+    }
+    return m_colours.at(from - 1);
+}
+
+void TextDocument::replaceSelection(const QString &text, bool typing)
+{
+    const int from = selStart(), to = selEnd();
+    const quint32 colour = m_pending ? *m_pending : insertColour(from, to);
+    replace(from, to, text, colour, typing);
+}
+
+void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs)
+{
+    ColourRuns::Runs r = m_colours.remove(at, at + units);
+    TextBuffer::Pieces p = m_buffer.remove(at, at + units);
+    if (runs)
+        *runs = std::move(r);
+    if (pieces)
+        *pieces = std::move(p);
+}
+
+void TextDocument::replace(int from, int to, const QString &text, quint32 colour, bool typing)
+{
+    const int anchorBefore = m_anchor, caretBefore = m_caret;
+    Change ch;
+    ch.at = from;
+    takeOut(from, to - from, &ch.removed, &ch.removedRuns);
+    ch.inserted = m_buffer.insert(from, text);
+    const qint64 added = TextBuffer::keyOf(ch.inserted);
+    m_colours.insert(from, added, colour);
+    if (ch.removed.empty() && ch.inserted.empty()) {
+        moveSelection(from, from);
+        return;
+    }
+    m_pending.reset();
+
+    // Record the change: joined to the open command's step, to the typing
+    // just before it, or as a step of its own.
+    m_steps.resize(size_t(m_done));
+    Step *last = m_steps.empty() ? nullptr : &m_steps.back();
+    const bool joinCommand = m_depth > 0 && m_stepOpen && last;
+    bool joinTyping = false;
+    if (!joinCommand && typing && m_depth == 0 && last && last->typing && last->changes.size() == 1
+        && ch.removed.empty()) {
+        Change &prev = last->changes.back();
+        joinTyping = prev.at + TextBuffer::keyOf(prev.inserted) == from;
+    }
+    if (joinTyping) {
+        Change &prev = last->changes.back();
+        prev.inserted.insert(prev.inserted.end(), ch.inserted.begin(), ch.inserted.end());
+    } else if (joinCommand) {
+        last->changes.push_back(std::move(ch));
+    } else {
+        Step s;
+        s.anchorBefore = anchorBefore;
+        s.caretBefore = caretBefore;
+        s.typing = typing && m_depth == 0 && ch.removed.empty();
+        s.changes.push_back(std::move(ch));
+        m_steps.push_back(std::move(s));
+        last = &m_steps.back();
+        m_stepOpen = m_depth > 0;
+    }
+    m_done = int(m_steps.size());
+    if (edited)
+        edited(from, to - from, int(added));
+    moveSelection(from + int(added), from + int(added));
+    last->anchorAfter = m_anchor;
+    last->caretAfter = m_caret;
+}
+
+// ---- colour -------------------------------------------------------------------
+
+void TextDocument::setSelColor(quint32 colour)
+{
+    if (selLength() == 0) {
+        m_pending = colour;
+        return;
+    }
+    m_colours.set(selStart(), selEnd(), colour);
+    if (recoloured)
+        recoloured(selStart(), selEnd());
+}
+
+void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
+{
+    const qint64 total = length();
+    qint64 lo = total, hi = 0;
+    std::vector<ColourRuns::Span> runs;
+    runs.reserve(size_t(spans.size()));
+    for (const ColourSpan &sp : spans) {
+        const qint64 from = qBound<qint64>(0, qint64(sp.start), total);
+        const qint64 to = qBound<qint64>(0, qint64(sp.start) + sp.length, total);
+        if (to <= from)
+            continue;
+        runs.push_back({from, to, sp.colour});
+        lo = qMin(lo, from);
+        hi = qMax(hi, to);
+    }
+    m_colours.paint(runs);
+    if (hi > lo && recoloured)
+        recoloured(int(lo), int(hi));
+}
+
+// ---- lines ----------------------------------------------------------------------
+
+int TextDocument::lineFromChar(int index) const
+{
+    if (index < 0)
+        return lineOf(selStart());
+    return lineOf(snap(qMin(index, length()), false));
+}
+
+// ---- undo -----------------------------------------------------------------------
+
+void TextDocument::beginCommand()
+{
+    if (m_depth++ == 0)
+        m_stepOpen = false;
+}
+
+void TextDocument::endCommand()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth != 0)
+        return;
+    // Redo puts the caret where the command left it, moves after its last
+    // edit included.
+    if (m_stepOpen && m_done > 0) {
+        m_steps[size_t(m_done - 1)].anchorAfter = m_anchor;
+        m_steps[size_t(m_done - 1)].caretAfter = m_caret;
+    }
+    m_stepOpen = false;
+}
+
+void TextDocument::clearUndo()
+{
+    m_steps.clear();
+    m_done = 0;
+    m_stepOpen = false;
+}
+
+void TextDocument::undo()
+{
+    if (!canUndo())
+        return;
+    m_stepOpen = false;
+    Step &s = m_steps[size_t(--m_done)];
+    for (auto it = s.changes.rbegin(); it != s.changes.rend(); ++it) {
+        Change &ch = *it;
+        const qint64 added = TextBuffer::keyOf(ch.inserted);
+        takeOut(ch.at, added, nullptr, &ch.insertedRuns);
+        m_buffer.insertPieces(ch.at, ch.removed);
+        m_colours.insertRuns(ch.at, ch.removedRuns);
+        if (edited)
+            edited(int(ch.at), int(added), int(TextBuffer::keyOf(ch.removed)));
+    }
+    m_pending.reset();
+    moveSelection(s.anchorBefore, s.caretBefore);
+}
+
+void TextDocument::redo()
+{
+    if (!canRedo())
+        return;
+    m_stepOpen = false;
+    Step &s = m_steps[size_t(m_done++)];
+    for (Change &ch : s.changes) {
+        const qint64 removed = TextBuffer::keyOf(ch.removed);
+        takeOut(ch.at, removed, nullptr, &ch.removedRuns);
+        m_buffer.insertPieces(ch.at, ch.inserted);
+        if (ch.insertedRuns.empty())
+            m_colours.insert(ch.at, TextBuffer::keyOf(ch.inserted), 0);
+        else
+            m_colours.insertRuns(ch.at, ch.insertedRuns);
+        if (edited)
+            edited(int(ch.at), int(removed), int(TextBuffer::keyOf(ch.inserted)));
+    }
+    m_pending.reset();
+    moveSelection(s.anchorAfter, s.caretAfter);
+}

@@ -1,0 +1,233 @@
+#include "TextEngineAccessible.h"
+
+#include <QTextBoundaryFinder>
+
+#include "TextEngineView.h"
+
+namespace {
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TextEngineView") && object && object->isWidgetType())
+        return new TextEngineAccessible(static_cast<TextEngineView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TextEngineAccessible::TextEngineAccessible(TextEngineView *view)
+    : QAccessibleWidget(view, QAccessible::EditableText)
+{
+}
+
+void TextEngineAccessible::install()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(factory);
+        installed = true;
+    }
+}
+
+TextEngineView *TextEngineAccessible::view() const
+{
+    return static_cast<TextEngineView *>(widget());
+}
+
+void *TextEngineAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QAccessible::State TextEngineAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = true;
+    s.multiLine = true;
+    s.selectableText = true;
+    s.focusable = true;
+    return s;
+}
+
+QString TextEngineAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value) {
+        // Large texts are read piece by piece through the text interface.
+        const int n = view()->length();
+        return n <= 1 << 20 ? view()->text() : view()->textRange(0, 1 << 20);
+    }
+    return QAccessibleWidget::text(t);
+}
+
+void TextEngineAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex == 0 && view()->selLength() > 0) {
+        *startOffset = view()->selStart();
+        *endOffset = view()->selStart() + view()->selLength();
+    }
+}
+
+int TextEngineAccessible::selectionCount() const
+{
+    return view()->selLength() > 0 ? 1 : 0;
+}
+
+void TextEngineAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void TextEngineAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        view()->setSelStart(view()->doc().caret());
+}
+
+void TextEngineAccessible::setSelection(int, int startOffset, int endOffset)
+{
+    view()->document()->setSelection(startOffset, endOffset);
+}
+
+int TextEngineAccessible::cursorPosition() const
+{
+    return view()->doc().caret();
+}
+
+void TextEngineAccessible::setCursorPosition(int position)
+{
+    view()->setSelStart(position);
+}
+
+QString TextEngineAccessible::text(int startOffset, int endOffset) const
+{
+    return view()->textRange(startOffset, endOffset - startOffset);
+}
+
+QString TextEngineAccessible::lineAround(int offset, int *start, int *end) const
+{
+    const TextDocument &d = view()->doc();
+    const int line = d.lineOf(qBound(0, offset, d.length()));
+    *start = d.lineStart(line);
+    *end = line + 1 < d.lineCount() ? d.lineStart(line + 1) : d.length();
+    return d.textRange(*start, *end - *start);
+}
+
+QString TextEngineAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = -1;
+    const int n = characterCount();
+    if (offset < 0 || offset > n)
+        return QString();
+    if (offset == n && boundaryType != QAccessible::LineBoundary)
+        return QString();
+    if (boundaryType == QAccessible::NoBoundary) {
+        *startOffset = 0;
+        *endOffset = n;
+        return text(0, n);
+    }
+    int ls, le;
+    const QString line = lineAround(offset, &ls, &le);
+    if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary) {
+        *startOffset = ls;
+        *endOffset = le;
+        return line;
+    }
+    QTextBoundaryFinder::BoundaryType type = QTextBoundaryFinder::Grapheme;
+    if (boundaryType == QAccessible::WordBoundary)
+        type = QTextBoundaryFinder::Word;
+    else if (boundaryType == QAccessible::SentenceBoundary)
+        type = QTextBoundaryFinder::Sentence;
+    // Within the line (bounded around the offset for very long lines).
+    const int from = qMax(ls, offset - 4096), to = qMin(le, offset + 4096);
+    const QString piece = view()->textRange(from, to - from);
+    QTextBoundaryFinder finder(type, piece);
+    finder.setPosition(offset - from);
+    int s = finder.isAtBoundary() ? offset - from : finder.toPreviousBoundary();
+    if (s < 0)
+        s = 0;
+    finder.setPosition(s);
+    int e = finder.toNextBoundary();
+    if (e < 0)
+        e = int(piece.size());
+    *startOffset = from + s;
+    *endOffset = from + e;
+    return piece.mid(s, e - s);
+}
+
+QString TextEngineAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                               int *startOffset, int *endOffset) const
+{
+    int s, e;
+    textAtOffset(offset, boundaryType, &s, &e);
+    if (s <= 0) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    return textAtOffset(s - 1, boundaryType, startOffset, endOffset);
+}
+
+QString TextEngineAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                              int *startOffset, int *endOffset) const
+{
+    int s, e;
+    textAtOffset(offset, boundaryType, &s, &e);
+    if (e < 0 || e >= characterCount()) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    return textAtOffset(e, boundaryType, startOffset, endOffset);
+}
+
+int TextEngineAccessible::characterCount() const
+{
+    return view()->length();
+}
+
+QRect TextEngineAccessible::characterRect(int offset) const
+{
+    const QPoint p = view()->pointOf(offset);
+    const QPoint next = view()->pointOf(qMin(offset + 1, view()->length()));
+    const int w = next.y() == p.y() && next.x() > p.x() ? next.x() - p.x() : 1;
+    const QPoint global = view()->viewport()->mapToGlobal(p);
+    return QRect(global, QSize(w, view()->lineHeight()));
+}
+
+int TextEngineAccessible::offsetAtPoint(const QPoint &point) const
+{
+    return view()->offsetAt(view()->viewport()->mapFromGlobal(point));
+}
+
+void TextEngineAccessible::scrollToSubstring(int startIndex, int)
+{
+    view()->setSelStart(startIndex);
+}
+
+QString TextEngineAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    *startOffset = offset;
+    *endOffset = offset + 1;
+    return QString();
+}
+
+void TextEngineAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceText(startOffset, endOffset, QString());
+}
+
+void TextEngineAccessible::insertText(int offset, const QString &text)
+{
+    replaceText(offset, offset, text);
+}
+
+void TextEngineAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+{
+    view()->setSelStart(startOffset);
+    view()->setSelLength(endOffset - startOffset);
+    view()->setSelText(text);
+}

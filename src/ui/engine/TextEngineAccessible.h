@@ -1,0 +1,53 @@
+#pragma once
+#include <QAccessibleWidget>
+
+class TextEngineView;
+
+// What screen readers see of the text engine's editing area: an editable
+// text whose characters, caret and selection are read through
+// QAccessibleTextInterface (offsets as IEditor counts them, a line break
+// being CR LF) and changed through QAccessibleEditableTextInterface.
+class TextEngineAccessible : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    explicit TextEngineAccessible(TextEngineView *view);
+
+    // Registers the factory once per process.
+    static void install();
+
+    void *interface_cast(QAccessible::InterfaceType t) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+private:
+    TextEngineView *view() const;
+    // Line-bounded look-ups: a whole document is never copied for them.
+    QString lineAround(int offset, int *start, int *end) const;
+};

@@ -1,0 +1,194 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QHash>
+#include <QPoint>
+#include <QTextLayout>
+#include <memory>
+
+#include "../IEditor.h"
+#include "../TextFileFormat.h"
+#include "TextDocument.h"
+
+class QMimeData;
+
+// The editing area on the text engine: a scroll area that shows a
+// TextDocument and speaks the editing-control contract. Only the visible
+// lines are laid out, and of a long line only the visible stretch: a line
+// is cut into segments of SegmentUnits characters, each laid out on its own
+// and placed at segment × SegmentUnits × the font's average advance, so a
+// line of millions of characters is never laid out whole. Lines are not
+// wrapped.
+class TextEngineView : public QAbstractScrollArea, public IEditor {
+    Q_OBJECT
+public:
+    static constexpr int SegmentUnits = 256;
+
+    explicit TextEngineView(QWidget *parent = nullptr);
+    ~TextEngineView() override;
+
+    QString text() const override { return m_doc.text(); }
+    void setText(const QString &text) override;
+    int length() const override { return m_doc.length(); }
+    QString textRange(int start, int length) const override { return m_doc.textRange(start, length); }
+    QChar charAt(int offset) const override { return m_doc.charAt(offset); }
+
+    int selStart() const override { return m_doc.selStart(); }
+    void setSelStart(int offset) override;
+    int selLength() const override { return m_doc.selLength(); }
+    void setSelLength(int length) override;
+    QString selText() const override { return m_doc.selText(); }
+    void setSelText(const QString &text) override;
+
+    using IEditor::setSelColor;
+    void setSelColor(quint32 colour) override { m_doc.setSelColor(colour); }
+    void colourSpans(const QVector<ColourSpan> &spans) override { m_doc.colourSpans(spans); }
+    quint32 colourAt(int offset) const override { return m_doc.colourAt(offset); }
+
+    FileError loadFile(const QString &path) override;
+    FileError saveFile(const QString &path) override;
+    void useUtf8ForSaving() override;
+    void useNewDocumentFormat() override;
+    bool encodingSettled() const override { return m_encodingSettled; }
+    void setSaveEncoding(TextFileFormat::Encoding encoding) override;
+    const TextFileFormat &fileFormat() const { return m_format; }
+
+    void setFont(const QString &name, double pointSize) override;
+    QString fontName() const override { return m_fontName; }
+    double fontSize() const override { return m_fontSize; }
+
+    void setFocus() override;
+    void refresh() override;
+
+    int left() const override;
+    void setLeft(int twips) override;
+    int width() const override;
+    void setWidth(int twips) override;
+    int height() const override;
+    void setHeight(int twips) override;
+
+    int lineFromChar(int index) const override { return m_doc.lineFromChar(index); }
+
+    void beginCommand() override { m_doc.beginCommand(); }
+    void endCommand() override { m_doc.endCommand(); }
+
+    EditorEvents &events() override { return m_events; }
+
+    // ---- beyond the contract
+    void undo();
+    void redo();
+    // Replaces the text with nothing to undo, as a fresh load does.
+    void setPlainText(const QString &text);
+    TextDocument *document() { return &m_doc; }
+    const TextDocument &doc() const { return m_doc; }
+    bool overwriteMode() const { return m_overwrite; }
+    void setOverwriteMode(bool on);
+
+signals:
+    // The Insert key (or setOverwriteMode) switched overwrite mode.
+    void overwriteModeChanged(bool overwrite);
+
+public:
+    // Line breaks in any style as '\n' (the form setSelText stores).
+    static QString toWidgetBreaks(const QString &text);
+    // The engine keeps no copy of its text: reads always come from the document.
+    bool textMirrored() const { return true; }
+
+    // Geometry of the text, in viewport coordinates.
+    QRect caretRect() const;
+    int offsetAt(QPoint viewportPos) const;
+    QPoint pointOf(int offset) const;   // top-left of the character cell
+    int firstVisibleLine() const;
+    int visibleLines() const;
+    int lineHeight() const { return m_lineHeight; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct Segment {
+        int start = 0;     // offset of its first character
+        int length = 0;    // units
+        int x = 0;         // left edge in content coordinates
+        std::shared_ptr<QTextLayout> layout;
+    };
+    // Where a line starts and where its text ends (remembered until the
+    // next edit: painting asks for the same lines many times).
+    std::pair<int, int> lineSpan(int line) const;
+    // Layout of segment `index` of `line` (cached until the next edit).
+    Segment segment(int line, int index) const;
+    int segmentCount(int line) const;
+    int segmentOf(int line, int x) const;   // by content x
+    int xOf(int offset) const;              // content x of an offset
+    int offsetAtLineX(int line, int x) const;
+
+    void notifyChange();
+    void onEdited(int at, int removed, int added);
+    void onSelectionChanged();
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void restartBlink();
+    void moveCaret(int offset, bool extend);
+    void typeText(const QString &text);
+    void deleteBackward();
+    void deleteForward();
+    int previousPosition(int offset) const;
+    int nextPosition(int offset) const;
+    int wordStart(int offset) const;
+    int wordEnd(int offset) const;
+    void selectWordAt(int offset);
+    void selectLineAt(int offset);
+    void copySelection(bool toSelectionClipboard);
+    void pasteFrom(const QMimeData *data);
+    int twipsX(int px) const;
+    int pxX(int twips) const;
+    int twipsY(int px) const;
+    int pxY(int twips) const;
+    static int virtualKey(const QKeyEvent *e);
+
+    TextDocument m_doc;
+    EditorEvents m_events;
+    TextFileFormat m_format;
+    bool m_encodingSettled = false;   // read from a file or chosen by the user
+    QString m_fontName;
+    double m_fontSize = 0;
+    int m_lineHeight = 16;
+    int m_ascent = 12;
+    double m_advance = 8;     // average character advance
+    int m_widest = 0;         // widest line seen, for the horizontal range
+    bool m_overwrite = false;
+    bool m_caretOn = true;
+    QBasicTimer m_blink;
+    int m_desiredX = -1;      // kept through Up and Down
+    QString m_preedit;
+
+    // Mouse state
+    bool m_selecting = false;
+    bool m_dragPending = false;
+    QPoint m_pressPos;
+    qint64 m_lastDoubleClick = 0;
+    QPoint m_doubleClickPos;
+
+    mutable QHash<quint64, Segment> m_layouts;   // (line << 32 | segment) -> layout
+    int m_cachedLineCount = 1;
+    mutable QHash<int, std::pair<int, int>> m_lineSpans;
+    int m_suppressChange = 0;
+};

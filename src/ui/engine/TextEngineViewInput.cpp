@@ -1,0 +1,576 @@
+// Keyboard, mouse, input method, clipboard and drag and drop of the text
+// engine's editing area.
+#include "TextEngineView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDrag>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+namespace {
+
+int shiftState(Qt::KeyboardModifiers mods)
+{
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+        | (mods & Qt::AltModifier ? 4 : 0);
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
+}
+
+constexpr int kWordScan = 4096;   // a word is looked for this far at most
+constexpr int kSelectionCopyLimit = 4 << 20;
+
+} // namespace
+
+int TextEngineView::virtualKey(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+// ---- caret movement ---------------------------------------------------------------
+
+int TextEngineView::previousPosition(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    const QString two = m_doc.textRange(qMax(0, offset - 2), qMin(2, offset));
+    if (two.size() == 2 && ((two.at(0) == QLatin1Char('\r') && two.at(1) == QLatin1Char('\n'))
+                            || (two.at(0).isHighSurrogate() && two.at(1).isLowSurrogate())))
+        return offset - 2;
+    return offset - 1;
+}
+
+int TextEngineView::nextPosition(int offset) const
+{
+    if (offset >= m_doc.length())
+        return m_doc.length();
+    const QString two = m_doc.textRange(offset, 2);
+    if (two.size() == 2 && ((two.at(0) == QLatin1Char('\r') && two.at(1) == QLatin1Char('\n'))
+                            || (two.at(0).isHighSurrogate() && two.at(1).isLowSurrogate())))
+        return offset + 2;
+    return offset + 1;
+}
+
+int TextEngineView::wordStart(int offset) const
+{
+    const int from = qMax(m_doc.lineStart(m_doc.lineOf(offset)), offset - kWordScan);
+    const QString t = m_doc.textRange(from, offset - from);
+    int i = int(t.size());
+    while (i > 0 && !isWordChar(t.at(i - 1)))
+        --i;
+    while (i > 0 && isWordChar(t.at(i - 1)))
+        --i;
+    return from + i;
+}
+
+int TextEngineView::wordEnd(int offset) const
+{
+    const int to = qMin(m_doc.lineEnd(m_doc.lineOf(offset)), offset + kWordScan);
+    const QString t = m_doc.textRange(offset, to - offset);
+    int i = 0;
+    while (i < t.size() && isWordChar(t.at(i)))
+        ++i;
+    while (i < t.size() && !isWordChar(t.at(i)))
+        ++i;
+    return offset + i;
+}
+
+void TextEngineView::moveCaret(int offset, bool extend)
+{
+    m_doc.setSelection(extend ? m_doc.anchor() : offset, offset);
+    ensureCaretVisible();
+    if (extend)
+        copySelection(true);
+}
+
+void TextEngineView::selectWordAt(int offset)
+{
+    const int lineEnd = m_doc.lineEnd(m_doc.lineOf(offset));
+    const QString here = m_doc.textRange(offset, 1);
+    if (offset >= lineEnd || here.isEmpty() || !isWordChar(here.at(0))) {
+        // Not on a word: that one character (nothing at the line's end).
+        m_doc.setSelection(offset, offset >= lineEnd ? offset : nextPosition(offset));
+        return;
+    }
+    int a = offset;
+    const QString before = m_doc.textRange(qMax(0, offset - kWordScan), qMin(offset, kWordScan));
+    int i = int(before.size());
+    while (i > 0 && isWordChar(before.at(i - 1)))
+        --i, --a;
+    const QString after = m_doc.textRange(offset, kWordScan);
+    int j = 0;
+    while (j < after.size() && isWordChar(after.at(j)))
+        ++j;
+    m_doc.setSelection(a, offset + j);
+    copySelection(true);
+}
+
+void TextEngineView::selectLineAt(int offset)
+{
+    const int line = m_doc.lineOf(offset);
+    const int end = line + 1 < m_doc.lineCount() ? m_doc.lineStart(line + 1) : m_doc.length();
+    m_doc.setSelection(m_doc.lineStart(line), end);
+    copySelection(true);
+}
+
+// ---- editing ------------------------------------------------------------------------
+
+void TextEngineView::typeText(const QString &text)
+{
+    if (m_overwrite && m_doc.selLength() == 0) {
+        // Overwrite takes the next character, never a line break.
+        const int at = m_doc.caret();
+        const QChar next = m_doc.charAt(at);
+        if (!next.isNull() && next != QLatin1Char('\r') && text != QStringLiteral("\r\n"))
+            m_doc.setSelection(at, nextPosition(at));
+    }
+    m_doc.replaceSelection(text, true);
+    m_desiredX = -1;
+    ensureCaretVisible();
+    notifyChange();
+}
+
+void TextEngineView::deleteBackward()
+{
+    if (m_doc.selLength() == 0) {
+        const int at = m_doc.caret();
+        if (at == 0)
+            return;
+        m_doc.setSelection(previousPosition(at), at);
+    }
+    m_doc.replaceSelection(QString());
+    ensureCaretVisible();
+    notifyChange();
+}
+
+void TextEngineView::deleteForward()
+{
+    if (m_doc.selLength() == 0) {
+        const int at = m_doc.caret();
+        if (at >= m_doc.length())
+            return;
+        m_doc.setSelection(at, nextPosition(at));
+    }
+    m_doc.replaceSelection(QString());
+    ensureCaretVisible();
+    notifyChange();
+}
+
+void TextEngineView::copySelection(bool toSelectionClipboard)
+{
+    QClipboard *cb = QGuiApplication::clipboard();
+    if (toSelectionClipboard && !cb->supportsSelection())
+        return;
+    // The selection clipboard follows every selecting move: a huge selection
+    // (Ctrl+A in a large file) is not copied out on each of them.
+    if (m_doc.selLength() == 0 || (toSelectionClipboard && m_doc.selLength() > kSelectionCopyLimit))
+        return;
+    cb->setText(m_doc.selText(), toSelectionClipboard ? QClipboard::Selection : QClipboard::Clipboard);
+}
+
+void TextEngineView::pasteFrom(const QMimeData *data)
+{
+    if (!data || !data->hasText())
+        return;
+    m_doc.replaceSelection(data->text());
+    ensureCaretVisible();
+    notifyChange();
+}
+
+// ---- keys ---------------------------------------------------------------------------
+
+void TextEngineView::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    int code = virtualKey(e);
+    if (code != 0 && m_events.keyDown) {
+        m_events.keyDown(code, shiftState(mods));
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    e->accept();
+
+    // Commands first.
+    if (e == QKeySequence::Undo) { undo(); return; }
+    if (e == QKeySequence::Redo || (ctrl && !shift && e->key() == Qt::Key_Y)) { redo(); return; }
+    if (e == QKeySequence::Copy) { copySelection(false); return; }
+    if (e == QKeySequence::Cut) {
+        if (m_doc.selLength() > 0) {
+            copySelection(false);
+            m_doc.replaceSelection(QString());
+            notifyChange();
+        }
+        return;
+    }
+    if (e == QKeySequence::Paste) { pasteFrom(QGuiApplication::clipboard()->mimeData()); return; }
+    if (e == QKeySequence::SelectAll) {
+        m_doc.setSelection(0, m_doc.length());
+        copySelection(true);
+        return;
+    }
+
+    // Caret movement.
+    const int caret = m_doc.caret();
+    const int line = m_doc.lineOf(caret);
+    auto vertical = [&](int lines) {
+        if (m_desiredX < 0)
+            m_desiredX = xOf(caret);
+        const int target = line + lines;
+        const int keepX = m_desiredX;
+        if (target < 0)
+            moveCaret(0, shift);   // past the first line: its start
+        else if (target >= m_doc.lineCount())
+            moveCaret(m_doc.length(), shift);   // past the last: its end
+        else
+            moveCaret(offsetAtLineX(target, keepX), shift);
+        m_desiredX = keepX;
+    };
+    switch (e->key()) {
+    case Qt::Key_Left:
+        if (!shift && m_doc.selLength() > 0)
+            moveCaret(m_doc.selStart(), false);
+        else
+            moveCaret(ctrl ? wordStart(caret == m_doc.lineStart(line) ? previousPosition(caret) : caret)
+                           : previousPosition(caret), shift);
+        m_desiredX = -1;
+        return;
+    case Qt::Key_Right:
+        if (!shift && m_doc.selLength() > 0)
+            moveCaret(m_doc.selEnd(), false);
+        else
+            moveCaret(ctrl ? (caret == m_doc.lineEnd(line) ? nextPosition(caret) : wordEnd(caret))
+                           : nextPosition(caret), shift);
+        m_desiredX = -1;
+        return;
+    case Qt::Key_Up: vertical(-1); return;
+    case Qt::Key_Down: vertical(1); return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int page = qMax(1, visibleLines() - 1);
+        const int step = e->key() == Qt::Key_PageDown ? page : -page;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+        vertical(step);
+        return;
+    }
+    case Qt::Key_Home:
+        moveCaret(ctrl ? 0 : m_doc.lineStart(line), shift);
+        m_desiredX = -1;
+        return;
+    case Qt::Key_End:
+        moveCaret(ctrl ? m_doc.length() : m_doc.lineEnd(line), shift);
+        m_desiredX = -1;
+        return;
+    case Qt::Key_Insert:
+        if (!mods) {
+            setOverwriteMode(!m_overwrite);
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (!ctrl) {
+            deleteForward();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    // Characters, through the key-press hook.
+    QString t = e->text();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        t = QStringLiteral("\r");
+    else if (e->key() == Qt::Key_Backspace)
+        t = QString(QChar(8));
+    else if (e->key() == Qt::Key_Tab)
+        t = QStringLiteral("\t");
+    const bool plainKey = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plainKey || t.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    if (t.size() == 1 && m_events.keyPress) {
+        int ascii = t.at(0).unicode();
+        const bool character = ascii >= 32 || ascii == 13 || ascii == 8 || ascii == 9;
+        if (character && ascii != 127) {
+            m_events.keyPress(ascii);
+            if (ascii == 0)
+                return;
+            t = QString(QChar(ascii));
+        }
+    }
+    if (t == QString(QChar(8))) {
+        deleteBackward();
+        return;
+    }
+    if (t.size() == 1 && t.at(0).unicode() < 32 && t.at(0) != QLatin1Char('\r') && t.at(0) != QLatin1Char('\t')) {
+        e->ignore();   // other control characters are not text
+        return;
+    }
+    if (t.at(0).unicode() == 127) {
+        e->ignore();
+        return;
+    }
+    typeText(t == QStringLiteral("\r") ? QStringLiteral("\r\n") : t);
+}
+
+// ---- input methods ------------------------------------------------------------------
+
+void TextEngineView::inputMethodEvent(QInputMethodEvent *e)
+{
+    const QString commit = e->commitString();
+    if (!commit.isEmpty()) {
+        // Committed text goes through the key-press hook one character
+        // (a surrogate pair counting as one) at a time, as typed keys do.
+        for (int i = 0; i < commit.size(); ++i) {
+            QString ch = commit.mid(i, 1);
+            if (commit.at(i).isHighSurrogate() && i + 1 < commit.size()) {
+                ch = commit.mid(i, 2);
+                ++i;
+            }
+            if (ch.size() == 1 && m_events.keyPress) {
+                int ascii = ch.at(0).unicode();
+                m_events.keyPress(ascii);
+                if (ascii == 0)
+                    continue;
+                ch = QString(QChar(ascii));
+            }
+            if (ch == QString(QChar(8)))
+                deleteBackward();
+            else
+                typeText(ch == QStringLiteral("\r") ? QStringLiteral("\r\n") : ch);
+        }
+    }
+    m_preedit = e->preeditString();
+    viewport()->update();
+    e->accept();
+}
+
+QVariant TextEngineView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return QRectF(caretRect().translated(viewport()->pos()));
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition: {
+        const int line = m_doc.lineOf(m_doc.caret());
+        return qMin(m_doc.caret() - m_doc.lineStart(line), 1024);
+    }
+    case Qt::ImSurroundingText: {
+        // The caret's line, at most 1024 characters either side.
+        const int caret = m_doc.caret();
+        const int line = m_doc.lineOf(caret);
+        const int from = qMax(m_doc.lineStart(line), caret - 1024);
+        const int to = qMin(m_doc.lineEnd(line), caret + 1024);
+        return m_doc.textRange(from, to - from);
+    }
+    case Qt::ImAnchorPosition: {
+        const int caret = m_doc.caret();
+        const int line = m_doc.lineOf(caret);
+        const int from = qMax(m_doc.lineStart(line), caret - 1024);
+        return qBound(0, m_doc.anchor() - from, 2048);
+    }
+    case Qt::ImCurrentSelection:
+        return m_doc.selLength() <= 65536 ? m_doc.selText() : QString();
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// ---- mouse ----------------------------------------------------------------------------
+
+void TextEngineView::mousePressEvent(QMouseEvent *e)
+{
+    const int at = offsetAt(e->position().toPoint());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (e->button() == Qt::LeftButton) {
+        const bool triple = now - m_lastDoubleClick < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+            && (e->position().toPoint() - m_doubleClickPos).manhattanLength() < 6;
+        if (triple) {
+            selectLineAt(at);
+            m_selecting = false;
+        } else if (!(e->modifiers() & Qt::ShiftModifier) && m_doc.selLength() > 0 && at >= m_doc.selStart()
+                   && at < m_doc.selEnd()) {
+            // Pressing inside the selection may start dragging it.
+            m_dragPending = true;
+            m_pressPos = e->position().toPoint();
+        } else {
+            m_doc.setSelection((e->modifiers() & Qt::ShiftModifier) ? m_doc.anchor() : at, at);
+            m_selecting = true;
+            m_desiredX = -1;
+            copySelection(true);
+        }
+    } else if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        m_doc.setSelStart(at);
+        pasteFrom(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
+    }
+    if (m_events.mouseDown) {
+        int button = 0;
+        switch (e->button()) {
+        case Qt::LeftButton: button = 1; break;
+        case Qt::RightButton: button = 2; break;
+        case Qt::MiddleButton: button = 4; break;
+        default: break;
+        }
+        m_events.mouseDown(button, shiftState(e->modifiers()), e->globalPosition().toPoint());
+    }
+    e->accept();
+}
+
+void TextEngineView::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragPending && (e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragPending = false;
+        auto *mime = new QMimeData;
+        mime->setText(m_doc.selText());
+        auto *drag = new QDrag(this);
+        drag->setMimeData(mime);
+        const int start = m_doc.selStart(), len = m_doc.selLength();
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        if (action == Qt::MoveAction && drag->target() != this) {
+            // Moved to another widget: take the text out here.
+            m_doc.setSelection(start, start + len);
+            m_doc.replaceSelection(QString());
+            notifyChange();
+        }
+        return;
+    }
+    if (m_selecting && (e->buttons() & Qt::LeftButton)) {
+        const int at = offsetAt(e->position().toPoint());
+        m_doc.setSelection(m_doc.anchor(), at);
+        ensureCaretVisible();
+    }
+}
+
+void TextEngineView::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_dragPending) {
+        // A click inside the selection without dragging puts the caret there.
+        m_dragPending = false;
+        m_doc.setSelStart(offsetAt(e->position().toPoint()));
+    }
+    if (m_selecting)
+        copySelection(true);
+    m_selecting = false;
+}
+
+void TextEngineView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    m_lastDoubleClick = QDateTime::currentMSecsSinceEpoch();
+    m_doubleClickPos = e->position().toPoint();
+    selectWordAt(offsetAt(e->position().toPoint()));
+    m_selecting = false;
+}
+
+void TextEngineView::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The main window shows its own popup menu on the right button.
+    e->accept();
+}
+
+void TextEngineView::wheelEvent(QWheelEvent *e)
+{
+    const QPoint steps = e->angleDelta() / 120;
+    const bool sideways = (e->modifiers() & Qt::ShiftModifier) || steps.x() != 0;
+    if (sideways) {
+        const int d = steps.x() != 0 ? steps.x() : steps.y();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d * qCeil(m_advance) * 8);
+    } else {
+        const int lines = QApplication::wheelScrollLines();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps.y() * lines);
+    }
+    e->accept();
+}
+
+// ---- drag and drop ---------------------------------------------------------------------
+
+void TextEngineView::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasText())
+        e->acceptProposedAction();
+}
+
+void TextEngineView::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!e->mimeData()->hasText())
+        return;
+    e->acceptProposedAction();
+}
+
+void TextEngineView::dropEvent(QDropEvent *e)
+{
+    if (!e->mimeData()->hasText())
+        return;
+    const QString text = e->mimeData()->text();
+    int at = offsetAt(e->position().toPoint());
+    m_doc.beginCommand();
+    if (e->source() == this && e->dropAction() == Qt::MoveAction) {
+        const int start = m_doc.selStart(), end = m_doc.selEnd();
+        if (at >= start && at <= end) {
+            m_doc.endCommand();
+            e->ignore();
+            return;
+        }
+        m_doc.replaceSelection(QString());
+        if (at > end)
+            at -= end - start;
+        notifyChange();
+    }
+    m_doc.setSelStart(at);
+    m_doc.replaceSelection(text);
+    m_doc.setSelection(at, m_doc.caret());
+    m_doc.endCommand();
+    e->acceptProposedAction();
+    notifyChange();
+}
