@@ -6,22 +6,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "editing/TrimSpaces.h"
 #include "ui/FileErrors.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
 
 namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 constexpr int FileNotFound = 53;
 constexpr int PathFileAccess = 75;
@@ -51,21 +41,21 @@ void ShellOpener::split(const QString &text, QString &target, QString &parameter
         const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
         const qsizetype p = close < 0 ? 0 : close;
         if (p > 1) {
-            parameters = trimSpaces(text.mid(close + 1));
-            target = trimSpaces(text.mid(1, close - 1));
+            parameters = TrimSpaces(text.mid(close + 1));
+            target = TrimSpaces(text.mid(1, close - 1));
         }
     } else {
         const qsizetype space = text.indexOf(QLatin1Char(' '));
         if (space >= 0) {
-            parameters = trimSpaces(text.mid(space + 1));
-            target = trimSpaces(text.left(space));
+            parameters = TrimSpaces(text.mid(space + 1));
+            target = TrimSpaces(text.left(space));
         }
     }
 }
 
 ShellOpener::Result ShellOpener::ShellOpen(const QString &Text)
 {
-    const QString whole = trimSpaces(Text);
+    const QString whole = TrimSpaces(Text);
     if (!isAddress(whole) && m_platform.startProgram(whole, {})) {
         QCoreApplication::processEvents();
         return Result::Started;

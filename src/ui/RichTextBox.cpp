@@ -1,5 +1,7 @@
 #include "RichTextBox.h"
 
+#include "EditingPalette.h"
+
 #include <QKeyEvent>
 #include <cstring>
 #include <QMouseEvent>
@@ -37,17 +39,7 @@ RichTextBox::RichTextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QStringLiteral("Courier New"), 11);
-    // The colour scheme is designed for black text on white: the editing
-    // area keeps that whatever the desktop theme, with a selection that
-    // stays readable on it. The rest of the window follows the theme.
-    QPalette pal = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, Qt::white);
-        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? QColor(120, 120, 120) : QColor(Qt::black));
-        pal.setColor(g, QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
-        pal.setColor(g, QPalette::HighlightedText, Qt::white);
-    }
-    setPalette(pal);
+    EditingPalette::apply(*this);
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::onDocumentChanged);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {

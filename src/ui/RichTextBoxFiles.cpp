@@ -85,23 +85,9 @@ void RichTextBox::markLoadedBreaksAndStandIns(const TextFileFormat &format)
     if (!m_standIns.active())
         return;
     // Mark the stand-ins, outside the undo history (the load cleared it).
-    Suppress f(m_formatOnly);
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    QTextCursor c(doc);
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-        const QString t = b.text();
-        for (int k = 0; k < t.size(); ++k) {
-            const int index = m_standIns.standInIndex(t.at(k).unicode());
-            if (index < 0)
-                continue;
-            QTextCharFormat mark;
-            mark.setProperty(kOriginalProperty, index + 1);
-            c.setPosition(b.position() + k);
-            c.setPosition(b.position() + k + 1, QTextCursor::KeepAnchor);
-            c.mergeCharFormat(mark);
-        }
-    }
+    markStandIns(0, doc->characterCount());
     doc->setUndoRedoEnabled(undo);
 }
 

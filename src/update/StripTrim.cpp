@@ -1,26 +1,12 @@
 #include "StripTrim.h"
 
 #include "editing/ReplaceAll.h"
-
-namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
+#include "editing/TrimSpaces.h"
 
 QString StripText(const QString &Text, bool Strip, bool KeepLines)
 {
     const QString space(QLatin1Char(' '));
-    QString s = trimSpaces(Text);
+    QString s = TrimSpaces(Text);
     if (Strip) {
         if (!KeepLines)
             s = ReplaceAll(s, QStringLiteral("\r\n"), space);

@@ -1,5 +1,7 @@
 #include "TextEngineView.h"
 
+#include "../EditingPalette.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -34,16 +36,7 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("Text"));
-    // Black on white whatever the desktop theme, so that the colours of the
-    // markup read as designed; the rest of the window follows the theme.
-    QPalette pal = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(g, QPalette::Base, Qt::white);
-        pal.setColor(g, QPalette::Text, g == QPalette::Disabled ? QColor(120, 120, 120) : QColor(Qt::black));
-        pal.setColor(g, QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
-        pal.setColor(g, QPalette::HighlightedText, Qt::white);
-    }
-    setPalette(pal);
+    EditingPalette::apply(*this);
     m_doc.edited = [this](int at, int removed, int added) { onEdited(at, removed, added); };
     m_doc.selectionChanged = [this] { onSelectionChanged(); };
     m_doc.recoloured = [this](int from, int to) {
