@@ -21,6 +21,10 @@ awk -v s="$small" -v l="$large" 'BEGIN { printf "50 MB / 1 KB per-key ratio: %.2
 for extra in $b/bench_colouring $b/bench_files $b/bench_authoring; do
   if [ -x "$extra" ]; then echo "== $(basename "$extra") =="; "$extra"; fi
 done
+if [ -x $b/bench_engine ]; then
+  echo "== bench_engine (text engine beside the current editing area) =="
+  $b/bench_engine
+fi
 if [ -x $b/bench_preview ]; then
   echo "== bench_preview =="
   export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
