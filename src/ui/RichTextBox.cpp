@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 
 #include "EditingPalette.h"
+#include "engine/Utf8Text.h"
 
 #include <QKeyEvent>
 #include <cstring>
@@ -155,19 +156,7 @@ QString RichTextBox::toWidgetBreaks(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')))
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1Char('\n');
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return Utf8Text::toSingleBreaks(text);
 }
 
 void RichTextBox::setText(const QString &newText)

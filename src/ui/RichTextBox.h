@@ -164,7 +164,6 @@ private:
     int pxX(int twips) const;
     int twipsY(int px) const;
     int pxY(int twips) const;
-    static int virtualKey(const QKeyEvent *e);
 
     EditorEvents m_events;
     int m_suppress = 0;

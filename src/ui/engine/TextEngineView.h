@@ -162,7 +162,6 @@ private:
     int pxX(int twips) const;
     int twipsY(int px) const;
     int pxY(int twips) const;
-    static int virtualKey(const QKeyEvent *e);
 
     TextDocument m_doc;
     EditorEvents m_events;
