@@ -16,7 +16,7 @@
 #include "BenchSupport.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -55,7 +55,7 @@ struct Window {
 int bold(double mb)
 {
     Window w;
-    RichTextBox &editor = *w.form->Text1;
+    TextEngineView &editor = *w.form->Text1;
     const QString path = w.dir.filePath(QStringLiteral("big.html"));
     bench::writeFile(path, bench::html(qint64(mb * 1024 * 1024)));
     editor.loadFile(path);
@@ -111,7 +111,7 @@ int convert(double mb, int lines)
         QString page;
         {
             Window w;
-            RichTextBox &editor = *w.form->Text1;
+            TextEngineView &editor = *w.form->Text1;
             editor.setText(text);
             settle();
             w.prompts.answerInput(QStringLiteral("Benchmark"));
@@ -131,7 +131,7 @@ int convert(double mb, int lines)
             // The same page set into an editing area that holds the plain
             // text, as the conversion finds it.
             Window w;
-            RichTextBox &editor = *w.form->Text1;
+            TextEngineView &editor = *w.form->Text1;
             editor.setText(text);
             settle();
             QElapsedTimer t;

@@ -13,7 +13,7 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ Timing rangeSeconds(int megabytes, const QString &loadedFile, bool middle)
 {
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    RichTextBox editor;
+    TextEngineView editor;
     RangeColourer colourer(editor, scheme, loadedFile);
     QString document = QStringLiteral("<html>\r\n<body>\r\n");
     if (middle)
@@ -128,7 +128,7 @@ Timing keySeconds(int documentChars, int keys)
 {
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    RichTextBox editor;
+    TextEngineView editor;
     LiveColourer live(editor, scheme);
     editor.events().keyPress = [&](int &k) { k = live.ColorKey(k); };
     editor.setText(generateHtml(documentChars, 3).left(documentChars));

@@ -15,7 +15,7 @@
 #include "BenchSupport.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TextFileCodec.h"
@@ -60,7 +60,7 @@ int open(double mb, bool bare)
             seconds << t.nsecsElapsed() / 1e9;
             continue;
         }
-        RichTextBox w;
+        TextEngineView w;
         w.resize(800, 600);
         w.show();
         settle();

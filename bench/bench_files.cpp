@@ -19,7 +19,7 @@
 #include "shell/FileSaver.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"
 

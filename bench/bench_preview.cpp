@@ -24,7 +24,7 @@
 #include "shell/frmMain.h"
 #include "ui/PreviewWebView.h"
 #include "ui/QSettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -66,7 +66,7 @@ void benchPreview()
     Window w;
     const QString doc = w.docs.path() + QStringLiteral("/big.html");
     bench::writeFile(doc, bench::html(10 * 1024 * 1024));
-    RichTextBox &editor = *w.form->Text1;
+    TextEngineView &editor = *w.form->Text1;
     if (!editor.loadFile(doc).ok()) {
         std::printf("could not load the document\n");
         return;

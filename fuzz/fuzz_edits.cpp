@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RichTextBox &editor = fixture->editor();
+    TextEngineView &editor = fixture->editor();
     editor.setText(EditSequence::startPage());
     editor.document()->clearUndoRedoStacks();
     size_t at = 0;

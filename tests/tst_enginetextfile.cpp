@@ -127,7 +127,8 @@ void TestEngineTextFile::editedSaveMatchesCodec_data()
     QTest::newRow("utf16") << utf16(QString::fromUtf8(bigMixed().left(300000)), true) << QStringLiteral("x\r\n");
 }
 
-// After edits the file is what the codec makes of the whole text.
+// After edits the file is what the codec makes of the whole text, each
+// break in its style.
 void TestEngineTextFile::editedSaveMatchesCodec()
 {
     QFETCH(QByteArray, bytes);
@@ -138,14 +139,26 @@ void TestEngineTextFile::editedSaveMatchesCodec()
     TextDocument doc;
     TextFileFormat format;
     QVERIFY(EngineTextFile::load(path, doc, format).ok());
+    // The model: the text with CR LF breaks and the style of each break;
+    // breaks an edit makes take the file's usual style, the others keep
+    // theirs wherever their lines move.
+    QString model = doc.text();
+    QByteArray styles = format.breaks;
+    const int added = int(insert.count(QStringLiteral("\r\n")));
     for (int at : {70000, 1500000, 5}) {
         doc.setSelStart(qMin(at, doc.length()));
+        at = doc.selStart();   // never inside a break
+        if (!styles.isEmpty())
+            styles.insert(model.left(at).count(QStringLiteral("\r\n")), added, char(format.lineBreak));
+        model.insert(at, insert);
         doc.replaceSelection(insert);
     }
+    QVERIFY(doc.text() == model);
     QVERIFY(EngineTextFile::save(path, doc, format).ok());
-    QString single = doc.text();
-    single.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QVERIFY(readBytes(path) == TextFileCodec::encode(single, format));
+    model.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    TextFileFormat expected = format;
+    expected.breaks = styles;
+    QVERIFY(readBytes(path) == TextFileCodec::encode(model, expected));
 }
 
 void TestEngineTextFile::unencodableLeavesFile()

@@ -10,8 +10,7 @@
 #include <QtTest>
 
 #include "FileBytes.h"
-#include "ui/RichTextBox.h"
-#include "ui/SeparatorStandIns.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/TextFileCodec.h"
 
 namespace {
@@ -93,17 +92,12 @@ QByteArray randomFile(QRandomGenerator &rng)
     }
 }
 
-// The text shown with each loaded stand-in turned back into its original:
-// what the file should hold. Edits here never insert stand-ins.
-QString expectedText(const QString &shown, const SeparatorStandIns &standIns)
+// What the file should hold for the text shown: the same characters with
+// single '\n' breaks.
+QString expectedText(const QString &shown)
 {
     QString out = shown;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QChar &c : out) {
-        const int i = standIns.standInIndex(c.unicode());
-        if (i >= 0)
-            c = QChar(SeparatorStandIns::Originals[i]);
-    }
     return out;
 }
 
@@ -114,7 +108,7 @@ class tst_FileFidelity : public QObject {
 private slots:
     void randomFilesRoundTrip();
     void randomEditsSaveWhatIsShown();
-    void separatorsWithoutFreeStandInAreRefused();
+    void separatorsAreOrdinaryText();
 
 private:
     QTemporaryDir m_dir;
@@ -125,7 +119,7 @@ void tst_FileFidelity::randomFilesRoundTrip()
     QRandomGenerator rng(kSeed);
     const QString in = m_dir.filePath("in.txt");
     const QString out = m_dir.filePath("out.txt");
-    RichTextBox editor;
+    TextEngineView editor;
     for (int round = 0; round < 400; ++round) {
         const QByteArray bytes = randomFile(rng);
         writeBytes(in, bytes);
@@ -142,14 +136,11 @@ void tst_FileFidelity::randomEditsSaveWhatIsShown()
 {
     QRandomGenerator rng(kSeed + 1);
     const QString path = m_dir.filePath("edited.txt");
-    RichTextBox editor;
+    TextEngineView editor;
     for (int round = 0; round < 200; ++round) {
         const QByteArray bytes = randomFile(rng);
         writeBytes(path, bytes);
         QVERIFY(editor.loadFile(path).ok());
-        SeparatorStandIns standIns;
-        QString decoded = TextFileCodec::decode(bytes).text;
-        standIns.hide(decoded);
 
         const int edits = 1 + int(rng.bounded(8));
         for (int k = 0; k < edits; ++k) {
@@ -167,12 +158,7 @@ void tst_FileFidelity::randomEditsSaveWhatIsShown()
                 // Replace a stretch with new text (breaks included).
                 const int end = boundary(qMin(length, start + int(rng.bounded(6))));
                 editor.setSelLength(qMax(0, end - start));
-                QString fresh = randomText(rng, 5);
-                for (QChar &c : fresh) {
-                    if (SeparatorStandIns::isOriginal(c.unicode()) || standIns.standInIndex(c.unicode()) >= 0)
-                        c = QLatin1Char('s');
-                }
-                editor.setSelText(fresh);
+                editor.setSelText(randomText(rng, 5));
                 break;
             }
             case 1:
@@ -194,35 +180,33 @@ void tst_FileFidelity::randomEditsSaveWhatIsShown()
         }
         QVERIFY2(e.ok(), qPrintable(e.description));
         const QByteArray saved = readBytes(path);
-        QCOMPARE(TextFileCodec::decode(saved).text, expectedText(shown, standIns));
+        QCOMPARE(TextFileCodec::decode(saved).text, expectedText(shown));
     }
 }
 
-// A file holding U+2029 and every character that could stand in for it
-// cannot be shown faithfully: it is refused, and the open text stays.
-void tst_FileFidelity::separatorsWithoutFreeStandInAreRefused()
+// Paragraph and frame separators, and every character another editing
+// area might have used to stand in for them, are text like any other: shown
+// as themselves on one line and saved back unchanged.
+void tst_FileFidelity::separatorsAreOrdinaryText()
 {
     QString text(QChar(0x2029));
+    text += QChar(0xFDD0);
+    text += QChar(0xFDD1);
     for (char16_t c = 0xFDD2; c <= 0xFDEF; ++c)
         text += QChar(c);
     for (char16_t c = 0xE000; c <= 0xF8FF; ++c)
         text += QChar(c);
-    const QString path = m_dir.filePath("crowded.txt");
+    const QString path = m_dir.filePath("separators.txt");
     writeBytes(path, text.toUtf8());
-    RichTextBox editor;
-    editor.setText(QStringLiteral("kept"));
+    TextEngineView editor;
     const FileError e = editor.loadFile(path);
-    QCOMPARE(e.number, 75);
-    QCOMPARE(editor.text(), QStringLiteral("kept"));
-
-    // One candidate free: it stands in, and the file saves unchanged.
-    text.remove(text.size() - 1, 1);
-    writeBytes(path, text.toUtf8());
-    const FileError again = editor.loadFile(path);
-    QVERIFY2(again.ok(), qPrintable(QString::number(again.number) + again.description));
-    QCOMPARE(editor.document()->blockCount(), 1);
+    QVERIFY2(e.ok(), qPrintable(e.description));
+    QCOMPARE(editor.text(), text);
+    QCOMPARE(editor.document()->lineCount(), 1);
+    editor.setSelStart(1);
+    editor.setSelText(QStringLiteral("\u2029x"));
     QVERIFY(editor.saveFile(path).ok());
-    QCOMPARE(readBytes(path), text.toUtf8());
+    QCOMPARE(readBytes(path), (text.left(1) + QStringLiteral("\u2029x") + text.mid(1)).toUtf8());
 }
 
 QTEST_MAIN(tst_FileFidelity)

@@ -49,7 +49,7 @@ void openBy(MainFixture &fx, Route route, const QString &path, const QString &cm
 // The bytes as the editing area shows them: every line break as CR LF.
 QString asEditorText(const QByteArray &bytes)
 {
-    return RichTextBox::toWidgetBreaks(QString::fromUtf8(bytes)).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return TextEngineView::toWidgetBreaks(QString::fromUtf8(bytes)).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 bool htmlMenuShown(MainFixture &fx) { return fx.ui().MMHTML->menuAction()->isVisible(); }
@@ -78,6 +78,11 @@ struct CloseFd {
 
 // Limits the process's address space to what it uses now plus `headroom`
 // bytes, until destroyed.
+// Room left in the address space for the "limit" rows: less than loading
+// the 13 MB file below takes (its bytes and a decoding copy), more than the
+// rest of the open path needs.
+constexpr qint64 kLimitHeadroom = qint64(32) * 1024 * 1024;
+
 struct AddressSpaceLimit {
     explicit AddressSpaceLimit(qint64 headroom)
     {
@@ -95,8 +100,8 @@ struct AddressSpaceLimit {
     bool active = false;
 };
 
-// A file the editing area could hold, but not within a tight memory limit:
-// 13 MB in 1.2 million lines.
+// A file the editing area could hold, but not within a tight memory limit
+// (see kLimitHeadroom): 13 MB in 1.2 million lines.
 void makeLargeText(const QString &path)
 {
     QByteArray bytes;
@@ -121,11 +126,6 @@ bool sanitized()
 #endif
 }
 
-// One line more than the editing area takes, in 2 MB of empty lines.
-void makeTooManyLines(const QString &path)
-{
-    writeBytes(path, QByteArray(int(RichTextBox::MaxLoadLines), '\n'));
-}
 
 // A file far larger than the editor will hold, without using the disk.
 bool makeSparse(const QString &path, qint64 size)
@@ -159,6 +159,7 @@ private slots:
     void failureKeepsDocument();
     void commandLineFailure_data();
     void commandLineFailure();
+    void millionsOfLinesOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -392,7 +393,7 @@ void tst_FileOpen::cancelsChangeNothing()
 void tst_FileOpen::failureKeepsDocument_data()
 {
     QTest::addColumn<Route>("route");
-    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device", "pipe", "lines"
+    QTest::addColumn<QString>("target");   // "missing", "folder", "huge", "unreadable", "device", "pipe"
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
@@ -410,7 +411,6 @@ void tst_FileOpen::failureKeepsDocument_data()
             << "Device I/O error" << 1 << "ERROR";
         QTest::newRow(QByteArray("pipe with a writer").append(via)) << r << "pipe"
             << QStringLiteral("Can't open the file\r\n") + kNotRegular << 48 << "ERROR";
-        QTest::newRow(QByteArray("too many lines").append(via)) << r << "lines" << memory << 0 << "Voror";
         QTest::newRow(QByteArray("memory limit").append(via)) << r << "limit" << memory << 0 << "Voror";
     }
 }
@@ -429,8 +429,6 @@ void tst_FileOpen::failureKeepsDocument()
     if (target == QLatin1String("pipe")) {
         writer.fd = makeLivePipe(path);
         QVERIFY(writer.fd >= 0);
-    } else if (target == QLatin1String("lines")) {
-        makeTooManyLines(path);
     } else if (target == QLatin1String("limit")) {
         if (sanitized())
             QSKIP("a sanitized build reserves too much address space for a limit");
@@ -467,7 +465,7 @@ void tst_FileOpen::failureKeepsDocument()
     {
         std::unique_ptr<AddressSpaceLimit> limit;
         if (target == QLatin1String("limit")) {
-            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            limit = std::make_unique<AddressSpaceLimit>(kLimitHeadroom);
             QVERIFY(limit->active);
         }
         openBy(fx, route, path);
@@ -499,7 +497,6 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
     QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
-    QTest::newRow("too many lines") << "lines" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
     QTest::newRow("memory limit") << "limit" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
     QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
                                         << "ERROR";
@@ -517,8 +514,6 @@ void tst_FileOpen::commandLineFailure()
     CloseFd writer;
     if (target == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("start.htm")));
-    else if (target == QLatin1String("lines"))
-        makeTooManyLines(path);
     else if (target == QLatin1String("limit") && sanitized())
         QSKIP("a sanitized build reserves too much address space for a limit");
     else if (target == QLatin1String("limit"))
@@ -534,7 +529,7 @@ void tst_FileOpen::commandLineFailure()
     {
         std::unique_ptr<AddressSpaceLimit> limit;
         if (target == QLatin1String("limit")) {
-            limit = std::make_unique<AddressSpaceLimit>(qint64(300) * 1024 * 1024);
+            limit = std::make_unique<AddressSpaceLimit>(kLimitHeadroom);
             QVERIFY(limit->active);
         }
         openBy(fx, Route::CommandLine, path);
@@ -549,6 +544,24 @@ void tst_FileOpen::commandLineFailure()
     QVERIFY(fx.editor().text().isEmpty());
     QCOMPARE(fx.doc().FRM_status, browserBefore);
     QVERIFY(!fx.platform.endProgramCalled);
+}
+
+// Lines cost the editing area next to nothing: three million of them open
+// like any file, and save back unchanged.
+void tst_FileOpen::millionsOfLinesOpen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.log"));
+    const QByteArray bytes = QByteArray(3000000, '\n') + "end";
+    writeBytes(path, bytes);
+    MainFixture fx;
+    openBy(fx, Route::CommandLine, path);
+    QCOMPARE(fx.prompts.asked.size(), 0);
+    QCOMPARE(fx.doc().CurrentFile, path);
+    QCOMPARE(fx.editor().lineFromChar(fx.editor().length()), 3000000);
+    QCOMPARE(fx.editor().textRange(fx.editor().length() - 5, 5), QStringLiteral("\r\nend"));
+    QVERIFY(fx.editor().saveFile(path).ok());
+    QCOMPARE(readBytes(path), bytes);
 }
 
 QTEST_MAIN(tst_FileOpen)

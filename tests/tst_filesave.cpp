@@ -566,6 +566,9 @@ void tst_FileSave::editedMixedBreaksReadBackAsShown_data()
     // Retyped text takes the file's usual style (LF here), not the old
     // breaks by position.
     QTest::newRow("retyped") << QByteArray("a\rb\nc\nd") << "retype" << QByteArray("x\ny\nz\nw");
+    // A break taken out and put back by undo keeps its style.
+    QTest::newRow("joined and undone") << QByteArray("a\rb\nc\r\nd") << "joinUndo"
+                                       << QByteArray("a\rb\nc\r\nd");
 }
 
 void tst_FileSave::editedMixedBreaksReadBackAsShown()
@@ -577,11 +580,21 @@ void tst_FileSave::editedMixedBreaksReadBackAsShown()
     const QString path = m_dir.filePath(QStringLiteral("mixed.txt"));
     writeBytes(path, bytes);
     openThroughDialog(fx, path);
-    RichTextBox &e = fx.editor();
+    TextEngineView &e = fx.editor();
     if (edit == QLatin1String("emptyLine2")) {
         QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(&e, Qt::Key_Down);
         QTest::keyClick(&e, Qt::Key_Delete);
+    } else if (edit == QLatin1String("joinUndo")) {
+        QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&e, Qt::Key_End);
+        QTest::keyClick(&e, Qt::Key_Delete);
+        QTest::keyClick(&e, Qt::Key_Down);
+        QTest::keyClick(&e, Qt::Key_End);
+        QTest::keyClick(&e, Qt::Key_Delete);
+        QCOMPARE(e.text(), QStringLiteral("ab\r\ncd"));
+        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
     } else if (edit == QLatin1String("newLineAtTop")) {
         QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(&e, QStringLiteral("x"));
@@ -633,8 +646,8 @@ void tst_FileSave::separatorsKeptThroughEdits()
     const QString path = m_dir.filePath(QStringLiteral("separators.txt"));
     writeBytes(path, fileText.toUtf8());
     openThroughDialog(fx, path);
-    RichTextBox &e = fx.editor();
-    QCOMPARE(e.document()->blockCount(), 1);   // no separator became a line break
+    TextEngineView &e = fx.editor();
+    QCOMPARE(e.document()->lineCount(), 1);   // no separator became a line break
     e.setSelStart(e.length());
     if (edit == QLatin1String("large")) {
         e.setSelText(added);
@@ -657,7 +670,7 @@ void tst_FileSave::separatorsKeptThroughEdits()
         QInputMethodEvent typed;
         typed.setCommitString(added);
         QApplication::sendEvent(&e, &typed);
-        QCOMPARE(e.text(), QString(fileText).replace(QChar(0x2029), QChar(0xFDD2)) + added);
+        QCOMPARE(e.text(), fileText + added);
     }
 
     fx.prompts.answerMsgBox(IPrompts::OK);

@@ -38,7 +38,7 @@ struct Typing : MainFixture {
 const QString kHtml = QStringLiteral("<HTML>\r\n");
 
 // Turns the mouse wheel over the editing area, one notch per click.
-void wheel(RichTextBox &e, int clicks)
+void wheel(TextEngineView &e, int clicks)
 {
     const QPointF at(e.viewport()->width() / 2.0, e.viewport()->height() / 2.0);
     for (int i = 0; i < qAbs(clicks); ++i) {

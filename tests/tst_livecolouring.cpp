@@ -6,7 +6,7 @@
 #include "ColourLetters.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ QString letters(const IEditor &editor, const ColorScheme &scheme)
 }
 
 // An editing area that counts whole-text reads.
-class CountingBox : public RichTextBox {
+class CountingBox : public TextEngineView {
 public:
     QString text() const override
     {
         ++wholeReads;
-        return RichTextBox::text();
+        return TextEngineView::text();
     }
     QString textRange(int start, int length) const override
     {
         ++wholeReads;
-        return RichTextBox::textRange(start, length);
+        return TextEngineView::textRange(start, length);
     }
     mutable int wholeReads = 0;
 };
@@ -94,7 +94,7 @@ void TstLiveColouring::typing()
 
     ColorScheme scheme;
     scheme.SetColorScheme(html ? -1 : 0);
-    RichTextBox editor;
+    TextEngineView editor;
     LiveColourer live(editor, scheme);
     editor.events().keyPress = [&](int &k) { k = live.ColorKey(k); };
     // A colour the scheme never uses, so that black really is set by
@@ -118,7 +118,7 @@ void TstLiveColouring::completionIsOneUndoStep()
 {
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    RichTextBox editor;
+    TextEngineView editor;
     LiveColourer live(editor, scheme);
     editor.events().keyPress = [&](int &k) { k = live.ColorKey(k); };
     editor.setText(QStringLiteral("x "));
@@ -133,7 +133,7 @@ void TstLiveColouring::stateAfterKeys()
 {
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    RichTextBox editor;
+    TextEngineView editor;
     LiveColourer live(editor, scheme);
     editor.events().keyPress = [&](int &k) { k = live.ColorKey(k); };
 

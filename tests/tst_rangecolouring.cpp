@@ -7,7 +7,7 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/LazyText.h"
 #include "colouring/RangeColourer.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ QPair<int, int> paste(IEditor &editor, const QString &text)
 
 // An editing area that counts how many characters were fetched through
 // textRange, to show that colouring a stretch does not read the whole text.
-class CountingBox : public RichTextBox {
+class CountingBox : public TextEngineView {
 public:
     QString textRange(int start, int length) const override
     {
         read += qMax(0, length);
-        return RichTextBox::textRange(start, length);
+        return TextEngineView::textRange(start, length);
     }
     mutable qint64 read = 0;
 };
@@ -70,7 +70,7 @@ private:
 
 void TstRangeColouring::pasteAtEnd()
 {
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("<html>\r\n<body>\r\n"));
@@ -88,7 +88,7 @@ void TstRangeColouring::pasteAtEnd()
 
 void TstRangeColouring::pasteWithoutTagColoursNextTag()
 {
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("abc <i>y</i> <u>z</u>"));
@@ -105,7 +105,7 @@ void TstRangeColouring::pasteWithoutTagColoursNextTag()
 
 void TstRangeColouring::pasteWithoutCloserChangesNothing()
 {
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("x <b>y</b>\r\n"));
@@ -155,7 +155,7 @@ void TstRangeColouring::scriptPasses()
     QFETCH(int, noScript);
     QFETCH(QString, expected);
 
-    RichTextBox editor;
+    TextEngineView editor;
     QString loadedFile;   // the document's variable, set after construction
     RangeColourer colourer(editor, m_html, loadedFile);
     loadedFile = loaded;
@@ -181,7 +181,7 @@ void TstRangeColouring::routinesRestoreSelection()
     QFETCH(QString, routine);
     QFETCH(QString, expected);
 
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("<% a %> <cf x> <b>"));
@@ -205,7 +205,7 @@ void TstRangeColouring::plainSchemeColoursBlack()
 {
     ColorScheme plain;
     plain.SetColorScheme(0);
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, plain, loadedFile);
     editor.setText(QStringLiteral("a<b x=\"y\">c<!-- d -->e<% f %><cfif>"));
@@ -234,7 +234,7 @@ void TstRangeColouring::insertColored()
     QFETCH(int, noScript);
     QFETCH(QString, expected);
 
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("aXYc"));
@@ -251,7 +251,7 @@ void TstRangeColouring::insertColored()
 
 void TstRangeColouring::insertColoredIsOneUndoStep()
 {
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(QStringLiteral("aXYc"));
@@ -300,7 +300,7 @@ void TstRangeColouring::lazyTextMatchesText()
     QFETCH(int, chunk);
     QFETCH(int, base);
 
-    RichTextBox editor;
+    TextEngineView editor;
     editor.setText(QStringLiteral("<html>\r\n<!-- a -> b -->\r\n<% x %>\r\n\r\n"
                                   "<a href=\"x\">y</a>\r\nlast line <% open"));
     const QString whole = editor.text();

@@ -9,7 +9,7 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
 #include "colouring/TagClassifier.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ void TstTagClassifier::referenceTexts()
     QFETCH(QString, base);
     const QStringList lines = fixtureLines(base + QStringLiteral(".txt"));
 
-    RichTextBox editor;
+    TextEngineView editor;
     const QString loadedFile;   // no file loaded yet: both script passes run
     RangeColourer colourer(editor, m_html, loadedFile);
     editor.setText(lines.join(QStringLiteral("\r\n")));

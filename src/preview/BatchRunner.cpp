@@ -3,7 +3,7 @@
 #include "ui/FileErrors.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/TemporaryFiles.h"
 #include "ui/TerminalLauncher.h"
 
@@ -11,7 +11,7 @@ const QString BatchRunner::WrapperName = QStringLiteral("TEMP.BAT");
 const QString BatchRunner::Trailer =
     QStringLiteral("\nEcho.\nECHO Please Press any key to Exit\nPause >NUL\nCLS\n");
 
-BatchRunner::BatchRunner(RichTextBox &editor, IPrompts &prompts, IPlatform &platform)
+BatchRunner::BatchRunner(TextEngineView &editor, IPrompts &prompts, IPlatform &platform)
     : m_editor(editor), m_prompts(prompts), m_platform(platform)
 {
 }

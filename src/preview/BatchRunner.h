@@ -3,7 +3,7 @@
 
 class IPlatform;
 class IPrompts;
-class RichTextBox;
+class TextEngineView;
 
 // Runs the document as a batch program: writes the batch wrapper
 // "TEMP.BAT" (the text as saving would write it, then four fixed lines)
@@ -13,7 +13,7 @@ public:
     static const QString WrapperName;   // "TEMP.BAT"
     static const QString Trailer;       // the lines after the text
 
-    BatchRunner(RichTextBox &editor, IPrompts &prompts, IPlatform &platform);
+    BatchRunner(TextEngineView &editor, IPrompts &prompts, IPlatform &platform);
 
     // Writes and starts the wrapper; any failure shows its message.
     void run();
@@ -21,7 +21,7 @@ public:
 private:
     void showError(int number, const QString &description);
 
-    RichTextBox &m_editor;
+    TextEngineView &m_editor;
     IPrompts &m_prompts;
     IPlatform &m_platform;
 };

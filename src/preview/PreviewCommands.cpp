@@ -17,7 +17,7 @@
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
 #include "ui/PreviewWebView.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/TemporaryFiles.h"
 
 const QString PreviewCommands::PageName = QStringLiteral("~VororTEMP69.HTM");
@@ -40,7 +40,7 @@ QByteArray charsetOf(TextFileFormat::Encoding e)
 
 } // namespace
 
-PreviewCommands::PreviewCommands(RichTextBox &editor, DocumentState &doc, MainUi &ui,
+PreviewCommands::PreviewCommands(TextEngineView &editor, DocumentState &doc, MainUi &ui,
                                  PreviewPane &pane, QMainWindow &window, IPrompts &prompts,
                                  IPlatform &platform)
     : m_editor(editor), m_doc(doc), m_ui(ui), m_pane(pane), m_window(window), m_prompts(prompts),

@@ -8,7 +8,7 @@ class IPlatform;
 class IPrompts;
 class PreviewPane;
 class QMainWindow;
-class RichTextBox;
+class TextEngineView;
 struct MainUi;
 
 // The Run command (F5): previews an HTML document in the pane over the
@@ -19,7 +19,7 @@ public:
     static const QString PageName;   // "~VororTEMP69.HTM"
     static const QString PageTrailer;   // the comment line after the text
 
-    PreviewCommands(RichTextBox &editor, DocumentState &doc, MainUi &ui, PreviewPane &pane,
+    PreviewCommands(TextEngineView &editor, DocumentState &doc, MainUi &ui, PreviewPane &pane,
                     QMainWindow &window, IPrompts &prompts, IPlatform &platform);
     ~PreviewCommands();
 
@@ -41,7 +41,7 @@ private:
     // The folder that the page's relative addresses resolve against.
     QString baseFolder() const;
 
-    RichTextBox &m_editor;
+    TextEngineView &m_editor;
     DocumentState &m_doc;
     MainUi &m_ui;
     PreviewPane &m_pane;

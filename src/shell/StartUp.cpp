@@ -15,7 +15,7 @@
 #include "ui/FolderList.h"
 #include "ui/IPlatform.h"
 #include "ui/ISettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/StartFolder.h"
 #include "ui/TimedWait.h"
 

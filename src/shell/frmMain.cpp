@@ -41,7 +41,7 @@
 #include "ui/FolderList.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &settings, QWidget *parent)
     : QMainWindow(parent), m_prompts(prompts), m_platform(platform), m_settings(settings)
@@ -104,7 +104,7 @@ void frmMain::buildWorkArea()
     column->addWidget(File1, 4);
     row->addWidget(Frame1);
 
-    Text1 = new RichTextBox(central);
+    Text1 = new TextEngineView(central);
     Text1->setObjectName(QStringLiteral("Text1"));
     row->addWidget(Text1, 1);
 

@@ -33,7 +33,7 @@ class PreviewCommands;
 class PreviewPane;
 class PrintCommand;
 class RangeColourer;
-class RichTextBox;
+class TextEngineView;
 class ShellOpener;
 class UpdateChk;
 class ViewSettings;
@@ -53,7 +53,7 @@ public:
     bool loaded() const { return m_loaded; }
 
     MainUi ui;
-    RichTextBox *Text1 = nullptr;
+    TextEngineView *Text1 = nullptr;
     QWidget *Frame1 = nullptr;
     DriveList *Drive1 = nullptr;
     FolderList *Dir1 = nullptr;

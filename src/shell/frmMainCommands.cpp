@@ -9,7 +9,7 @@
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
 #include "ui/FileList.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 // Wiring of the file, clipboard and find commands.
 void frmMain::wireDocumentCommands()

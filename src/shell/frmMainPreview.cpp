@@ -7,7 +7,7 @@
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "ui/FileList.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 // Wiring of the Run command, the preview pane, View > Refresh and printing.
 void frmMain::wirePreview()

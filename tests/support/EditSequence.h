@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 
 // Random edit sequences on the editing area of a main window, as a user
 // makes them: typing (astral characters included), line breaks, the HTML
@@ -36,7 +36,7 @@ inline bool hasLoneSurrogate(const QString &s)
 }
 
 // What the widget holds, with its separators written as CR LF.
-inline QString widgetText(RichTextBox &e)
+inline QString widgetText(TextEngineView &e)
 {
     QString raw = e.document()->toRawText();
     raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
@@ -53,7 +53,7 @@ inline QString startPage()
 }
 
 struct Runner {
-    RichTextBox &editor;
+    TextEngineView &editor;
     // A number from 0 to n - 1.
     std::function<int(int)> pick;
     QStringList log;   // the actions so far, for a failure message
@@ -109,7 +109,7 @@ struct Runner {
 
     void step()
     {
-        RichTextBox &e = editor;
+        TextEngineView &e = editor;
         switch (pick(17)) {
         case 0:
         case 1: {

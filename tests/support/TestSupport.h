@@ -5,7 +5,7 @@
 
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
-#include "ui/RichTextBox.h"
+#include "ui/engine/TextEngineView.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -21,7 +21,7 @@ struct MainFixture {
             form->Form_Load();
     }
 
-    RichTextBox &editor() { return *form->Text1; }
+    TextEngineView &editor() { return *form->Text1; }
     DocumentState &doc() { return form->doc(); }
     MainUi &ui() { return form->ui; }
 

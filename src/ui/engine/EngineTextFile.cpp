@@ -4,10 +4,18 @@
 #include <cstring>
 #include <new>
 
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "../FileErrors.h"
 #include "../TextFileCodec.h"
 #include "../TextFileIo.h"
 #include "../Windows1252.h"
+#include "EngineSavePieces.h"
 #include "TextDocument.h"
 #include "Utf8Text.h"
 
@@ -16,7 +24,6 @@ namespace {
 using Encoding = TextFileFormat::Encoding;
 using Break = TextFileFormat::Break;
 
-constexpr qsizetype kSlice = 1 << 20;   // bytes handed to the writer at a time
 
 // Folds CR LF, lone CR and lone LF to '\n' in p[from..size), in place, and
 // records the styles as TextFileCodec does. Returns the new size.
@@ -137,48 +144,23 @@ QByteArray windows1252ToUtf8(const QByteArray &bytes)
     return out;
 }
 
-// The engine's UTF-8 (which may hold a lone surrogate in three-byte form)
-// to UTF-16, '\n' kept.
-void toUtf16(const char *bytes, qsizetype n, QString &out)
+// False when a limit on the address space (ulimit -v) leaves no room for
+// `needed` more bytes.
+bool addressSpaceAllows(qint64 needed)
 {
-    const auto *u = reinterpret_cast<const uchar *>(bytes);
-    const qsizetype start = out.size();
-    out.resize(start + n);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data()) + start;
-    qsizetype i = 0;
-    while (i < n) {
-        const uchar b = u[i];
-        if (b < 0x80) {
-            *o++ = b;
-            ++i;
-        } else if (b < 0xE0) {
-            *o++ = char16_t(((b & 0x1F) << 6) | (u[i + 1] & 0x3F));
-            i += 2;
-        } else if (b < 0xF0) {
-            *o++ = char16_t(((b & 0x0F) << 12) | ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            const uint cp = ((b & 0x07) << 18) | ((u[i + 1] & 0x3F) << 12) | ((u[i + 2] & 0x3F) << 6)
-                | (u[i + 3] & 0x3F);
-            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            i += 4;
-        }
-    }
-    out.resize(o - reinterpret_cast<char16_t *>(out.data()));
-}
-
-// Whether UTF-8 bytes hold a surrogate in three-byte form.
-bool holdsSurrogate(const char *p, qsizetype n)
-{
-    const char *at = p;
-    const char *end = p + n;
-    while ((at = static_cast<const char *>(std::memchr(at, '\xED', size_t(end - at))))) {
-        if (at + 1 < end && uchar(at[1]) >= 0xA0)
-            return true;
-        ++at;
-    }
-    return false;
+#ifdef Q_OS_LINUX
+    struct rlimit lim;
+    if (::getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
+        return true;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    qint64 used = 0;
+    if (statm.open(QIODevice::ReadOnly))
+        used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    return used + needed < qint64(lim.rlim_cur);
+#else
+    Q_UNUSED(needed);
+    return true;
+#endif
 }
 
 } // namespace
@@ -222,121 +204,46 @@ EngineTextFile::Decoded EngineTextFile::decode(QByteArray bytes)
     return d;
 }
 
-FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileFormat &format)
+FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileFormat &format,
+                               FileStamp *stamp)
 {
     if (TextFileIo::unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
     try {
         QByteArray bytes;
-        const FileError err = TextFileIo::readAll(path, bytes);
+        FileStamp read;
+        const FileError err = TextFileIo::readAll(path, bytes, &read);
         if (!err.ok())
             return err;
+        // The document keeps the file's bytes; decoding may need a second
+        // copy of them (more for Windows-1252) while it runs.
+        if (!addressSpaceAllows(qint64(bytes.size()) * 3 + (qint64(16) << 20)))
+            return FileErrors::fromErrno(ENOMEM, path);
         Decoded d = decode(std::move(bytes));
         doc.loadUtf8(d.utf8, d.from);
+        doc.setBreakStyles(d.format.breaks, d.format.lineBreak);
         format = d.format;
+        if (stamp)
+            *stamp = read;
         return FileError::none();
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);
     }
 }
 
-FileError EngineTextFile::save(const QString &path, const TextDocument &doc, const TextFileFormat &format)
+FileError EngineTextFile::save(const QString &path, const TextDocument &doc, const TextFileFormat &format,
+                               FileStamp *stamp)
 {
     try {
-        const TextBuffer &buffer = doc.buffer();
-        const qint64 breaks = buffer.lineCount() - 1;
-        // Recorded per-break styles apply while the number of lines is unchanged.
-        const bool replay = !format.breaks.isEmpty() && format.breaks.size() == breaks;
-        const bool utf8 = format.encoding == Encoding::Utf8 || format.encoding == Encoding::Utf8Bom;
-        const qsizetype bomLength = format.encoding == Encoding::Utf8Bom ? 3
-            : (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) ? 2
-                                                                                              : 0;
-
-        // Slices of whole pieces, gathered in document order.
-        qint64 nextOffset = 0;
-        const qint64 total = buffer.length();
-        auto nextSlice = [&](QByteArray &slice) {
-            slice.resize(0);   // keeps the allocation for the next slice
-            buffer.forEachPiece(nextOffset, [&](const char *bytes, qsizetype size, qint64 at) {
-                if (!slice.isEmpty() && slice.size() + size > kSlice) {
-                    nextOffset = at;
-                    return false;
-                }
-                slice.append(bytes, size);
-                nextOffset = total;
-                return true;
-            });
-        };
-
-        qint64 breakIndex = 0;
-        bool first = true;
-        bool unencodable = false;
-        QString carry;   // a surrogate pair is never split between two slices
-        QByteArray slice;
-        slice.reserve(kSlice + TextBuffer::MaxPiece);
-        // The bytes out are built in one buffer, kept from slice to slice:
-        // the writer drops its share of it before asking for the next one.
-        QByteArray out;
-        auto source = [&](QByteArray &piece) {
-            nextSlice(slice);
-            const bool last = nextOffset >= total;
-            const qint64 sliceBreaks = qint64(slice.count('\n'));
-            TextFileFormat sliceFormat = format;
-            sliceFormat.breaks = replay ? format.breaks.mid(breakIndex, sliceBreaks) : QByteArray();
-            if (utf8 && carry.isEmpty() && !holdsSurrogate(slice.constData(), slice.size())) {
-                // UTF-8 out as it is stored, with each break in its style.
-                out.resize(slice.size() + sliceBreaks + (first ? bomLength : 0));
-                char *o = out.data();
-                if (first && bomLength) {
-                    std::memcpy(o, "\xEF\xBB\xBF", 3);
-                    o += 3;
-                }
-                const char *p = slice.constData();
-                const char *end = p + slice.size();
-                qint64 b = 0;
-                while (p < end) {
-                    const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-                    const char *stop = nl ? nl : end;
-                    std::memcpy(o, p, size_t(stop - p));
-                    o += stop - p;
-                    if (!nl)
-                        break;
-                    const Break style = replay ? Break(sliceFormat.breaks.at(b)) : format.lineBreak;
-                    ++b;
-                    if (style != Break::LF)
-                        *o++ = '\r';
-                    if (style != Break::CR)
-                        *o++ = '\n';
-                    p = nl + 1;
-                }
-                out.resize(o - out.constData());
-                piece = out;
-            } else {
-                // Through the codec, which knows every encoding's rules.
-                QString text = carry;
-                carry.clear();
-                toUtf16(slice.constData(), slice.size(), text);
-                if (!last && !text.isEmpty() && text.back().isHighSurrogate()) {
-                    carry = text.back();
-                    text.chop(1);
-                }
-                bool lost = false;
-                piece = TextFileCodec::encode(text, sliceFormat, &lost);
-                if (lost) {
-                    unencodable = true;
-                    return TextFileCodec::Piece::Abort;
-                }
-                if (!first)
-                    piece.remove(0, bomLength);   // the byte-order mark only once
-            }
-            breakIndex += sliceBreaks;
-            first = false;
-            return last ? TextFileCodec::Piece::Last : TextFileCodec::Piece::More;
-        };
-        const FileError err = TextFileCodec::writeFileAtomic(path, source, buffer.byteCount());
-        if (unencodable)
+        EngineSavePieces pieces(doc, format);
+        const FileError err =
+            TextFileCodec::writeFileAtomic(path, std::ref(pieces), doc.buffer().byteCount(), stamp);
+        if (pieces.unencodable)
             return FileError{FileError::Unencodable,
                              QStringLiteral("The text holds characters that the file's encoding cannot store.")};
+        if (pieces.misread)
+            return FileError{FileError::Misread,
+                             QStringLiteral("In the file's encoding the text would read back as another text.")};
         return err;
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);

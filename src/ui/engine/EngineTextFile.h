@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "../FileError.h"
+#include "../FileStamp.h"
 #include "../TextFileFormat.h"
 
 class TextDocument;
@@ -28,8 +29,15 @@ public:
     static Decoded decode(QByteArray bytes);
 
     // Reads the whole file first: on failure the document is untouched.
-    static FileError load(const QString &path, TextDocument &doc, TextFileFormat &format);
+    // A file too large for the memory a limit on the address space leaves
+    // is refused as out of memory. `stamp` (if given) receives how the
+    // file looked as read.
+    static FileError load(const QString &path, TextDocument &doc, TextFileFormat &format,
+                          FileStamp *stamp = nullptr);
     // Atomic, streamed. A character the encoding cannot hold fails with
-    // FileError::Unencodable and leaves the file as it was.
-    static FileError save(const QString &path, const TextDocument &doc, const TextFileFormat &format);
+    // FileError::Unencodable, bytes that would read back as another text
+    // with FileError::Misread; both leave the file as it was. `stamp` (if
+    // given) receives how the file looks once written.
+    static FileError save(const QString &path, const TextDocument &doc, const TextFileFormat &format,
+                          FileStamp *stamp = nullptr);
 };

@@ -26,6 +26,7 @@ void TextDocument::loadUtf8(const QByteArray &bytes, qsizetype from)
     colours.reset(buffer.length());
     m_buffer = std::move(buffer);
     m_colours = std::move(colours);
+    m_breaks.clear();
     clearUndo();
     m_pending.reset();
     if (edited)
@@ -95,14 +96,46 @@ void TextDocument::replaceSelection(const QString &text, bool typing)
     replace(from, to, text, colour, typing);
 }
 
-void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs)
+namespace {
+
+qint64 breaksIn(const TextBuffer::Pieces &pieces)
 {
+    qint64 n = 0;
+    for (const TextBuffer::Piece &p : pieces)
+        n += p.lines;
+    return n;
+}
+
+} // namespace
+
+void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs,
+                           QByteArray *breaks)
+{
+    const int firstBreak = m_breaks.tracked() ? m_buffer.lineOf(at) : 0;
     ColourRuns::Runs r = m_colours.remove(at, at + units);
     TextBuffer::Pieces p = m_buffer.remove(at, at + units);
+    QByteArray b = m_breaks.remove(firstBreak, breaksIn(p));
+    if (breaks)
+        *breaks = std::move(b);
     if (runs)
         *runs = std::move(r);
     if (pieces)
         *pieces = std::move(p);
+}
+
+void TextDocument::putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Runs &runs,
+                           const QByteArray &breaks)
+{
+    const int firstBreak = m_breaks.tracked() ? m_buffer.lineOf(at) : 0;
+    m_buffer.insertPieces(at, pieces);
+    if (runs.empty())
+        m_colours.insert(at, TextBuffer::keyOf(pieces), 0);
+    else
+        m_colours.insertRuns(at, runs);
+    if (breaks.isEmpty())
+        m_breaks.insertNew(firstBreak, breaksIn(pieces));
+    else
+        m_breaks.insert(firstBreak, breaks);
 }
 
 void TextDocument::replace(int from, int to, const QString &text, quint32 colour, bool typing)
@@ -110,8 +143,10 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
     const int anchorBefore = m_anchor, caretBefore = m_caret;
     Change ch;
     ch.at = from;
-    takeOut(from, to - from, &ch.removed, &ch.removedRuns);
+    takeOut(from, to - from, &ch.removed, &ch.removedRuns, &ch.removedBreaks);
+    const int firstBreak = m_breaks.tracked() ? m_buffer.lineOf(from) : 0;
     ch.inserted = m_buffer.insert(from, text);
+    m_breaks.insertNew(firstBreak, breaksIn(ch.inserted));
     const qint64 added = TextBuffer::keyOf(ch.inserted);
     m_colours.insert(from, added, colour);
     if (ch.removed.empty() && ch.inserted.empty()) {
@@ -235,9 +270,8 @@ void TextDocument::undo()
     for (auto it = s.changes.rbegin(); it != s.changes.rend(); ++it) {
         Change &ch = *it;
         const qint64 added = TextBuffer::keyOf(ch.inserted);
-        takeOut(ch.at, added, nullptr, &ch.insertedRuns);
-        m_buffer.insertPieces(ch.at, ch.removed);
-        m_colours.insertRuns(ch.at, ch.removedRuns);
+        takeOut(ch.at, added, nullptr, &ch.insertedRuns, &ch.insertedBreaks);
+        putBack(ch.at, ch.removed, ch.removedRuns, ch.removedBreaks);
         if (edited)
             edited(int(ch.at), int(added), int(TextBuffer::keyOf(ch.removed)));
     }
@@ -253,12 +287,8 @@ void TextDocument::redo()
     Step &s = m_steps[size_t(m_done++)];
     for (Change &ch : s.changes) {
         const qint64 removed = TextBuffer::keyOf(ch.removed);
-        takeOut(ch.at, removed, nullptr, &ch.removedRuns);
-        m_buffer.insertPieces(ch.at, ch.inserted);
-        if (ch.insertedRuns.empty())
-            m_colours.insert(ch.at, TextBuffer::keyOf(ch.inserted), 0);
-        else
-            m_colours.insertRuns(ch.at, ch.insertedRuns);
+        takeOut(ch.at, removed, nullptr, &ch.removedRuns, &ch.removedBreaks);
+        putBack(ch.at, ch.inserted, ch.insertedRuns, ch.insertedBreaks);
         if (edited)
             edited(int(ch.at), int(removed), int(TextBuffer::keyOf(ch.inserted)));
     }

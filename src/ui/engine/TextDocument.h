@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../IEditor.h"
+#include "LineBreakStyles.h"
 #include "ColourRuns.h"
 #include "TextBuffer.h"
 
@@ -89,6 +90,11 @@ public:
 
     const TextBuffer &buffer() const { return m_buffer; }
     const ColourRuns &colours() const { return m_colours; }
+    // The style of each break, for a document read from a file that mixed
+    // them (see LineBreakStyles); set after a load, cleared by clearBreakStyles.
+    const LineBreakStyles &breakStyles() const { return m_breaks; }
+    void setBreakStyles(const QByteArray &styles, TextFileFormat::Break common) { m_breaks.reset(styles, common); }
+    void clearBreakStyles() { m_breaks.clear(); }
 
     // Raised after every change of the text: where, units removed, units
     // inserted. And after every change of the selection.
@@ -104,6 +110,8 @@ private:
         ColourRuns::Runs removedRuns;
         TextBuffer::Pieces inserted;
         ColourRuns::Runs insertedRuns;   // filled when the change is undone
+        QByteArray removedBreaks;        // styles of the breaks, when kept
+        QByteArray insertedBreaks;
     };
     struct Step {
         std::vector<Change> changes;
@@ -114,10 +122,17 @@ private:
     quint32 insertColour(int from, int to) const;
     void replace(int from, int to, const QString &text, quint32 colour, bool typing);
     void moveSelection(int anchor, int caret);
-    void takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs);
+    void takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs,
+                 QByteArray *breaks);
+    // Puts pieces back at `at` with their colours and break styles (undo
+    // and redo); empty `breaks` for breaks that had none gives them the
+    // common style.
+    void putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Runs &runs,
+                 const QByteArray &breaks);
 
     TextBuffer m_buffer;
     ColourRuns m_colours;
+    LineBreakStyles m_breaks;
     int m_anchor = 0;
     int m_caret = 0;
     std::optional<quint32> m_pending;

@@ -1,5 +1,7 @@
 #include "TextEngineView.h"
 
+#include <QKeyEvent>
+
 #include "../EditingPalette.h"
 
 #include <QAccessible>
@@ -188,45 +190,6 @@ void TextEngineView::redo()
 }
 
 // ---- files --------------------------------------------------------------------
-
-FileError TextEngineView::loadFile(const QString &path)
-{
-    TextFileFormat format;
-    const FileError err = EngineTextFile::load(path, m_doc, format);
-    if (!err.ok())
-        return err;
-    m_format = format;
-    // A file of plain ASCII reads the same in every encoding the program
-    // writes, so it has none of its own yet.
-    m_encodingSettled = format.encoding != TextFileFormat::Encoding::Utf8 || !m_doc.buffer().isAscii();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    m_desiredX = -1;
-    notifyChange();
-    return FileError::none();
-}
-
-FileError TextEngineView::saveFile(const QString &path)
-{
-    return EngineTextFile::save(path, m_doc, m_format);
-}
-
-void TextEngineView::useUtf8ForSaving()
-{
-    m_format.encoding = TextFileFormat::Encoding::Utf8;
-    m_encodingSettled = true;
-}
-
-void TextEngineView::useNewDocumentFormat()
-{
-    m_format = TextFileFormat();
-    m_encodingSettled = false;
-}
-
-void TextEngineView::setSaveEncoding(TextFileFormat::Encoding encoding)
-{
-    m_format.encoding = encoding;
-}
 
 // ---- font, focus, placement -----------------------------------------------------
 
@@ -542,6 +505,60 @@ void TextEngineView::focusOutEvent(QFocusEvent *e)
 bool TextEngineView::focusNextPrevChild(bool)
 {
     return false;   // Tab is a character here
+}
+
+bool TextEngineView::event(QEvent *e)
+{
+    // Keys the editing area handles itself reach it before any shortcut of
+    // the window that would take them (Ctrl+V must paste through the key
+    // hooks, not through the menu's plain paste), as in Qt's own text
+    // widgets.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        bool mine = false;
+        if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
+            switch (ke->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Delete:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Backspace:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Tab:
+            case Qt::Key_Insert:
+                mine = true;
+                break;
+            default:
+                mine = ke->key() < Qt::Key_Escape;
+            }
+        } else {
+            for (QKeySequence::StandardKey k :
+                 {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo,
+                  QKeySequence::Undo, QKeySequence::SelectAll, QKeySequence::MoveToNextWord,
+                  QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfDocument,
+                  QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord,
+                  QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfDocument,
+                  QKeySequence::SelectEndOfDocument, QKeySequence::DeleteStartOfWord,
+                  QKeySequence::DeleteEndOfWord}) {
+                if (ke->matches(k)) {
+                    mine = true;
+                    break;
+                }
+            }
+        }
+        if (mine) {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
 }
 
 void TextEngineView::setOverwriteMode(bool on)

@@ -8,6 +8,7 @@
 
 #include "../IEditor.h"
 #include "../TextFileFormat.h"
+#include "../TextFileIo.h"
 #include "TextDocument.h"
 
 class QMimeData;
@@ -52,6 +53,14 @@ public:
     bool encodingSettled() const override { return m_encodingSettled; }
     void setSaveEncoding(TextFileFormat::Encoding encoding) override;
     const TextFileFormat &fileFormat() const { return m_format; }
+    FileStamp diskStamp(const QString &path) const override;
+    // Writes, through `writer`, the bytes that saving would write followed
+    // by `trailer` ('\n' breaks) in the same encoding and line-break style.
+    // When the encoding cannot hold a character, the copy is UTF-8;
+    // `written` (if given) receives the encoding that was used.
+    using CopyWriter = std::function<FileError(const TextFileIo::PieceSource &)>;
+    FileError saveCopy(const QString &trailer, const CopyWriter &writer,
+                       TextFileFormat::Encoding *written = nullptr);
 
     void setFont(const QString &name, double pointSize) override;
     QString fontName() const override { return m_fontName; }
@@ -122,6 +131,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent *e) override;
 
 private:
     struct Segment {
@@ -167,6 +177,8 @@ private:
     EditorEvents m_events;
     TextFileFormat m_format;
     bool m_encodingSettled = false;   // read from a file or chosen by the user
+    QString m_diskPath;               // the file last read or written
+    FileStamp m_diskStamp;            // and how it looked then
     QString m_fontName;
     double m_fontSize = 0;
     int m_lineHeight = 16;

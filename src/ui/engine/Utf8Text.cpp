@@ -142,4 +142,45 @@ bool isStrictUtf8(const char *p, qsizetype n)
     return true;
 }
 
+void appendUtf16(QString &out, const char *bytes, qsizetype n)
+{
+    const auto *u = reinterpret_cast<const uchar *>(bytes);
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data()) + start;
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar b = u[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+        } else if (b < 0xE0) {
+            *o++ = char16_t(((b & 0x1F) << 6) | (u[i + 1] & 0x3F));
+            i += 2;
+        } else if (b < 0xF0) {
+            *o++ = char16_t(((b & 0x0F) << 12) | ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            const uint cp = ((b & 0x07) << 18) | ((u[i + 1] & 0x3F) << 12) | ((u[i + 2] & 0x3F) << 6)
+                | (u[i + 3] & 0x3F);
+            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            i += 4;
+        }
+    }
+    out.resize(o - reinterpret_cast<char16_t *>(out.data()));
+}
+
+bool holdsSurrogate(const char *p, qsizetype n)
+{
+    const char *at = p;
+    const char *end = p + n;
+    while ((at = static_cast<const char *>(std::memchr(at, '\xED', size_t(end - at))))) {
+        if (at + 1 < end && uchar(at[1]) >= 0xA0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 } // namespace Utf8Text

@@ -42,6 +42,11 @@ qsizetype byteAtKey(const char *p, qsizetype n, qint64 key);
 // Appends the UTF-8 form of `text` (breaks already single '\n').
 void append(QByteArray &out, QStringView text);
 
+// Appends the UTF-16 form of UTF-8 bytes (a lone surrogate's three-byte
+// form included), '\n' kept as one unit.
+void appendUtf16(QString &out, const char *p, qsizetype n);
+// Whether UTF-8 bytes hold a surrogate in three-byte form.
+bool holdsSurrogate(const char *p, qsizetype n);
 // Converts text with CR LF, lone CR or lone LF breaks to '\n' breaks.
 QString toSingleBreaks(QStringView text);
 

@@ -1,0 +1,96 @@
+// Loading and saving the engine's document.
+#include "TextEngineView.h"
+
+#include <QFileInfo>
+#include <QScrollBar>
+
+#include <cerrno>
+#include <new>
+
+#include "../FileErrors.h"
+#include "EngineSavePieces.h"
+#include "EngineTextFile.h"
+
+FileError TextEngineView::loadFile(const QString &path)
+{
+    TextFileFormat format;
+    FileStamp stamp;
+    const FileError err = EngineTextFile::load(path, m_doc, format, &stamp);
+    if (!err.ok())
+        return err;
+    m_format = format;
+    // A file of plain ASCII reads the same in every encoding the program
+    // writes, so it has none of its own yet.
+    m_encodingSettled = format.encoding != TextFileFormat::Encoding::Utf8 || !m_doc.buffer().isAscii();
+    m_diskPath = QFileInfo(path).absoluteFilePath();
+    m_diskStamp = stamp;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    m_desiredX = -1;
+    notifyChange();
+    return FileError::none();
+}
+
+FileStamp TextEngineView::diskStamp(const QString &path) const
+{
+    if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != m_diskPath)
+        return FileStamp();
+    return m_diskStamp;
+}
+
+FileError TextEngineView::saveFile(const QString &path)
+{
+    FileStamp stamp;
+    const FileError err = EngineTextFile::save(path, m_doc, m_format, &stamp);
+    if (err.ok()) {
+        m_diskPath = QFileInfo(path).absoluteFilePath();
+        m_diskStamp = stamp;
+    }
+    return err;
+}
+
+FileError TextEngineView::saveCopy(const QString &trailer, const CopyWriter &writer,
+                                   TextFileFormat::Encoding *written)
+{
+    try {
+        // In the document's own format; when that cannot hold the text, in
+        // UTF-8.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            TextFileFormat format = m_format;
+            if (attempt == 1)
+                format.encoding = TextFileFormat::Encoding::Utf8;
+            EngineSavePieces pieces(m_doc, format, trailer);
+            const FileError err = writer(std::ref(pieces));
+            const bool refused = pieces.unencodable || pieces.misread;
+            if (!(refused && err.number == FileError::Aborted)) {
+                if (written)
+                    *written = format.encoding;
+                return err;
+            }
+        }
+        return FileErrors::fromErrno(EIO);
+    } catch (const std::bad_alloc &) {
+        return FileErrors::fromErrno(ENOMEM);
+    }
+}
+
+void TextEngineView::useUtf8ForSaving()
+{
+    m_format.encoding = TextFileFormat::Encoding::Utf8;
+    m_encodingSettled = true;
+}
+
+void TextEngineView::useNewDocumentFormat()
+{
+    m_format = TextFileFormat();
+    m_encodingSettled = false;
+    m_doc.clearBreakStyles();
+    // Nothing on disk is this document's any more.
+    m_diskPath.clear();
+    m_diskStamp = FileStamp();
+}
+
+void TextEngineView::setSaveEncoding(TextFileFormat::Encoding encoding)
+{
+    m_format.encoding = encoding;
+}
