@@ -1,0 +1,168 @@
+// The whole program from launch to the first painted page, as a user starts
+// it with a file: a new process that builds the main window the way the
+// program's entry does, runs its start-up with the file on the command line
+// (splash, load, pause and all), and stops when the editing area has painted
+// for the first time. The clock starts in the parent just before the new
+// process is started, so process start-up is included.
+//
+//   bench_launch              empty program, 50 MB and 100 MB HTML, 3 runs each
+//   bench_launch run <file>   one launch (what the table runs; no file: empty program)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "BenchSupport.h"
+#include "shell/CommandLine.h"
+#include "shell/StartUp.h"
+#include "shell/frmMain.h"
+#include "ui/QSettingsStore.h"
+#include "ui/QtPlatform.h"
+#include "ui/QtPrompts.h"
+#include "ui/engine/TextEngineView.h"
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Reports once the editing area has painted with the window shown.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(frmMain &form, qint64 t0, bool wantText) : m_form(form), m_t0(t0), m_wantText(wantText) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (!m_seen && e->type() == QEvent::Paint && obj == m_form.Text1->viewport() && m_form.isVisible()
+            && (!m_wantText || m_form.Text1->length() > 0)) {
+            m_seen = true;
+            // Runs once this paint and its flush are done.
+            QTimer::singleShot(0, [this] {
+                const double s = (monotonicNs() - m_t0) / 1e9;
+                std::printf("%.3f %.0f %d\n", s, bench::peakMiB(), m_form.Text1->length());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    frmMain &m_form;
+    qint64 m_t0;
+    bool m_wantText;
+    bool m_seen = false;
+};
+
+int child(int argc, char **argv)
+{
+    const qint64 t0 = qgetenv("VOROR_BENCH_T0").toLongLong();
+    QApplication app(argc, argv);
+    const bool phases = qEnvironmentVariableIsSet("VOROR_BENCH_PHASES");
+    auto phase = [&](const char *what) {
+        if (phases)
+            std::fprintf(stderr, "%8.3f s  %s\n", (monotonicNs() - t0) / 1e9, what);
+    };
+    phase("application made");
+    QApplication::setApplicationName(QStringLiteral("Voror"));
+    QApplication::setOrganizationName(QStringLiteral("Rired Software"));
+    QtPlatform platform;
+    QSettingsStore settings;
+    QtPrompts prompts(nullptr);
+    frmMain form(prompts, platform, settings);
+    prompts.setParentWidget(&form);
+    phase("main window built");
+    QStringList arguments;
+    if (argc > 2)
+        arguments << QString::fromLocal8Bit(argv[2]);
+    FirstPaint watch(form, t0, !arguments.isEmpty());
+    app.installEventFilter(&watch);
+    StartUp startUp(form);
+    startUp.run(arguments);
+    phase("start-up done");
+    return QApplication::exec();
+}
+
+struct Launch {
+    double seconds = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+Launch launch(const char *self, const QString &file, const QString &home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("VOROR_BENCH_T0"), QString::number(monotonicNs()));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("run")};
+    if (!file.isEmpty())
+        args << file;
+    // The clock starts here, with the value handed to the process above.
+    p.start(QString::fromLocal8Bit(self), args);
+    Launch l;
+    if (!p.waitForFinished(120000))
+        return l;
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() < 3)
+        return l;
+    l.seconds = f.at(0).toDouble();
+    l.peakMiB = f.at(1).toDouble();
+    l.ok = f.at(2).toInt() > 0 || file.isEmpty();
+    return l;
+}
+
+int table(const char *self)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        qint64 bytes;
+    };
+    const Case cases[] = {{"empty program", 0}, {"50 MB HTML", qint64(50) << 20}, {"100 MB HTML", qint64(100) << 20}};
+    for (const Case &c : cases) {
+        QString file;
+        if (c.bytes > 0) {
+            file = dir.filePath(QStringLiteral("launch%1.html").arg(c.bytes >> 20));
+            bench::writeFile(file, bench::html(c.bytes));
+        }
+        QList<double> s, m;
+        for (int run = 0; run < 3; ++run) {
+            QTemporaryDir home;   // a fresh profile each time
+            const Launch l = launch(self, file, home.path());
+            if (!l.ok) {
+                std::printf("%s: launch failed\n", c.name);
+                return 1;
+            }
+            s << l.seconds;
+            m << l.peakMiB;
+        }
+        std::sort(s.begin(), s.end());
+        std::sort(m.begin(), m.end());
+        std::printf("launch to first painted page, %s: %.3f s (runs %.3f..%.3f), peak %.0f MiB\n", c.name,
+                    s.at(1), s.first(), s.last(), m.at(1));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && QByteArray(argv[1]) == "run")
+        return child(argc, argv);
+    return table(argv[0]);
+}
