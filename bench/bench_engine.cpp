@@ -146,17 +146,20 @@ int type(const QByteArray &what, const QByteArray &which)
     settle();
     QTest::keyClicks(w.keys, QStringLiteral("abc"));
     paintNow(w);
-    QList<double> key, paint;
+    QList<double> key, paint, both;
     for (int i = 0; i < 300; ++i) {
         const double c0 = cpuSeconds();
         QTest::keyClick(w.keys, char('a' + i % 26));
         const double c1 = cpuSeconds();
-        paintNow(w);
+        // The repaint the widget asks for itself, as the event loop runs it.
+        QCoreApplication::processEvents();
+        const double c2 = cpuSeconds();
         key << (c1 - c0) * 1e3;
-        paint << (cpuSeconds() - c1) * 1e3;
+        paint << (c2 - c1) * 1e3;
+        both << (c2 - c0) * 1e3;
     }
-    std::printf("key in the middle of %s [%s]: %.3f ms CPU for the key, %.3f ms for the repaint (medians)\n",
-                what.constData(), which.constData(), median(key), median(paint));
+    std::printf("key in the middle of %s [%s]: %.3f ms CPU for the key, %.3f ms for its repaint, %.3f ms both (medians)\n",
+                what.constData(), which.constData(), median(key), median(paint), median(both));
     return 0;
 }
 

@@ -92,6 +92,7 @@ void TextEngineView::onEdited(int at, int removed, int added)
                 ++it;
         }
     }
+    const bool sameLines = removed >= 0 && lines == m_cachedLineCount;
     m_cachedLineCount = lines;
     if (removed < 0)
         m_widest = 0;
@@ -107,14 +108,37 @@ void TextEngineView::onEdited(int at, int removed, int added)
         }
     }
     updateScrollBars();
-    viewport()->update();
+    if (sameLines) {
+        // Only the edited lines look different.
+        const int first = m_doc.lineOf(at);
+        updateLines(first, added > 0 ? m_doc.lineOf(at + added) : first);
+    } else {
+        viewport()->update();
+    }
+}
+
+void TextEngineView::updateLines(int first, int last)
+{
+    const int top = firstVisibleLine();
+    const int from = qMax(first, top);
+    const int to = qMin(last, top + visibleLines());
+    if (to < from)
+        return;
+    viewport()->update(QRect(0, (from - top) * m_lineHeight, viewport()->width(),
+                             (to - from + 1) * m_lineHeight));
 }
 
 void TextEngineView::onSelectionChanged()
 {
     m_caretOn = true;
     restartBlink();
-    viewport()->update();
+    // The lines the selection leaves and the ones it now covers.
+    const int first = m_doc.lineOf(m_doc.selStart());
+    const int last = m_doc.selLength() > 0 ? m_doc.lineOf(m_doc.selEnd()) : first;
+    updateLines(m_shownSelFirst, m_shownSelLast);
+    updateLines(first, last);
+    m_shownSelFirst = first;
+    m_shownSelLast = last;
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent ev(this, m_doc.caret());
         QAccessible::updateAccessibility(&ev);
@@ -304,10 +328,8 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     m_layouts.insert(key, s);
     auto *self = const_cast<TextEngineView *>(this);
     const int right = s.x + qCeil(s.layout->maximumWidth());
-    if (right > self->m_widest) {
-        self->m_widest = right;
-        self->updateScrollBars();
-    }
+    if (right > self->m_widest)
+        self->widen(right);
     return s;
 }
 
@@ -367,6 +389,15 @@ QRect TextEngineView::caretRect() const
     return QRect(p.x(), p.y(), m_overwrite ? qCeil(m_advance) : 1, m_lineHeight);
 }
 
+void TextEngineView::widen(int needed)
+{
+    // Grown a stretch beyond what is needed, so that typing at the end of
+    // the widest line does not change the scroll bar (and repaint it) on
+    // every key.
+    m_widest = needed + qCeil(m_advance) * 32;
+    updateScrollBars();
+}
+
 void TextEngineView::updateScrollBars()
 {
     QScrollBar *v = verticalScrollBar();
@@ -391,10 +422,8 @@ void TextEngineView::ensureCaretVisible()
     const int x = xOf(m_doc.caret());
     const int margin = qCeil(m_advance) * 4;
     const int lineWidth = qRound((lineSpan(line).second - lineSpan(line).first) * m_advance) + margin;
-    if (qMax(x + margin, lineWidth) > m_widest) {
-        m_widest = qMax(x + margin, lineWidth);
-        updateScrollBars();
-    }
+    if (qMax(x + margin, lineWidth) > m_widest)
+        widen(qMax(x + margin, lineWidth));
     QScrollBar *h = horizontalScrollBar();
     const int width = viewport()->width();
     if (x < h->value() - width || x > h->value() + 2 * width)
@@ -418,19 +447,22 @@ void TextEngineView::scrollContentsBy(int, int)
 
 // ---- painting ---------------------------------------------------------------------
 
-void TextEngineView::paintEvent(QPaintEvent *)
+void TextEngineView::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), Qt::white);
+    const QRect dirty = e->rect();
+    p.fillRect(dirty, Qt::white);
     p.setPen(Qt::black);
     const int hValue = horizontalScrollBar()->value();
-    const int first = firstVisibleLine();
-    const int last = qMin(m_doc.lineCount() - 1, first + visibleLines());
+    const int top = firstVisibleLine();
+    // Only the lines the dirty area touches.
+    const int first = top + qMax(0, dirty.top()) / m_lineHeight;
+    const int last = qMin(m_doc.lineCount() - 1, qMin(top + visibleLines(), top + dirty.bottom() / m_lineHeight));
     const int selFrom = m_doc.selStart(), selTo = m_doc.selEnd();
     const QPalette pal = palette();
     const int viewWidth = viewport()->width();
     for (int line = first; line <= last; ++line) {
-        const int y = (line - first) * m_lineHeight;
+        const int y = (line - top) * m_lineHeight;
         const int segs = segmentCount(line);
         const int segFirst = segmentOf(line, hValue);
         const int segLast = segs == 1 ? 0 : qMin(segs - 1, segmentOf(line, hValue + viewWidth) + 1);

@@ -154,6 +154,7 @@ private:
     void onEdited(int at, int removed, int added);
     void onSelectionChanged();
     void updateScrollBars();
+    void widen(int needed);   // the horizontal range reaches at least `needed`
     void ensureCaretVisible();
     void restartBlink();
     void moveCaret(int offset, bool extend);
@@ -202,4 +203,9 @@ private:
     int m_cachedLineCount = 1;
     mutable QHash<int, std::pair<int, int>> m_lineSpans;
     int m_suppressChange = 0;
+    // Lines the selection (or caret) covered when last shown, so that a
+    // move repaints only the lines it leaves and the ones it reaches.
+    int m_shownSelFirst = 0;
+    int m_shownSelLast = 0;
+    void updateLines(int first, int last);
 };
