@@ -1,7 +1,5 @@
 #include "FindCommands.h"
 
-#include <QStringMatcher>
-
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
 
@@ -37,22 +35,11 @@ void FindCommands::FindFrom(qint32 startPos)
 
 qint32 FindCommands::search(qint32 startPos) const
 {
-    // Case is folded character by character, so a match's position is its
-    // offset in the text itself (upper-casing a whole string may change its
-    // length, as with "\u00df"). The text is read in slices from the start
-    // position on, each overlapping the next by the length of the search
-    // text less one, so no match is cut and no copy of the whole text is
-    // made.
-    const qint32 total = m_editor.length();
-    const qint32 needle = qint32(FindText.size());
-    if (startPos < 1 || needle == 0)
+    // The editing area searches its own text: case is folded character by
+    // character, so a match's position is its offset in the text itself, and
+    // no copy of the whole text is made.
+    if (startPos < 1 || FindText.isEmpty())
         return 0;
-    const QStringMatcher matcher(FindText, Qt::CaseInsensitive);
-    for (qint32 from = startPos - 1; from <= total - needle; from += kSlice) {
-        const QString slice = m_editor.textRange(from, qMin(total - from, kSlice + needle - 1));
-        const qsizetype at = matcher.indexIn(slice);
-        if (at >= 0)
-            return from + qint32(at) + 1;
-    }
-    return 0;
+    const int at = m_editor.findText(FindText, startPos - 1);
+    return at < 0 ? 0 : at + 1;
 }

@@ -27,7 +27,6 @@ private:
     // 1-based position of the first match at or after startPos; 0 for none.
     qint32 search(qint32 startPos) const;
 
-    static constexpr qint32 kSlice = 1 << 20;
     IEditor &m_editor;
     IPrompts &m_prompts;
 };

@@ -43,6 +43,11 @@ public:
     virtual int length() const = 0;                   // == text().length(), without building it
     virtual QString textRange(int start, int length) const = 0;  // == text().mid(start, length)
     virtual QChar charAt(int offset) const = 0;       // QChar() outside the text
+    // Offset of the first case-blind match of `needle` starting at or after
+    // `from`, as QStringMatcher(needle, Qt::CaseInsensitive) finds it in
+    // text(); -1 for none. The default reads the text in slices through
+    // textRange; an editing area may search its own storage faster.
+    virtual int findText(const QString &needle, int from) const;
 
     virtual int selStart() const = 0;
     virtual void setSelStart(int offset) = 0;         // moves the caret, nothing selected

@@ -158,6 +158,38 @@ void TextBuffer::forEachPiece(qint64 offset,
     });
 }
 
+void TextBuffer::forEachPieceWithSums(qint64 offset,
+                                      const std::function<bool(const Piece &, const Piece::Sum &)> &take) const
+{
+    m_tree.forEachFrom(offset, [&](const Piece &p, const Piece::Sum &before) { return take(p, before); });
+}
+
+qint64 TextBuffer::keyAtByte(qint64 byte) const
+{
+    const auto place = m_tree.find([byte](const Piece::Sum &s) { return s.bytes > byte; });
+    if (place.node == m_tree.None)
+        return length();
+    const Piece &p = m_tree.leaf(place.node);
+    const Utf8Text::Counts c = Utf8Text::count(bytesOf(p), qsizetype(byte - place.before.bytes));
+    return place.before.key() + c.units + c.lines;
+}
+
+QByteArray TextBuffer::bytesAt(qint64 byte, qsizetype max) const
+{
+    QByteArray out;
+    const auto place = m_tree.find([byte](const Piece::Sum &s) { return s.bytes > byte; });
+    if (place.node == m_tree.None || max <= 0)
+        return out;
+    qsizetype skip = qsizetype(byte - place.before.bytes);
+    m_tree.forEachFrom(place.before.key(), [&](const Piece &p, const Piece::Sum &) {
+        const qsizetype take = qMin<qsizetype>(qsizetype(p.bytes) - skip, max - out.size());
+        out.append(bytesOf(p) + skip, take);
+        skip = 0;
+        return out.size() < max;
+    });
+    return out;
+}
+
 QString TextBuffer::text(qint64 from, qint64 count) const
 {
     QString out;

@@ -84,6 +84,16 @@ public:
     void forEachPiece(qint64 offset,
                       const std::function<bool(const char *bytes, qsizetype size, qint64 at)> &take) const;
 
+    // As forEachPiece, handing each piece with the sums of all text before
+    // it (bytes, units, breaks).
+    void forEachPieceWithSums(qint64 offset,
+                              const std::function<bool(const Piece &piece, const Piece::Sum &before)> &take) const;
+    // Editor offset of the character that starts at `byte` of the whole
+    // text (counted over all pieces in order); O(log n) plus one piece.
+    qint64 keyAtByte(qint64 byte) const;
+    // Up to `max` bytes of the whole text from `byte` on.
+    QByteArray bytesAt(qint64 byte, qsizetype max) const;
+
     const char *bytesOf(const Piece &p) const { return m_buffers[p.buffer].constData() + p.start; }
 
 private:

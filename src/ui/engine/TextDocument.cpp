@@ -1,5 +1,7 @@
 #include "TextDocument.h"
 
+#include "TextSearch.h"
+
 TextDocument::TextDocument()
 {
     m_colours.reset(0);
@@ -14,6 +16,11 @@ QString TextDocument::textRange(int start, int count) const
         start = 0;
     }
     return m_buffer.text(start, count);
+}
+
+int TextDocument::findText(const QString &needle, int from) const
+{
+    return int(TextSearch::find(m_buffer, needle, from));
 }
 
 void TextDocument::loadUtf8(const QByteArray &bytes, qsizetype from)

@@ -37,6 +37,8 @@ public:
     int length() const { return int(m_buffer.length()); }
     QString textRange(int start, int count) const;
     QChar charAt(int offset) const { return m_buffer.charAt(offset); }
+    // IEditor::findText on this document's text.
+    int findText(const QString &needle, int from) const;
     // Replaces everything (one undo step); the caret goes to the start.
     void setText(const QString &text);
     // Replaces everything with UTF-8 bytes ('\n' breaks) from byte `from`
