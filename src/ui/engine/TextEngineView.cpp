@@ -11,6 +11,7 @@
 #include <QTextOption>
 
 #include <cerrno>
+#include <climits>
 #include <new>
 
 #include "../FileErrors.h"
@@ -52,6 +53,7 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     };
     setFont(QStringLiteral("Courier New"), 11);
     updateScrollBars();
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, [this] { restartBlink(); });
 }
 
 TextEngineView::~TextEngineView() = default;
@@ -143,7 +145,7 @@ void TextEngineView::setPlainText(const QString &text)
     m_doc.loadUtf8(utf8);
     m_desiredX = -1;
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    setHOffset(0);
     notifyChange();
 }
 
@@ -200,7 +202,7 @@ FileError TextEngineView::loadFile(const QString &path)
     // writes, so it has none of its own yet.
     m_encodingSettled = format.encoding != TextFileFormat::Encoding::Utf8 || !m_doc.buffer().isAscii();
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    setHOffset(0);
     m_desiredX = -1;
     notifyChange();
     return FileError::none();
@@ -309,11 +311,16 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     s.start = index == 0 ? lineStart : m_doc.snap(qMin(lineEnd, lineStart + index * SegmentUnits), false);
     const int end = m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
     s.length = qMax(0, end - s.start);
-    s.x = index == 0 ? 0 : qRound(index * SegmentUnits * m_advance);
+    s.x = index == 0 ? 0 : qRound64(double(index) * SegmentUnits * m_advance);
     s.layout = std::make_shared<QTextLayout>(m_doc.textRange(s.start, s.length), font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(8 * m_advance);
+    // Tab stops every 80 pixels, as the earlier editing area (a plain
+    // QPlainTextEdit) had them. Lines run left to right whatever their
+    // first letter; runs of right-to-left script are ordered within them.
+    option.setTabStopDistance(80);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     s.layout->setTextOption(option);
     // Kept shaped: the layout is drawn on every repaint while it is cached.
     s.layout->setCacheEnabled(true);
@@ -340,7 +347,7 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
         m_layouts.clear();   // bounded: paging through a file must not grow memory
     m_layouts.insert(key, s);
     auto *self = const_cast<TextEngineView *>(this);
-    const int right = s.x + qCeil(s.layout->maximumWidth());
+    const qint64 right = s.x + qCeil(s.layout->maximumWidth());
     if (right > self->m_widest) {
         self->m_widest = right;
         self->updateScrollBars();
@@ -348,15 +355,15 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     return s;
 }
 
-int TextEngineView::segmentOf(int line, int x) const
+int TextEngineView::segmentOf(int line, qint64 x) const
 {
     const int n = segmentCount(line);
-    if (n == 1)
+    if (n == 1 || x <= 0)
         return 0;
-    return qBound(0, int(x / (SegmentUnits * m_advance)), n - 1);
+    return int(qMin<double>(n - 1, std::floor(double(x) / (SegmentUnits * m_advance))));
 }
 
-int TextEngineView::xOf(int offset) const
+qint64 TextEngineView::xOf(int offset) const
 {
     const int line = m_doc.lineOf(offset);
     const int col = offset - lineSpan(line).first;
@@ -368,11 +375,12 @@ int TextEngineView::xOf(int offset) const
     return s.x + qRound(tl.cursorToX(qBound(0, offset - s.start, s.length)));
 }
 
-int TextEngineView::offsetAtLineX(int line, int x) const
+int TextEngineView::offsetAtLineX(int line, qint64 x) const
 {
     const Segment s = segment(line, segmentOf(line, x));
     const QTextLine tl = s.layout->lineAt(0);
-    const int inSeg = tl.xToCursor(x - s.x, QTextLine::CursorBetweenCharacters);
+    const qreal inX = qBound<qreal>(-1, qreal(x - s.x), 1e9);
+    const int inSeg = tl.xToCursor(inX, QTextLine::CursorBetweenCharacters);
     return m_doc.snap(s.start + qBound(0, inSeg, s.length), false);
 }
 
@@ -388,14 +396,41 @@ int TextEngineView::visibleLines() const
 
 int TextEngineView::offsetAt(QPoint p) const
 {
-    const int line = qBound(0, firstVisibleLine() + (p.y() < 0 ? -1 : p.y() / m_lineHeight), m_doc.lineCount() - 1);
-    return offsetAtLineX(line, p.x() + horizontalScrollBar()->value() - 4);
+    // Rounded down, so that a point above the view is on the line above.
+    const int row = p.y() >= 0 ? p.y() / m_lineHeight : -((m_lineHeight - 1 - p.y()) / m_lineHeight);
+    const int line = int(qBound(qint64(0), qint64(firstVisibleLine()) + row, qint64(m_doc.lineCount() - 1)));
+    return offsetAtLineX(line, qint64(p.x()) + hOffset() - 4);
 }
 
 QPoint TextEngineView::pointOf(int offset) const
 {
     const int line = m_doc.lineOf(offset);
-    return QPoint(xOf(offset) - horizontalScrollBar()->value() + 4, (line - firstVisibleLine()) * m_lineHeight);
+    // Far outside the view a point only needs to be outside it.
+    const qint64 x = qBound(qint64(-(INT_MAX / 4)), xOf(offset) - hOffset() + 4, qint64(INT_MAX / 4));
+    return QPoint(int(x), (line - firstVisibleLine()) * m_lineHeight);
+}
+
+qint64 TextEngineView::hOffset() const
+{
+    return qint64(horizontalScrollBar()->value()) * m_hScale;
+}
+
+void TextEngineView::setHOffset(qint64 x)
+{
+    QScrollBar *h = horizontalScrollBar();
+    h->setValue(int(qBound(qint64(0), (x + m_hScale - 1) / m_hScale, qint64(h->maximum()))));
+}
+
+void TextEngineView::noteLineWidth(int line)
+{
+    // A line's width estimated from its length, so that the scroll bar
+    // reaches the end of a long line before its far segments are laid out.
+    const auto [start, end] = lineSpan(line);
+    const qint64 w = qint64(std::ceil(double(end - start) * m_advance)) + 8;
+    if (w > m_widest) {
+        m_widest = w;
+        updateScrollBars();
+    }
 }
 
 QRect TextEngineView::caretRect() const
@@ -412,9 +447,19 @@ void TextEngineView::updateScrollBars()
     v->setPageStep(page);
     v->setSingleStep(1);
     QScrollBar *h = horizontalScrollBar();
-    h->setRange(0, qMax(0, m_widest + 8 - viewport()->width()));
-    h->setPageStep(viewport()->width());
-    h->setSingleStep(qCeil(m_advance) * 2);
+    const qint64 keep = hOffset();
+    const qint64 range = qMax<qint64>(0, m_widest + 8 - viewport()->width());
+    // The scroll bar's range is an int: past that, one step stands for
+    // several pixels.
+    constexpr qint64 kMaxRange = INT_MAX / 2;
+    const int scale = int(qMax<qint64>(1, (range + kMaxRange - 1) / kMaxRange));
+    const bool rescaled = scale != m_hScale;
+    m_hScale = scale;
+    h->setRange(0, int(range / scale));
+    h->setPageStep(qMax(1, viewport()->width() / scale));
+    h->setSingleStep(qMax(1, qCeil(m_advance) * 2 / scale));
+    if (rescaled)
+        setHOffset(keep);
 }
 
 void TextEngineView::ensureCaretVisible()
@@ -425,21 +470,21 @@ void TextEngineView::ensureCaretVisible()
         v->setValue(line);
     else if (line >= v->value() + visibleLines())
         v->setValue(line - visibleLines() + 1);
-    const int x = xOf(m_doc.caret());
+    const qint64 x = xOf(m_doc.caret());
     const int margin = qCeil(m_advance) * 4;
-    const int lineWidth = qRound((lineSpan(line).second - lineSpan(line).first) * m_advance) + margin;
-    if (qMax(x + margin, lineWidth) > m_widest) {
-        m_widest = qMax(x + margin, lineWidth);
+    noteLineWidth(line);
+    if (x + margin > m_widest) {
+        m_widest = x + margin;
         updateScrollBars();
     }
-    QScrollBar *h = horizontalScrollBar();
+    const qint64 h = hOffset();
     const int width = viewport()->width();
-    if (x < h->value() - width || x > h->value() + 2 * width)
-        h->setValue(x - width / 2);   // a jump far along: the caret in the middle
-    else if (x < h->value())
-        h->setValue(qMax(0, x - margin));
-    else if (x > h->value() + width - 8)
-        h->setValue(x - width + margin);
+    if (x < h - width || x > h + 2 * width)
+        setHOffset(x - width / 2);   // a jump far along: the caret in the middle
+    else if (x < h)
+        setHOffset(qMax<qint64>(0, x - margin));
+    else if (x > h + width - 8 - m_hScale)
+        setHOffset(x - width + margin);
 }
 
 void TextEngineView::resizeEvent(QResizeEvent *e)
@@ -460,13 +505,14 @@ void TextEngineView::paintEvent(QPaintEvent *)
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Qt::white);
     p.setPen(Qt::black);
-    const int hValue = horizontalScrollBar()->value();
+    const qint64 hValue = hOffset();
     const int first = firstVisibleLine();
     const int last = qMin(m_doc.lineCount() - 1, first + visibleLines());
     const int selFrom = m_doc.selStart(), selTo = m_doc.selEnd();
     const QPalette pal = palette();
     const int viewWidth = viewport()->width();
     for (int line = first; line <= last; ++line) {
+        noteLineWidth(line);
         const int y = (line - first) * m_lineHeight;
         const int segs = segmentCount(line);
         const int segFirst = segmentOf(line, hValue);
@@ -483,7 +529,7 @@ void TextEngineView::paintEvent(QPaintEvent *)
                 r.format.setForeground(pal.brush(QPalette::HighlightedText));
                 sel << r;
             }
-            const QPointF origin(s.x - hValue + 4, y);
+            const QPointF origin(qreal(s.x - hValue + 4), y);
             s.layout->draw(&p, origin, sel);
             if (k == segs - 1 && selFrom <= s.start + s.length && selTo > s.start + s.length) {
                 // The line's break is selected: a cell's width marks it.
@@ -493,21 +539,33 @@ void TextEngineView::paintEvent(QPaintEvent *)
         }
     }
     if (!m_preedit.isEmpty()) {
+        // Text being composed: shown underlined at the caret over what
+        // follows it, not yet part of the text; the caret inside it.
         const QPoint c = pointOf(m_doc.caret());
         QFont f = font();
         f.setUnderline(true);
         p.setFont(f);
-        const QRect r(c.x(), c.y(), QFontMetrics(f).horizontalAdvance(m_preedit), m_lineHeight);
+        const QFontMetrics fm(f);
+        const QRect r(c.x(), c.y(), fm.horizontalAdvance(m_preedit) + 1, m_lineHeight);
         p.fillRect(r, Qt::white);
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
+        if (hasFocus() && m_caretOn) {
+            const int cx = c.x() + fm.horizontalAdvance(m_preedit.left(qBound(0, m_preeditCursor, int(m_preedit.size()))));
+            p.fillRect(QRect(cx, c.y(), 1, m_lineHeight), Qt::black);
+        }
     } else if (hasFocus() && m_caretOn) {
         p.fillRect(caretRect(), m_overwrite ? QColor(0, 0, 0, 110) : QColor(Qt::black));
+    }
+    if (m_dropAt >= 0 && m_dropAt <= m_doc.length()) {
+        const QPoint d = pointOf(m_dropAt);
+        p.fillRect(QRect(d.x(), d.y(), 1, m_lineHeight), Qt::black);
     }
 }
 
 void TextEngineView::restartBlink()
 {
-    const int flash = QApplication::cursorFlashTime();
+    m_caretOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && flash > 0)
         m_blink.start(flash / 2, this);
     else
@@ -516,6 +574,10 @@ void TextEngineView::restartBlink()
 
 void TextEngineView::timerEvent(QTimerEvent *e)
 {
+    if (e->timerId() == m_autoScroll.timerId()) {
+        autoScrollStep();
+        return;
+    }
     if (e->timerId() == m_blink.timerId()) {
         m_caretOn = !m_caretOn;
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
@@ -535,6 +597,7 @@ void TextEngineView::focusInEvent(QFocusEvent *e)
 void TextEngineView::focusOutEvent(QFocusEvent *e)
 {
     m_blink.stop();
+    m_caretOn = false;
     viewport()->update();
     QAbstractScrollArea::focusOutEvent(e);
 }
