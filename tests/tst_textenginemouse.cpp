@@ -236,7 +236,7 @@ void TestTextEngineMouse::dragSelectScrollsPastTheEdge()
     // And back up past the top.
     v.setSelStart(v.doc().caret());
     QTest::mousePress(vp, Qt::LeftButton, {}, cell(v, v.doc().caret()));
-    const QPoint above(20, -2 * v.lineHeight());
+    const QPoint above(1, -2 * v.lineHeight());
     QMouseEvent up(QEvent::MouseMove, QPointF(above), vp->mapToGlobal(QPointF(above)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
     QApplication::sendEvent(vp, &up);
