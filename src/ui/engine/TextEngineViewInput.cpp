@@ -303,8 +303,21 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
         }
         break;
     case Qt::Key_Delete:
-        if (!ctrl) {
+        if (ctrl && !shift && m_doc.selLength() == 0) {
+            // Ctrl+Delete: to the start of the next word.
+            m_doc.setSelection(caret, caret == m_doc.lineEnd(line) ? nextPosition(caret) : wordEnd(caret));
+        }
+        if (!shift) {
             deleteForward();
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (ctrl && !shift) {
+            // Ctrl+Backspace: back to the start of the word.
+            if (m_doc.selLength() == 0)
+                m_doc.setSelection(caret, caret == m_doc.lineStart(line) ? previousPosition(caret) : wordStart(caret));
+            deleteBackward();
             return;
         }
         break;
