@@ -291,6 +291,29 @@ void TestTextEngineView::wheelScrolls()
     QApplication::sendEvent(v.viewport(), &wheel);
     QCOMPARE(v.firstVisibleLine(), 2 * QApplication::wheelScrollLines());
     QCOMPARE(v.selStart(), 0);   // the caret stays
+    auto spin = [&](QPoint delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(50, 50), v.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), delta, Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.viewport(), &e);
+    };
+    // A touchpad's small steps add up to a notch.
+    for (int i = 0; i < 4; ++i)
+        spin(QPoint(0, 30), Qt::NoModifier);
+    QCOMPARE(v.firstVisibleLine(), QApplication::wheelScrollLines());
+    // Ctrl turns pages.
+    spin(QPoint(0, -120), Qt::ControlModifier);
+    QCOMPARE(v.firstVisibleLine(), QApplication::wheelScrollLines() + v.verticalScrollBar()->pageStep());
+    // The scroll bars move the text.
+    v.verticalScrollBar()->setValue(100);
+    QCOMPARE(v.firstVisibleLine(), 100);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(5, v.lineHeight() / 2));
+    QCOMPARE(v.lineFromChar(-1), 100);
+    v.setText(QString(2000, QLatin1Char('w')));
+    v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+    QVERIFY(v.pointOf(0).x() < 0);
+    QVERIFY(v.pointOf(2000).x() < v.viewport()->width());
+    spin(QPoint(0, 120), Qt::ShiftModifier);   // sideways
+    QVERIFY(v.horizontalScrollBar()->value() < v.horizontalScrollBar()->maximum());
 }
 
 // Text dropped from elsewhere lands where it is dropped, selected, as one

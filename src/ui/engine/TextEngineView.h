@@ -205,6 +205,7 @@ private:
     QPoint m_lastMousePos;
     QBasicTimer m_autoScroll;  // scrolls while a drag-select is outside the view
     int m_dropAt = -1;         // where dragged text would land
+    QPoint m_wheelRest;        // parts of a wheel notch not yet scrolled
 
     mutable QHash<quint64, Segment> m_layouts;   // (line << 32 | segment) -> layout
     int m_cachedLineCount = 1;

@@ -159,13 +159,18 @@ void TextEngineView::contextMenuEvent(QContextMenuEvent *e)
 
 void TextEngineView::wheelEvent(QWheelEvent *e)
 {
-    const QPoint steps = e->angleDelta() / 120;
-    const bool sideways = (e->modifiers() & Qt::ShiftModifier) || steps.x() != 0;
+    // Touchpads and fine wheels send parts of a notch (120): they add up.
+    m_wheelRest += e->angleDelta();
+    const QPoint steps(m_wheelRest.x() / 120, m_wheelRest.y() / 120);
+    m_wheelRest -= steps * 120;
+    const bool sideways = (e->modifiers() & Qt::ShiftModifier) || e->angleDelta().x() != 0;
     if (sideways) {
         const int d = steps.x() != 0 ? steps.x() : steps.y();
         setHOffset(hOffset() - qint64(d) * qCeil(m_advance) * 8);
     } else {
-        const int lines = QApplication::wheelScrollLines();
+        // Ctrl turns a page a notch, as the scroll bar does.
+        const int lines = (e->modifiers() & Qt::ControlModifier) ? verticalScrollBar()->pageStep()
+                                                                  : QApplication::wheelScrollLines();
         verticalScrollBar()->setValue(verticalScrollBar()->value() - steps.y() * lines);
     }
     e->accept();
