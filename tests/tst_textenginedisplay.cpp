@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QInputMethod>
 #include <QRawFont>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 
@@ -184,11 +186,24 @@ void TestTextEngineDisplay::inputMethodQueries()
     const QImage shot = shotOf(v);
     const QRect ink = inkBounds(shot, QRect(before.left() - v.viewport()->pos().x(), before.top(), composing.left() - before.left(), v.lineHeight()));
     QVERIFY(ink.width() > 3);
+    send(v, commit(QString()));   // composing ends without text
+    QCOMPARE(w.inputMethodQuery(Qt::ImCursorRectangle).toRectF().toRect(), before);
     // Far along a long line the surrounding text is a window around the caret.
     v.setText(QString(5000, QLatin1Char('a')));
     v.setSelStart(3000);
     QCOMPARE(w.inputMethodQuery(Qt::ImSurroundingText).toString().size(), 2048);
     QCOMPARE(w.inputMethodQuery(Qt::ImCursorPosition).toInt(), 1024);
+    // The input method hears when the caret moves or the text scrolls.
+    QSignalSpy moved(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged);
+    QTest::keyClick(&v, Qt::Key_Right);
+    QVERIFY(moved.count() > 0);
+    const QRectF earlier = QGuiApplication::inputMethod()->cursorRectangle();
+    moved.clear();
+    v.setText(QStringLiteral("a\r\nb\r\nc"));
+    v.setSelStart(4);
+    QVERIFY(QGuiApplication::inputMethod()->cursorRectangle() != earlier);
+    QCOMPARE(QGuiApplication::inputMethod()->cursorRectangle().toRect().topLeft(),
+             v.viewport()->mapTo(&v, v.caretRect().topLeft()));
 }
 
 // In a run of right-to-left script inside a line the caret stands where the

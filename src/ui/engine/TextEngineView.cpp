@@ -108,6 +108,8 @@ void TextEngineView::onSelectionChanged()
         QAccessibleTextCursorEvent ev(this, m_doc.caret());
         QAccessible::updateAccessibility(&ev);
     }
+    // The input method's candidate window follows the caret.
+    updateMicroFocus();
     if (m_events.selChange)
         m_events.selChange();
 }

@@ -120,6 +120,7 @@ void TextEngineView::selectWordAt(int offset)
     if (offset >= lineEnd || here.isEmpty() || !isWordChar(here.at(0))) {
         // Not on a word: that one character (nothing at the line's end).
         m_doc.setSelection(offset, offset >= lineEnd ? offset : nextPosition(offset));
+        copySelection(true);
         return;
     }
     int a = offset;
@@ -427,6 +428,7 @@ void TextEngineView::inputMethodEvent(QInputMethodEvent *e)
         }
     }
     viewport()->update();
+    updateMicroFocus(Qt::ImCursorRectangle);
     e->accept();
 }
 

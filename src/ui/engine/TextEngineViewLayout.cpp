@@ -235,4 +235,5 @@ void TextEngineView::resizeEvent(QResizeEvent *e)
 void TextEngineView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
