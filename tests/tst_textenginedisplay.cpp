@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QInputMethod>
 #include <QRawFont>
@@ -276,6 +277,19 @@ void TestTextEngineDisplay::tabStops()
     QCOMPARE(v.pointOf(8).x() - x0, 80);
     const int twelve = v.pointOf(11 + 12).x() - x0;
     QCOMPARE(v.pointOf(11 + 13).x() - x0, (twelve / 80 + 1) * 80);
+    // A tab-indented line longer than a layout segment: everything after
+    // the tabs is placed after them, and clicks find it there.
+    const QString long1 = QStringLiteral("\t\t") + QString(600, QLatin1Char('m'));
+    v.setText(long1);
+    const qreal advance = QFontMetricsF(v.font()).horizontalAdvance(QLatin1Char('m'));
+    QCOMPARE(v.pointOf(2).x() - x0, 160);
+    for (int k : {300, 500, 602}) {
+        v.setSelStart(k);
+        QVERIFY(qAbs(v.pointOf(k).x() - v.pointOf(2).x() - (k - 2) * advance) < 2);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.pointOf(k - 1) + QPoint(1, v.lineHeight() / 2));
+        QCOMPARE(v.selStart(), k - 1);
+    }
 }
 
 // A character the editing font lacks is drawn from another font.

@@ -15,16 +15,19 @@ class QMimeData;
 // The editing area on the text engine: a scroll area that shows a
 // TextDocument and speaks the editing-control contract. Only the visible
 // lines are laid out, and of a long line only the visible stretch: a line
-// is cut into segments of SegmentUnits characters, each laid out on its own
-// and placed at segment × SegmentUnits × the font's average advance, so a
-// line of millions of characters is never laid out whole. Lines are not
-// wrapped. Horizontal positions are 64-bit: a line may be wider than an
+// longer than WholeLineUnits is cut into segments of SegmentUnits
+// characters, each laid out on its own and placed at segment × SegmentUnits
+// × the font's average advance, so a line of millions of characters is
+// never laid out whole. (Within such a line tab stops count from each
+// segment's start and characters wider than the average shift only their
+// own segment.) Lines are not wrapped. Horizontal positions are 64-bit: a line may be wider than an
 // int of pixels, and the horizontal scroll bar then counts in steps of
 // several pixels (hScale) so that its int range still reaches the end.
 class TextEngineView : public QAbstractScrollArea, public IEditor {
     Q_OBJECT
 public:
     static constexpr int SegmentUnits = 256;
+    static constexpr int WholeLineUnits = 4096;
 
     explicit TextEngineView(QWidget *parent = nullptr);
     ~TextEngineView() override;

@@ -36,7 +36,12 @@ int TextEngineView::segmentCount(int line) const
 {
     const auto [start, end] = lineSpan(line);
     const int len = end - start;
-    return qMax(1, (len + SegmentUnits - 1) / SegmentUnits);
+    // An ordinary line is laid out whole, so that tab stops, wide and
+    // fallback characters and right-to-left runs are placed exactly; only
+    // a longer one is cut into segments at a fixed pitch.
+    if (len <= WholeLineUnits)
+        return 1;
+    return (len + SegmentUnits - 1) / SegmentUnits;
 }
 
 TextEngineView::Segment TextEngineView::segment(int line, int index) const
@@ -47,8 +52,9 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
         return *hit;
     const auto [lineStart, lineEnd] = lineSpan(line);
     Segment s;
+    const bool whole = segmentCount(line) == 1;
     s.start = index == 0 ? lineStart : m_doc.snap(qMin(lineEnd, lineStart + index * SegmentUnits), false);
-    const int end = m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
+    const int end = whole ? lineEnd : m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
     s.length = qMax(0, end - s.start);
     s.x = index == 0 ? 0 : qRound64(double(index) * SegmentUnits * m_advance);
     s.layout = std::make_shared<QTextLayout>(m_doc.textRange(s.start, s.length), font());
