@@ -20,9 +20,10 @@ class QMimeData;
 // × the font's average advance, so a line of millions of characters is
 // never laid out whole. (Within such a line tab stops count from each
 // segment's start and characters wider than the average shift only their
-// own segment.) Lines are not wrapped. Horizontal positions are 64-bit: a line may be wider than an
-// int of pixels, and the horizontal scroll bar then counts in steps of
-// several pixels (hScale) so that its int range still reaches the end.
+// own segment.) Lines are not wrapped.
+// Horizontal positions are 64-bit: a line may be wider than an int of
+// pixels, and the horizontal scroll bar then counts in steps of several
+// pixels (hScale) so that its int range still reaches the end.
 class TextEngineView : public QAbstractScrollArea, public IEditor {
     Q_OBJECT
 public:
