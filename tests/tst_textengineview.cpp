@@ -23,6 +23,7 @@ private slots:
     void middleClickPastesSelection();
     void wheelScrolls();
     void dropInsertsText();
+    void dragAtTheEdgeScrolls();
     void inputMethodCommitGoesThroughKeyPress();
     void accessibleTextReadsTextAndCaret();
     void longLineHitTesting();
@@ -341,6 +342,47 @@ void TestTextEngineView::dropInsertsText()
     QCOMPARE(changes, 1);
     v.undo();
     QCOMPARE(v.text(), QStringLiteral("abc\r\ndef"));
+}
+
+// Text dragged to an edge of the view scrolls it, and lands where it is
+// dropped after the scrolling.
+void TestTextEngineView::dragAtTheEdgeScrolls()
+{
+    TextEngineView v;
+    v.resize(400, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.setText(lines(300));
+    QMimeData mime;
+    mime.setText(QStringLiteral("XY"));
+    const QPoint bottom(10, v.viewport()->height() - 2);
+    QDragEnterEvent enter(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &enter);
+    QDragMoveEvent move(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QTRY_VERIFY(v.firstVisibleLine() >= 5);
+    // Away from the edge it stops.
+    QDragMoveEvent middle(QPoint(10, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &middle);
+    const int first = v.firstVisibleLine();
+    QTest::qWait(150);
+    QCOMPARE(v.firstVisibleLine(), first);
+    const int line = first + 100 / v.lineHeight();
+    QDropEvent drop(QPointF(v.pointOf(v.doc().lineStart(line)) + QPoint(1, v.lineHeight() / 2)), Qt::CopyAction,
+                    &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &drop);
+    QCOMPARE(v.textRange(v.doc().lineStart(line), 10), QStringLiteral("XYline ") + QStringLiteral("%1").arg(line, 3, 10, QLatin1Char('0')));
+    // A drag that leaves stops scrolling too.
+    QDragEnterEvent again(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &again);
+    QDragMoveEvent edge(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &edge);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(v.viewport(), &leave);
+    const int left = v.firstVisibleLine();
+    QTest::qWait(150);
+    QCOMPARE(v.firstVisibleLine(), left);
 }
 
 void TestTextEngineView::inputMethodCommitGoesThroughKeyPress()

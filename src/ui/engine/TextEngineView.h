@@ -207,7 +207,7 @@ private:
     qint64 m_lastDoubleClick = 0;
     QPoint m_doubleClickPos;
     QPoint m_lastMousePos;
-    QBasicTimer m_autoScroll;  // scrolls while a drag-select is outside the view
+    QBasicTimer m_autoScroll;  // scrolls while selecting outside the view or dragging at its edge
     int m_dropAt = -1;         // where dragged text would land
     QPoint m_wheelRest;        // parts of a wheel notch not yet scrolled
 

@@ -114,6 +114,24 @@ void TextEngineView::mouseMoveEvent(QMouseEvent *e)
 
 void TextEngineView::autoScrollStep()
 {
+    if (m_dropAt >= 0) {
+        // Dragged text held at an edge: the view scrolls towards it a line
+        // (or a few characters) at a time, the drop place with it.
+        const QRect r = viewport()->rect();
+        const int edge = m_lineHeight;
+        QScrollBar *v = verticalScrollBar();
+        if (m_lastMousePos.y() < edge)
+            v->setValue(v->value() - 1);
+        else if (m_lastMousePos.y() >= r.height() - edge)
+            v->setValue(v->value() + 1);
+        if (m_lastMousePos.x() < edge)
+            setHOffset(hOffset() - qCeil(m_advance) * 2);
+        else if (m_lastMousePos.x() >= r.width() - edge)
+            setHOffset(hOffset() + qCeil(m_advance) * 2);
+        m_dropAt = offsetAt(m_lastMousePos);
+        viewport()->update();
+        return;
+    }
     if (!m_selecting) {
         m_autoScroll.stop();
         return;
@@ -188,17 +206,25 @@ void TextEngineView::dragMoveEvent(QDragMoveEvent *e)
 {
     if (!e->mimeData()->hasText())
         return;
-    const int at = offsetAt(e->position().toPoint());
+    const QPoint pos = e->position().toPoint();
+    const int at = offsetAt(pos);
     if (at != m_dropAt) {
         m_dropAt = at;
         viewport()->update();
     }
+    m_lastMousePos = pos;
+    const bool atEdge = !viewport()->rect().adjusted(m_lineHeight, m_lineHeight, -m_lineHeight, -m_lineHeight).contains(pos);
+    if (!atEdge)
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start(kAutoScrollMs, this);
     e->acceptProposedAction();
 }
 
 void TextEngineView::dragLeaveEvent(QDragLeaveEvent *e)
 {
     m_dropAt = -1;
+    m_autoScroll.stop();
     viewport()->update();
     QAbstractScrollArea::dragLeaveEvent(e);
 }
@@ -206,6 +232,7 @@ void TextEngineView::dragLeaveEvent(QDragLeaveEvent *e)
 void TextEngineView::dropEvent(QDropEvent *e)
 {
     m_dropAt = -1;
+    m_autoScroll.stop();
     viewport()->update();
     if (!e->mimeData()->hasText())
         return;
