@@ -634,9 +634,6 @@ void TestEditor::typedColourCarriesAcrossLineBreaks()
         QCOMPARE(e.colourAt(start + i), kComment);
     // The colouring added no undo step of its own: one undo takes the word.
     e.undo();
-#ifdef VOROR_TEST_ENGINE
-    QEXPECT_FAIL("", "the engine still joins typing across a typed line break into one undo step", Continue);
-#endif
     QCOMPARE(e.text(), QStringLiteral("<!--") + QString(QStringLiteral("\r\n")).repeated(breaks.size()));
 }
 

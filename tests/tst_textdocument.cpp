@@ -95,9 +95,10 @@ struct Reference {
         steps.resize(done);
         Step *last = steps.isEmpty() ? nullptr : &steps.last();
         const bool joinCommand = depth > 0 && stepOpen && last;
+        const bool typedBreak = typing && (raw.contains(QLatin1Char('\r')) || raw.contains(QLatin1Char('\n')));
         bool joinTyping = false;
-        if (!joinCommand && typing && depth == 0 && last && last->typing && last->changes.size() == 1
-            && ch.removed.isEmpty()) {
+        if (!joinCommand && typing && !typedBreak && depth == 0 && last && last->typing
+            && last->changes.size() == 1 && ch.removed.isEmpty()) {
             const Change &prev = last->changes.last();
             joinTyping = prev.at + prev.inserted.size() == from;
         }
@@ -109,7 +110,7 @@ struct Reference {
             Step s;
             s.anchorBefore = ab;
             s.caretBefore = cb;
-            s.typing = typing && depth == 0 && ch.removed.isEmpty();
+            s.typing = typing && !typedBreak && depth == 0 && ch.removed.isEmpty();
             s.changes << ch;
             steps << s;
             last = &steps.last();
@@ -491,6 +492,18 @@ void TestTextDocument::typingJoinsOneStep()
     d.undo();
     QCOMPARE(d.text(), QString());
     QCOMPARE(d.selStart(), 0);
+    // A typed line break is a step of its own; the typing after it another.
+    d.setText(QString());
+    d.clearUndo();
+    for (const char *c : {"a", "b", "\r\n", "\r\n", "c", "d"})
+        d.replaceSelection(QString::fromLatin1(c), true);
+    QCOMPARE(d.text(), QStringLiteral("ab\r\n\r\ncd"));
+    const QStringList expected = {QStringLiteral("ab\r\n\r\n"), QStringLiteral("ab\r\n"), QStringLiteral("ab"),
+                                  QString()};
+    for (const QString &after : expected) {
+        d.undo();
+        QCOMPARE(d.text(), after);
+    }
 }
 
 void TestTextDocument::randomAgainstReference_data()

@@ -23,6 +23,7 @@ private slots:
     void middleClickPastesSelection();
     void wheelScrolls();
     void dropInsertsText();
+    void dragAtTheEdgeScrolls();
     void inputMethodCommitGoesThroughKeyPress();
     void accessibleTextReadsTextAndCaret();
     void longLineHitTesting();
@@ -109,6 +110,25 @@ void TestTextEngineView::keys_data()
     QTest::newRow("cut and paste") << ab << 0 << "S+Right C+X End C+V" << "ba\r\ncd" << 2 << 0;
     QTest::newRow("copy and paste") << ab << 0 << "S+Right S+Right C+C C+End C+V" << "ab\r\ncdab" << 8 << 0;
     QTest::newRow("Page Down moves a page") << lines(200) << 0 << "PgDn" << lines(200) << -1 << 0;
+    QTest::newRow("Page Up comes back") << lines(200) << 0 << "PgDn PgUp" << lines(200) << 0 << 0;
+    const QString mark = QString::fromUtf8("e\u0301x");   // e with a combining acute accent
+    QTest::newRow("Right over a letter with its mark") << mark << 0 << "Right" << mark << 2 << 0;
+    QTest::newRow("Left over a letter with its mark") << mark << 3 << "Left Left" << mark << 0 << 0;
+    QTest::newRow("Delete takes the letter with its mark") << mark << 0 << "Del" << "x" << 0 << 0;
+    QTest::newRow("Backspace takes the mark only") << mark << 2 << "Bksp" << "ex" << 1 << 0;
+    QTest::newRow("Shift+Home") << ab << 5 << "S+Home" << ab << 4 << 1;
+    QTest::newRow("Shift+End") << ab << 4 << "S+End" << ab << 4 << 2;
+    QTest::newRow("Ctrl+Shift+Right selects a word") << "one two three" << 0 << "C+S+Right" << "one two three" << 0 << 4;
+    QTest::newRow("Ctrl+Left at a line's start") << "ab cd\r\nef" << 7 << "C+Left" << "ab cd\r\nef" << 3 << 0;
+    QTest::newRow("Ctrl+Right at a line's end") << ab << 2 << "C+Right" << ab << 4 << 0;
+    QTest::newRow("Ctrl+Backspace takes a word") << "one two" << 7 << "C+Bksp" << "one " << 4 << 0;
+    QTest::newRow("Ctrl+Delete takes a word") << "one two" << 0 << "C+Del" << "two" << 0 << 0;
+    QTest::newRow("Ctrl+Insert copies, Shift+Insert pastes") << ab << 0 << "S+Right C+Ins End S+Ins" << "aba\r\ncd" << 3 << 0;
+    QTest::newRow("Shift+Delete cuts") << ab << 0 << "S+Right S+Del End S+Ins" << "ba\r\ncd" << 2 << 0;
+    QTest::newRow("overwrite stops at a line's end") << ab << 1 << "Ins 'XYZ" << "aXYZ\r\ncd" << 4 << 0;
+    QTest::newRow("overwrite replaces a selection") << ab << 0 << "S+Right S+Right Ins 'Q" << "Q\r\ncd" << 1 << 0;
+    QTest::newRow("Enter replaces a selection") << ab << 0 << "S+Right Enter" << "\r\nb\r\ncd" << 2 << 0;
+    QTest::newRow("undo a typed line break alone") << ab << 2 << "'x Enter 'y C+Z C+Z" << "abx\r\ncd" << 3 << 0;
 }
 
 void TestTextEngineView::keys()
@@ -272,6 +292,29 @@ void TestTextEngineView::wheelScrolls()
     QApplication::sendEvent(v.viewport(), &wheel);
     QCOMPARE(v.firstVisibleLine(), 2 * QApplication::wheelScrollLines());
     QCOMPARE(v.selStart(), 0);   // the caret stays
+    auto spin = [&](QPoint delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(50, 50), v.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), delta, Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.viewport(), &e);
+    };
+    // A touchpad's small steps add up to a notch.
+    for (int i = 0; i < 4; ++i)
+        spin(QPoint(0, 30), Qt::NoModifier);
+    QCOMPARE(v.firstVisibleLine(), QApplication::wheelScrollLines());
+    // Ctrl turns pages.
+    spin(QPoint(0, -120), Qt::ControlModifier);
+    QCOMPARE(v.firstVisibleLine(), QApplication::wheelScrollLines() + v.verticalScrollBar()->pageStep());
+    // The scroll bars move the text.
+    v.verticalScrollBar()->setValue(100);
+    QCOMPARE(v.firstVisibleLine(), 100);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(5, v.lineHeight() / 2));
+    QCOMPARE(v.lineFromChar(-1), 100);
+    v.setText(QString(2000, QLatin1Char('w')));
+    v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+    QVERIFY(v.pointOf(0).x() < 0);
+    QVERIFY(v.pointOf(2000).x() < v.viewport()->width());
+    spin(QPoint(0, 120), Qt::ShiftModifier);   // sideways
+    QVERIFY(v.horizontalScrollBar()->value() < v.horizontalScrollBar()->maximum());
 }
 
 // Text dropped from elsewhere lands where it is dropped, selected, as one
@@ -299,6 +342,47 @@ void TestTextEngineView::dropInsertsText()
     QCOMPARE(changes, 1);
     v.undo();
     QCOMPARE(v.text(), QStringLiteral("abc\r\ndef"));
+}
+
+// Text dragged to an edge of the view scrolls it, and lands where it is
+// dropped after the scrolling.
+void TestTextEngineView::dragAtTheEdgeScrolls()
+{
+    TextEngineView v;
+    v.resize(400, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.setText(lines(300));
+    QMimeData mime;
+    mime.setText(QStringLiteral("XY"));
+    const QPoint bottom(10, v.viewport()->height() - 2);
+    QDragEnterEvent enter(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &enter);
+    QDragMoveEvent move(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QTRY_VERIFY(v.firstVisibleLine() >= 5);
+    // Away from the edge it stops.
+    QDragMoveEvent middle(QPoint(10, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &middle);
+    const int first = v.firstVisibleLine();
+    QTest::qWait(150);
+    QCOMPARE(v.firstVisibleLine(), first);
+    const int line = first + 100 / v.lineHeight();
+    QDropEvent drop(QPointF(v.pointOf(v.doc().lineStart(line)) + QPoint(1, v.lineHeight() / 2)), Qt::CopyAction,
+                    &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &drop);
+    QCOMPARE(v.textRange(v.doc().lineStart(line), 10), QStringLiteral("XYline ") + QStringLiteral("%1").arg(line, 3, 10, QLatin1Char('0')));
+    // A drag that leaves stops scrolling too.
+    QDragEnterEvent again(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &again);
+    QDragMoveEvent edge(bottom, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &edge);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(v.viewport(), &leave);
+    const int left = v.firstVisibleLine();
+    QTest::qWait(150);
+    QCOMPARE(v.firstVisibleLine(), left);
 }
 
 void TestTextEngineView::inputMethodCommitGoesThroughKeyPress()
@@ -362,6 +446,22 @@ void TestTextEngineView::accessibleTextReadsTextAndCaret()
     QCOMPARE(v.text(), QStringLiteral("first!\r\nsecond"));
     const QRect r = t->characterRect(0);
     QCOMPARE(t->offsetAtPoint(r.center()), 0);
+    // A character's rectangle is the cell it is drawn in, on the screen.
+    const QRect cell = t->characterRect(10);
+    QCOMPARE(cell.topLeft(), v.viewport()->mapToGlobal(v.pointOf(10)));
+    QCOMPARE(cell.width(), v.pointOf(11).x() - v.pointOf(10).x());
+    QCOMPARE(cell.height(), v.lineHeight());
+    QCOMPARE(t->offsetAtPoint(cell.center()), 10);
+    // Selecting, deleting and replacing through the interfaces.
+    t->setSelection(0, 8, 11);
+    QCOMPARE(v.selText(), QStringLiteral("sec"));
+    edit->deleteText(0, 1);
+    QCOMPARE(v.text(), QStringLiteral("irst!\r\nsecond"));
+    edit->replaceText(7, 13, QStringLiteral("third"));
+    QCOMPARE(v.text(), QStringLiteral("irst!\r\nthird"));
+    QCOMPARE(t->characterCount(), 12);
+    v.undo();
+    QCOMPARE(v.text(), QStringLiteral("irst!\r\nsecond"));
 }
 
 // A click far along a line of millions of characters lands on the

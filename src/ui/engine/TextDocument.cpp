@@ -167,9 +167,12 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
     m_steps.resize(size_t(m_done));
     Step *last = m_steps.empty() ? nullptr : &m_steps.back();
     const bool joinCommand = m_depth > 0 && m_stepOpen && last;
+    // A typed line break is a step of its own, as the typing after it is:
+    // undo takes back one line's typing at a time.
+    const bool typedBreak = typing && (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')));
     bool joinTyping = false;
-    if (!joinCommand && typing && m_depth == 0 && last && last->typing && last->changes.size() == 1
-        && ch.removed.empty()) {
+    if (!joinCommand && typing && !typedBreak && m_depth == 0 && last && last->typing
+        && last->changes.size() == 1 && ch.removed.empty()) {
         Change &prev = last->changes.back();
         joinTyping = prev.at + TextBuffer::keyOf(prev.inserted) == from;
     }
@@ -182,7 +185,7 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
         Step s;
         s.anchorBefore = anchorBefore;
         s.caretBefore = caretBefore;
-        s.typing = typing && m_depth == 0 && ch.removed.empty();
+        s.typing = typing && !typedBreak && m_depth == 0 && ch.removed.empty();
         s.changes.push_back(std::move(ch));
         m_steps.push_back(std::move(s));
         last = &m_steps.back();

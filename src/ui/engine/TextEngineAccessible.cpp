@@ -193,8 +193,11 @@ QRect TextEngineAccessible::characterRect(int offset) const
 {
     const QPoint p = view()->pointOf(offset);
     const QPoint next = view()->pointOf(qMin(offset + 1, view()->length()));
-    const int w = next.y() == p.y() && next.x() > p.x() ? next.x() - p.x() : 1;
-    const QPoint global = view()->viewport()->mapToGlobal(p);
+    // In a right-to-left run the next character's edge is to the left.
+    const bool sameLine = next.y() == p.y() && next.x() != p.x();
+    const int left = sameLine ? qMin(p.x(), next.x()) : p.x();
+    const int w = sameLine ? qAbs(next.x() - p.x()) : 1;
+    const QPoint global = view()->viewport()->mapToGlobal(QPoint(left, p.y()));
     return QRect(global, QSize(w, view()->lineHeight()));
 }
 

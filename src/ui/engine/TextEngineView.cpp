@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTextOption>
 
 #include <cerrno>
 #include <new>
@@ -19,15 +18,6 @@
 #include "EngineTextFile.h"
 #include "TextEngineAccessible.h"
 #include "Utf8Text.h"
-
-namespace {
-
-QColor toQColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-} // namespace
 
 TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -54,6 +44,7 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     };
     setFont(QStringLiteral("Courier New"), 11);
     updateScrollBars();
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, [this] { restartBlink(); });
 }
 
 TextEngineView::~TextEngineView() = default;
@@ -143,6 +134,8 @@ void TextEngineView::onSelectionChanged()
         QAccessibleTextCursorEvent ev(this, m_doc.caret());
         QAccessible::updateAccessibility(&ev);
     }
+    // The input method's candidate window follows the caret.
+    updateMicroFocus();
     if (m_events.selChange)
         m_events.selChange();
 }
@@ -169,7 +162,7 @@ void TextEngineView::setPlainText(const QString &text)
     m_doc.loadUtf8(utf8);
     m_desiredX = -1;
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    setHOffset(0);
     notifyChange();
 }
 
@@ -263,188 +256,6 @@ void TextEngineView::setWidth(int twips) { resize(qMax(0, pxX(twips)), QAbstract
 int TextEngineView::height() const { return twipsY(QAbstractScrollArea::height()); }
 void TextEngineView::setHeight(int twips) { resize(QAbstractScrollArea::width(), qMax(0, pxY(twips))); }
 
-// ---- layout ---------------------------------------------------------------------
-
-std::pair<int, int> TextEngineView::lineSpan(int line) const
-{
-    const auto hit = m_lineSpans.constFind(line);
-    if (hit != m_lineSpans.constEnd())
-        return *hit;
-    if (m_lineSpans.size() > 20000)
-        m_lineSpans.clear();
-    const int start = m_doc.lineStart(line);
-    const int end = line + 1 < m_doc.lineCount() ? m_doc.lineStart(line + 1) - 2 : m_doc.length();
-    m_lineSpans.insert(line, {start, end});
-    return {start, end};
-}
-
-int TextEngineView::segmentCount(int line) const
-{
-    const auto [start, end] = lineSpan(line);
-    const int len = end - start;
-    return qMax(1, (len + SegmentUnits - 1) / SegmentUnits);
-}
-
-TextEngineView::Segment TextEngineView::segment(int line, int index) const
-{
-    const quint64 key = (quint64(quint32(line)) << 32) | quint32(index);
-    const auto hit = m_layouts.constFind(key);
-    if (hit != m_layouts.constEnd())
-        return *hit;
-    const auto [lineStart, lineEnd] = lineSpan(line);
-    Segment s;
-    s.start = index == 0 ? lineStart : m_doc.snap(qMin(lineEnd, lineStart + index * SegmentUnits), false);
-    const int end = m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
-    s.length = qMax(0, end - s.start);
-    s.x = index == 0 ? 0 : qRound(index * SegmentUnits * m_advance);
-    s.layout = std::make_shared<QTextLayout>(m_doc.textRange(s.start, s.length), font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(8 * m_advance);
-    s.layout->setTextOption(option);
-    // Kept shaped: the layout is drawn on every repaint while it is cached.
-    s.layout->setCacheEnabled(true);
-    QList<QTextLayout::FormatRange> formats;
-    m_doc.colours().forEachFrom(s.start, [&](qint64 at, qint64 len, quint32 colour) {
-        if (at >= s.start + s.length)
-            return false;
-        if (colour != 0) {
-            QTextLayout::FormatRange r;
-            r.start = int(qMax<qint64>(at, s.start) - s.start);
-            r.length = int(qMin<qint64>(at + len, s.start + s.length) - s.start) - r.start;
-            r.format.setForeground(toQColor(colour));
-            formats << r;
-        }
-        return true;
-    });
-    s.layout->setFormats(formats);
-    s.layout->beginLayout();
-    QTextLine tl = s.layout->createLine();
-    if (tl.isValid())
-        tl.setLineWidth(1e9);
-    s.layout->endLayout();
-    if (m_layouts.size() > 1500)
-        m_layouts.clear();   // bounded: paging through a file must not grow memory
-    m_layouts.insert(key, s);
-    auto *self = const_cast<TextEngineView *>(this);
-    const int right = s.x + qCeil(s.layout->maximumWidth());
-    if (right > self->m_widest)
-        self->widen(right);
-    return s;
-}
-
-int TextEngineView::segmentOf(int line, int x) const
-{
-    const int n = segmentCount(line);
-    if (n == 1)
-        return 0;
-    return qBound(0, int(x / (SegmentUnits * m_advance)), n - 1);
-}
-
-int TextEngineView::xOf(int offset) const
-{
-    const int line = m_doc.lineOf(offset);
-    const int col = offset - lineSpan(line).first;
-    const int index = qMin(segmentCount(line) - 1, col / SegmentUnits);
-    Segment s = segment(line, index);
-    if (offset < s.start && index > 0)
-        s = segment(line, index - 1);
-    const QTextLine tl = s.layout->lineAt(0);
-    return s.x + qRound(tl.cursorToX(qBound(0, offset - s.start, s.length)));
-}
-
-int TextEngineView::offsetAtLineX(int line, int x) const
-{
-    const Segment s = segment(line, segmentOf(line, x));
-    const QTextLine tl = s.layout->lineAt(0);
-    const int inSeg = tl.xToCursor(x - s.x, QTextLine::CursorBetweenCharacters);
-    return m_doc.snap(s.start + qBound(0, inSeg, s.length), false);
-}
-
-int TextEngineView::firstVisibleLine() const
-{
-    return verticalScrollBar()->value();
-}
-
-int TextEngineView::visibleLines() const
-{
-    return qMax(1, viewport()->height() / m_lineHeight);
-}
-
-int TextEngineView::offsetAt(QPoint p) const
-{
-    const int line = qBound(0, firstVisibleLine() + (p.y() < 0 ? -1 : p.y() / m_lineHeight), m_doc.lineCount() - 1);
-    return offsetAtLineX(line, p.x() + horizontalScrollBar()->value() - 4);
-}
-
-QPoint TextEngineView::pointOf(int offset) const
-{
-    const int line = m_doc.lineOf(offset);
-    return QPoint(xOf(offset) - horizontalScrollBar()->value() + 4, (line - firstVisibleLine()) * m_lineHeight);
-}
-
-QRect TextEngineView::caretRect() const
-{
-    const QPoint p = pointOf(m_doc.caret());
-    return QRect(p.x(), p.y(), m_overwrite ? qCeil(m_advance) : 1, m_lineHeight);
-}
-
-void TextEngineView::widen(int needed)
-{
-    // Grown a stretch beyond what is needed, so that typing at the end of
-    // the widest line does not change the scroll bar (and repaint it) on
-    // every key.
-    m_widest = needed + qCeil(m_advance) * 32;
-    updateScrollBars();
-}
-
-void TextEngineView::updateScrollBars()
-{
-    QScrollBar *v = verticalScrollBar();
-    const int page = visibleLines();
-    v->setRange(0, qMax(0, m_doc.lineCount() - 1));
-    v->setPageStep(page);
-    v->setSingleStep(1);
-    QScrollBar *h = horizontalScrollBar();
-    h->setRange(0, qMax(0, m_widest + 8 - viewport()->width()));
-    h->setPageStep(viewport()->width());
-    h->setSingleStep(qCeil(m_advance) * 2);
-}
-
-void TextEngineView::ensureCaretVisible()
-{
-    const int line = m_doc.lineOf(m_doc.caret());
-    QScrollBar *v = verticalScrollBar();
-    if (line < v->value())
-        v->setValue(line);
-    else if (line >= v->value() + visibleLines())
-        v->setValue(line - visibleLines() + 1);
-    const int x = xOf(m_doc.caret());
-    const int margin = qCeil(m_advance) * 4;
-    const int lineWidth = qRound((lineSpan(line).second - lineSpan(line).first) * m_advance) + margin;
-    if (qMax(x + margin, lineWidth) > m_widest)
-        widen(qMax(x + margin, lineWidth));
-    QScrollBar *h = horizontalScrollBar();
-    const int width = viewport()->width();
-    if (x < h->value() - width || x > h->value() + 2 * width)
-        h->setValue(x - width / 2);   // a jump far along: the caret in the middle
-    else if (x < h->value())
-        h->setValue(qMax(0, x - margin));
-    else if (x > h->value() + width - 8)
-        h->setValue(x - width + margin);
-}
-
-void TextEngineView::resizeEvent(QResizeEvent *e)
-{
-    QAbstractScrollArea::resizeEvent(e);
-    updateScrollBars();
-}
-
-void TextEngineView::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
-
 // ---- painting ---------------------------------------------------------------------
 
 void TextEngineView::paintEvent(QPaintEvent *e)
@@ -453,7 +264,7 @@ void TextEngineView::paintEvent(QPaintEvent *e)
     const QRect dirty = e->rect();
     p.fillRect(dirty, Qt::white);
     p.setPen(Qt::black);
-    const int hValue = horizontalScrollBar()->value();
+    const qint64 hValue = hOffset();
     const int top = firstVisibleLine();
     // Only the lines the dirty area touches.
     const int first = top + qMax(0, dirty.top()) / m_lineHeight;
@@ -462,6 +273,7 @@ void TextEngineView::paintEvent(QPaintEvent *e)
     const QPalette pal = palette();
     const int viewWidth = viewport()->width();
     for (int line = first; line <= last; ++line) {
+        noteLineWidth(line);
         const int y = (line - top) * m_lineHeight;
         const int segs = segmentCount(line);
         const int segFirst = segmentOf(line, hValue);
@@ -478,7 +290,7 @@ void TextEngineView::paintEvent(QPaintEvent *e)
                 r.format.setForeground(pal.brush(QPalette::HighlightedText));
                 sel << r;
             }
-            const QPointF origin(s.x - hValue + 4, y);
+            const QPointF origin(qreal(s.x - hValue + 4), y);
             s.layout->draw(&p, origin, sel);
             if (k == segs - 1 && selFrom <= s.start + s.length && selTo > s.start + s.length) {
                 // The line's break is selected: a cell's width marks it.
@@ -488,21 +300,33 @@ void TextEngineView::paintEvent(QPaintEvent *e)
         }
     }
     if (!m_preedit.isEmpty()) {
+        // Text being composed: shown underlined at the caret over what
+        // follows it, not yet part of the text; the caret inside it.
         const QPoint c = pointOf(m_doc.caret());
         QFont f = font();
         f.setUnderline(true);
         p.setFont(f);
-        const QRect r(c.x(), c.y(), QFontMetrics(f).horizontalAdvance(m_preedit), m_lineHeight);
+        const QFontMetrics fm(f);
+        const QRect r(c.x(), c.y(), fm.horizontalAdvance(m_preedit) + 1, m_lineHeight);
         p.fillRect(r, Qt::white);
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
+        if (hasFocus() && m_caretOn) {
+            const int cx = c.x() + fm.horizontalAdvance(m_preedit.left(qBound(0, m_preeditCursor, int(m_preedit.size()))));
+            p.fillRect(QRect(cx, c.y(), 1, m_lineHeight), Qt::black);
+        }
     } else if (hasFocus() && m_caretOn) {
         p.fillRect(caretRect(), m_overwrite ? QColor(0, 0, 0, 110) : QColor(Qt::black));
+    }
+    if (m_dropAt >= 0 && m_dropAt <= m_doc.length()) {
+        const QPoint d = pointOf(m_dropAt);
+        p.fillRect(QRect(d.x(), d.y(), 1, m_lineHeight), Qt::black);
     }
 }
 
 void TextEngineView::restartBlink()
 {
-    const int flash = QApplication::cursorFlashTime();
+    m_caretOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && flash > 0)
         m_blink.start(flash / 2, this);
     else
@@ -511,6 +335,10 @@ void TextEngineView::restartBlink()
 
 void TextEngineView::timerEvent(QTimerEvent *e)
 {
+    if (e->timerId() == m_autoScroll.timerId()) {
+        autoScrollStep();
+        return;
+    }
     if (e->timerId() == m_blink.timerId()) {
         m_caretOn = !m_caretOn;
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
@@ -530,6 +358,7 @@ void TextEngineView::focusInEvent(QFocusEvent *e)
 void TextEngineView::focusOutEvent(QFocusEvent *e)
 {
     m_blink.stop();
+    m_caretOn = false;
     viewport()->update();
     QAbstractScrollArea::focusOutEvent(e);
 }

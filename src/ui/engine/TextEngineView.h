@@ -16,14 +16,20 @@ class QMimeData;
 // The editing area on the text engine: a scroll area that shows a
 // TextDocument and speaks the editing-control contract. Only the visible
 // lines are laid out, and of a long line only the visible stretch: a line
-// is cut into segments of SegmentUnits characters, each laid out on its own
-// and placed at segment × SegmentUnits × the font's average advance, so a
-// line of millions of characters is never laid out whole. Lines are not
-// wrapped.
+// longer than WholeLineUnits is cut into segments of SegmentUnits
+// characters, each laid out on its own and placed at segment × SegmentUnits
+// × the font's average advance, so a line of millions of characters is
+// never laid out whole. (Within such a line tab stops count from each
+// segment's start and characters wider than the average shift only their
+// own segment.) Lines are not wrapped.
+// Horizontal positions are 64-bit: a line may be wider than an int of
+// pixels, and the horizontal scroll bar then counts in steps of several
+// pixels (hScale) so that its int range still reaches the end.
 class TextEngineView : public QAbstractScrollArea, public IEditor {
     Q_OBJECT
 public:
     static constexpr int SegmentUnits = 256;
+    static constexpr int WholeLineUnits = 4096;
 
     explicit TextEngineView(QWidget *parent = nullptr);
     ~TextEngineView() override;
@@ -111,6 +117,12 @@ public:
     int firstVisibleLine() const;
     int visibleLines() const;
     int lineHeight() const { return m_lineHeight; }
+    // Pixels from the left edge of the text to the left edge of the view,
+    // and the pixels one step of the horizontal scroll bar stands for.
+    qint64 hOffset() const;
+    int hScale() const { return m_hScale; }
+    // Whether the caret blinks now (it does only while the view has focus).
+    bool caretBlinking() const { return m_blink.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -130,6 +142,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent *e) override;
@@ -138,7 +151,7 @@ private:
     struct Segment {
         int start = 0;     // offset of its first character
         int length = 0;    // units
-        int x = 0;         // left edge in content coordinates
+        qint64 x = 0;      // left edge in content coordinates
         std::shared_ptr<QTextLayout> layout;
     };
     // Where a line starts and where its text ends (remembered until the
@@ -147,22 +160,28 @@ private:
     // Layout of segment `index` of `line` (cached until the next edit).
     Segment segment(int line, int index) const;
     int segmentCount(int line) const;
-    int segmentOf(int line, int x) const;   // by content x
-    int xOf(int offset) const;              // content x of an offset
-    int offsetAtLineX(int line, int x) const;
+    int segmentOf(int line, qint64 x) const;   // by content x
+    qint64 xOf(int offset) const;              // content x of an offset
+    int offsetAtLineX(int line, qint64 x) const;
+    void setHOffset(qint64 x);
+    void noteLineWidth(int line);
+    int surroundingStart() const;   // where the input method's surrounding text starts
+    void autoScrollStep();
+    void startDrag();
 
     void notifyChange();
     void onEdited(int at, int removed, int added);
     void onSelectionChanged();
     void updateScrollBars();
-    void widen(int needed);   // the horizontal range reaches at least `needed`
+    void widen(qint64 needed);   // the horizontal range reaches at least `needed`
     void ensureCaretVisible();
     void restartBlink();
     void moveCaret(int offset, bool extend);
     void typeText(const QString &text);
     void deleteBackward();
     void deleteForward();
-    int previousPosition(int offset) const;
+    int previousPosition(int offset) const;   // by grapheme cluster
+    int previousCodePoint(int offset) const;
     int nextPosition(int offset) const;
     int wordStart(int offset) const;
     int wordEnd(int offset) const;
@@ -186,12 +205,14 @@ private:
     int m_lineHeight = 16;
     int m_ascent = 12;
     double m_advance = 8;     // average character advance
-    int m_widest = 0;         // widest line seen, for the horizontal range
+    qint64 m_widest = 0;      // widest line seen, for the horizontal range
+    int m_hScale = 1;         // pixels per step of the horizontal scroll bar
     bool m_overwrite = false;
     bool m_caretOn = true;
     QBasicTimer m_blink;
-    int m_desiredX = -1;      // kept through Up and Down
+    qint64 m_desiredX = -1;   // kept through Up and Down
     QString m_preedit;
+    int m_preeditCursor = 0;
 
     // Mouse state
     bool m_selecting = false;
@@ -199,6 +220,10 @@ private:
     QPoint m_pressPos;
     qint64 m_lastDoubleClick = 0;
     QPoint m_doubleClickPos;
+    QPoint m_lastMousePos;
+    QBasicTimer m_autoScroll;  // scrolls while selecting outside the view or dragging at its edge
+    int m_dropAt = -1;         // where dragged text would land
+    QPoint m_wheelRest;        // parts of a wheel notch not yet scrolled
 
     mutable QHash<quint64, Segment> m_layouts;   // (line << 32 | segment) -> layout
     int m_cachedLineCount = 1;

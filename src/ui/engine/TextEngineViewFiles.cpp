@@ -25,7 +25,7 @@ FileError TextEngineView::loadFile(const QString &path)
     m_diskPath = QFileInfo(path).absoluteFilePath();
     m_diskStamp = stamp;
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    setHOffset(0);
     m_desiredX = -1;
     notifyChange();
     return FileError::none();

@@ -1,20 +1,15 @@
-// Keyboard, mouse, input method, clipboard and drag and drop of the text
-// engine's editing area.
+// Keyboard, input method and clipboard of the text engine's editing area.
 #include "TextEngineView.h"
 
 #include "../VirtualKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
-#include <QDrag>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyleHints>
-#include <QWheelEvent>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -31,31 +26,59 @@ bool isWordChar(QChar c)
 
 constexpr int kWordScan = 4096;   // a word is looked for this far at most
 constexpr int kSelectionCopyLimit = 4 << 20;
+constexpr int kClusterScan = 64;   // a grapheme cluster is looked for this far at most
+constexpr int kSurrounding = 1024; // the input method sees this much either side of the caret
+
+bool isBreakOrPair(const QString &two)
+{
+    return two.size() == 2
+        && ((two.at(0) == QLatin1Char('\r') && two.at(1) == QLatin1Char('\n'))
+            || (two.at(0).isHighSurrogate() && two.at(1).isLowSurrogate()));
+}
 
 } // namespace
 
 // ---- caret movement ---------------------------------------------------------------
 
+int TextEngineView::previousCodePoint(int offset) const
+{
+    if (offset <= 0)
+        return 0;
+    return isBreakOrPair(m_doc.textRange(qMax(0, offset - 2), qMin(2, offset))) ? offset - 2 : offset - 1;
+}
+
+// The caret steps over whole grapheme clusters (a letter with its marks, a
+// syllable of a complex script), logically, whatever the direction of the
+// script: each step moves, so no key gets stuck.
 int TextEngineView::previousPosition(int offset) const
 {
     if (offset <= 0)
         return 0;
-    const QString two = m_doc.textRange(qMax(0, offset - 2), qMin(2, offset));
-    if (two.size() == 2 && ((two.at(0) == QLatin1Char('\r') && two.at(1) == QLatin1Char('\n'))
-                            || (two.at(0).isHighSurrogate() && two.at(1).isLowSurrogate())))
-        return offset - 2;
-    return offset - 1;
+    const int lineStart = m_doc.lineStart(m_doc.lineOf(offset));
+    if (offset <= lineStart)
+        return previousCodePoint(offset);
+    const int from = qMax(lineStart, offset - kClusterScan);
+    const QString t = m_doc.textRange(from, offset - from);
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
+    f.setPosition(int(t.size()));
+    const qsizetype p = f.toPreviousBoundary();
+    return p >= 0 && from + p < offset ? m_doc.snap(from + int(p), false) : previousCodePoint(offset);
 }
 
 int TextEngineView::nextPosition(int offset) const
 {
     if (offset >= m_doc.length())
         return m_doc.length();
-    const QString two = m_doc.textRange(offset, 2);
-    if (two.size() == 2 && ((two.at(0) == QLatin1Char('\r') && two.at(1) == QLatin1Char('\n'))
-                            || (two.at(0).isHighSurrogate() && two.at(1).isLowSurrogate())))
-        return offset + 2;
-    return offset + 1;
+    const int lineEnd = m_doc.lineEnd(m_doc.lineOf(offset));
+    if (offset >= lineEnd)
+        return isBreakOrPair(m_doc.textRange(offset, 2)) ? offset + 2 : offset + 1;
+    const QString t = m_doc.textRange(offset, qMin(lineEnd - offset, kClusterScan));
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
+    f.setPosition(0);
+    const qsizetype p = f.toNextBoundary();
+    if (p > 0)
+        return m_doc.snap(offset + int(p), true);
+    return isBreakOrPair(m_doc.textRange(offset, 2)) ? offset + 2 : offset + 1;
 }
 
 int TextEngineView::wordStart(int offset) const
@@ -97,6 +120,7 @@ void TextEngineView::selectWordAt(int offset)
     if (offset >= lineEnd || here.isEmpty() || !isWordChar(here.at(0))) {
         // Not on a word: that one character (nothing at the line's end).
         m_doc.setSelection(offset, offset >= lineEnd ? offset : nextPosition(offset));
+        copySelection(true);
         return;
     }
     int a = offset;
@@ -143,7 +167,9 @@ void TextEngineView::deleteBackward()
         const int at = m_doc.caret();
         if (at == 0)
             return;
-        m_doc.setSelection(previousPosition(at), at);
+        // Backspace takes one character (a mark, a surrogate pair, a
+        // line break), as typing put them in.
+        m_doc.setSelection(previousCodePoint(at), at);
     }
     m_doc.replaceSelection(QString());
     ensureCaretVisible();
@@ -227,7 +253,7 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
         if (m_desiredX < 0)
             m_desiredX = xOf(caret);
         const int target = line + lines;
-        const int keepX = m_desiredX;
+        const qint64 keepX = m_desiredX;
         if (target < 0)
             moveCaret(0, shift);   // past the first line: its start
         else if (target >= m_doc.lineCount())
@@ -278,8 +304,21 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
         }
         break;
     case Qt::Key_Delete:
-        if (!ctrl) {
+        if (ctrl && !shift && m_doc.selLength() == 0) {
+            // Ctrl+Delete: to the start of the next word.
+            m_doc.setSelection(caret, caret == m_doc.lineEnd(line) ? nextPosition(caret) : wordEnd(caret));
+        }
+        if (!shift) {
             deleteForward();
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (ctrl && !shift) {
+            // Ctrl+Backspace: back to the start of the word.
+            if (m_doc.selLength() == 0)
+                m_doc.setSelection(caret, caret == m_doc.lineStart(line) ? previousPosition(caret) : wordStart(caret));
+            deleteBackward();
             return;
         }
         break;
@@ -327,9 +366,30 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
 
 // ---- input methods ------------------------------------------------------------------
 
+int TextEngineView::surroundingStart() const
+{
+    const int caret = m_doc.caret();
+    return qMax(m_doc.lineStart(m_doc.lineOf(caret)), caret - kSurrounding);
+}
+
 void TextEngineView::inputMethodEvent(QInputMethodEvent *e)
 {
     const QString commit = e->commitString();
+    const bool replaces = e->replacementLength() > 0 || e->replacementStart() != 0;
+    // Text the input method takes back (relative to the caret) and its
+    // commit are one undo step.
+    if (replaces)
+        m_doc.beginCommand();
+    if (replaces) {
+        const int caret = m_doc.caret();
+        const int from = m_doc.snap(qBound(0, caret + e->replacementStart(), m_doc.length()), false);
+        const int to = m_doc.snap(qBound(from, from + e->replacementLength(), m_doc.length()), true);
+        m_doc.setSelection(from, to);
+        if (to > from && commit.isEmpty()) {
+            m_doc.replaceSelection(QString());
+            notifyChange();
+        }
+    }
     if (!commit.isEmpty()) {
         // Committed text goes through the key-press hook one character
         // (a surrogate pair counting as one) at a time, as typed keys do.
@@ -349,11 +409,26 @@ void TextEngineView::inputMethodEvent(QInputMethodEvent *e)
             if (ch == QString(QChar(8)))
                 deleteBackward();
             else
-                typeText(ch == QStringLiteral("\r") ? QStringLiteral("\r\n") : ch);
+                typeText(ch == QStringLiteral("\r") || ch == QStringLiteral("\n") ? QStringLiteral("\r\n") : ch);
         }
     }
+    if (replaces)
+        m_doc.endCommand();
     m_preedit = e->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    for (const QInputMethodEvent::Attribute &a : e->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = a.start;
+        } else if (a.type == QInputMethodEvent::Selection) {
+            // In the surrounding text's positions.
+            const int base = surroundingStart();
+            const int anchor = m_doc.snap(qBound(0, base + a.start, m_doc.length()), false);
+            const int caret = m_doc.snap(qBound(0, base + a.start + a.length, m_doc.length()), false);
+            m_doc.setSelection(anchor, caret);
+        }
+    }
     viewport()->update();
+    updateMicroFocus(Qt::ImCursorRectangle);
     e->accept();
 }
 
@@ -362,27 +437,30 @@ QVariant TextEngineView::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled:
         return true;
-    case Qt::ImCursorRectangle:
-        return QRectF(caretRect().translated(viewport()->pos()));
+    case Qt::ImCursorRectangle: {
+        QRect r = caretRect();
+        if (!m_preedit.isEmpty())
+            r.translate(QFontMetrics(font()).horizontalAdvance(m_preedit.left(qMax(0, m_preeditCursor))), 0);
+        return QRectF(r.translated(viewport()->pos()));
+    }
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition: {
-        const int line = m_doc.lineOf(m_doc.caret());
-        return qMin(m_doc.caret() - m_doc.lineStart(line), 1024);
-    }
+    case Qt::ImCursorPosition:
+        return m_doc.caret() - surroundingStart();
     case Qt::ImSurroundingText: {
-        // The caret's line, at most 1024 characters either side.
+        // The caret's line, at most kSurrounding characters either side.
         const int caret = m_doc.caret();
-        const int line = m_doc.lineOf(caret);
-        const int from = qMax(m_doc.lineStart(line), caret - 1024);
-        const int to = qMin(m_doc.lineEnd(line), caret + 1024);
+        const int from = surroundingStart();
+        const int to = qMin(m_doc.lineEnd(m_doc.lineOf(caret)), caret + kSurrounding);
         return m_doc.textRange(from, to - from);
     }
     case Qt::ImAnchorPosition: {
+        // An anchor on another line is shown at the end of the surrounding
+        // text nearest to it.
         const int caret = m_doc.caret();
-        const int line = m_doc.lineOf(caret);
-        const int from = qMax(m_doc.lineStart(line), caret - 1024);
-        return qBound(0, m_doc.anchor() - from, 2048);
+        const int from = surroundingStart();
+        const int to = qMin(m_doc.lineEnd(m_doc.lineOf(caret)), caret + kSurrounding);
+        return qBound(from, m_doc.anchor(), to) - from;
     }
     case Qt::ImCurrentSelection:
         return m_doc.selLength() <= 65536 ? m_doc.selText() : QString();
@@ -391,155 +469,4 @@ QVariant TextEngineView::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
-}
-
-// ---- mouse ----------------------------------------------------------------------------
-
-void TextEngineView::mousePressEvent(QMouseEvent *e)
-{
-    const int at = offsetAt(e->position().toPoint());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (e->button() == Qt::LeftButton) {
-        const bool triple = now - m_lastDoubleClick < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-            && (e->position().toPoint() - m_doubleClickPos).manhattanLength() < 6;
-        if (triple) {
-            selectLineAt(at);
-            m_selecting = false;
-        } else if (!(e->modifiers() & Qt::ShiftModifier) && m_doc.selLength() > 0 && at >= m_doc.selStart()
-                   && at < m_doc.selEnd()) {
-            // Pressing inside the selection may start dragging it.
-            m_dragPending = true;
-            m_pressPos = e->position().toPoint();
-        } else {
-            m_doc.setSelection((e->modifiers() & Qt::ShiftModifier) ? m_doc.anchor() : at, at);
-            m_selecting = true;
-            m_desiredX = -1;
-            copySelection(true);
-        }
-    } else if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        m_doc.setSelStart(at);
-        pasteFrom(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
-    }
-    if (m_events.mouseDown) {
-        int button = 0;
-        switch (e->button()) {
-        case Qt::LeftButton: button = 1; break;
-        case Qt::RightButton: button = 2; break;
-        case Qt::MiddleButton: button = 4; break;
-        default: break;
-        }
-        m_events.mouseDown(button, shiftState(e->modifiers()), e->globalPosition().toPoint());
-    }
-    e->accept();
-}
-
-void TextEngineView::mouseMoveEvent(QMouseEvent *e)
-{
-    if (m_dragPending && (e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        m_dragPending = false;
-        auto *mime = new QMimeData;
-        mime->setText(m_doc.selText());
-        auto *drag = new QDrag(this);
-        drag->setMimeData(mime);
-        const int start = m_doc.selStart(), len = m_doc.selLength();
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-        if (action == Qt::MoveAction && drag->target() != this) {
-            // Moved to another widget: take the text out here.
-            m_doc.setSelection(start, start + len);
-            m_doc.replaceSelection(QString());
-            notifyChange();
-        }
-        return;
-    }
-    if (m_selecting && (e->buttons() & Qt::LeftButton)) {
-        const int at = offsetAt(e->position().toPoint());
-        m_doc.setSelection(m_doc.anchor(), at);
-        ensureCaretVisible();
-    }
-}
-
-void TextEngineView::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (m_dragPending) {
-        // A click inside the selection without dragging puts the caret there.
-        m_dragPending = false;
-        m_doc.setSelStart(offsetAt(e->position().toPoint()));
-    }
-    if (m_selecting)
-        copySelection(true);
-    m_selecting = false;
-}
-
-void TextEngineView::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton) {
-        mousePressEvent(e);
-        return;
-    }
-    m_lastDoubleClick = QDateTime::currentMSecsSinceEpoch();
-    m_doubleClickPos = e->position().toPoint();
-    selectWordAt(offsetAt(e->position().toPoint()));
-    m_selecting = false;
-}
-
-void TextEngineView::contextMenuEvent(QContextMenuEvent *e)
-{
-    // The main window shows its own popup menu on the right button.
-    e->accept();
-}
-
-void TextEngineView::wheelEvent(QWheelEvent *e)
-{
-    const QPoint steps = e->angleDelta() / 120;
-    const bool sideways = (e->modifiers() & Qt::ShiftModifier) || steps.x() != 0;
-    if (sideways) {
-        const int d = steps.x() != 0 ? steps.x() : steps.y();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d * qCeil(m_advance) * 8);
-    } else {
-        const int lines = QApplication::wheelScrollLines();
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps.y() * lines);
-    }
-    e->accept();
-}
-
-// ---- drag and drop ---------------------------------------------------------------------
-
-void TextEngineView::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (e->mimeData()->hasText())
-        e->acceptProposedAction();
-}
-
-void TextEngineView::dragMoveEvent(QDragMoveEvent *e)
-{
-    if (!e->mimeData()->hasText())
-        return;
-    e->acceptProposedAction();
-}
-
-void TextEngineView::dropEvent(QDropEvent *e)
-{
-    if (!e->mimeData()->hasText())
-        return;
-    const QString text = e->mimeData()->text();
-    int at = offsetAt(e->position().toPoint());
-    m_doc.beginCommand();
-    if (e->source() == this && e->dropAction() == Qt::MoveAction) {
-        const int start = m_doc.selStart(), end = m_doc.selEnd();
-        if (at >= start && at <= end) {
-            m_doc.endCommand();
-            e->ignore();
-            return;
-        }
-        m_doc.replaceSelection(QString());
-        if (at > end)
-            at -= end - start;
-        notifyChange();
-    }
-    m_doc.setSelStart(at);
-    m_doc.replaceSelection(text);
-    m_doc.setSelection(at, m_doc.caret());
-    m_doc.endCommand();
-    e->acceptProposedAction();
-    notifyChange();
 }
