@@ -13,6 +13,7 @@
 #include "DocumentState.h"
 #include "MainUi.h"
 #include "ui/FileErrors.h"
+#include "ui/FileJob.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 #include "ui/IEditor.h"
@@ -106,7 +107,9 @@ bool FileOpener::LoadDocument(const QString &path)
 void FileOpener::offerReloadIfChanged()
 {
     const QString path = m_doc.CurrentFile;
-    if (m_offeringReload || path.isEmpty() || m_doc.TextChanged != 0)
+    // Not while a file is being read or written (the window then activates
+    // and paints, but the document is not to be touched).
+    if (m_offeringReload || FileJob::running() || path.isEmpty() || m_doc.TextChanged != 0)
         return;
     const FileStamp known = m_editor.diskStamp(path);
     const FileStamp now = TextFileIo::stampOf(path);
