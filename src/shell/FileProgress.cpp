@@ -59,8 +59,7 @@ void FileProgress::show()
     const QString verb = m_kind == Kind::Opening ? QStringLiteral("Opening") : QStringLiteral("Saving");
     m_progress->setAccessibleName(verb + QLatin1Char(' ') + m_fileName);
     m_progress->setValue(0);
-    // Left of the line number and key-state panels.
-    m_bar.insertPermanentWidget(0, m_progress);
+    m_bar.addPermanentWidget(m_progress);
     m_progress->show();
     // Typing and clicks are refused until the operation ends.
     QApplication::setOverrideCursor(Qt::WaitCursor);

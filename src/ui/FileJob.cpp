@@ -142,10 +142,10 @@ void FileJob::run(IFileJobObserver::Kind kind, const QString &path, qint64 bytes
         if (!finished.load())
             loop.exec();
         worker.join();
-        tick.stop();
-        if (observer)
-            observer->jobFinished();
     }
+    // Input is taken again before the outcome is shown.
+    if (observer)
+        observer->jobFinished();
     if (failure)
         std::rethrow_exception(failure);
 }
