@@ -452,7 +452,8 @@ void tst_FileProgress::splashPaintsDuringCommandLineLoad()
 {
     MainFixture fx(false);
     JobWatcher watcher(*fx.form);
-    // Part of the splash is uncovered while the file loads.
+    // The splash is uncovered (by another window moving away) while the
+    // file loads.
     watcher.duringJob([] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("frmSplash") && w->isVisible())
