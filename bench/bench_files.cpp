@@ -1,5 +1,8 @@
-// Times opening, saving and searching a 50 MB HTML document through the
-// program's own commands, and reports the peak memory of each step.
+// Times opening, saving and searching a large HTML document (50 MB, or the
+// size in MB given as the first argument) through the program's own
+// commands, and reports the peak memory of each step. Also times opening it
+// as the command line does, and opening a 1 MB file (the common case, which
+// must not pay for anything the large ones need).
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +19,7 @@
 
 #include "editing/FindCommands.h"
 #include "shell/FileOpener.h"
+#include "shell/DocumentState.h"
 #include "shell/FileSaver.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"
@@ -82,19 +86,41 @@ int main(int argc, char **argv)
     frmMain form(prompts, platform, settings);
     form.Form_Load();
 
-    const QString source = work.filePath(QStringLiteral("big.html"));
-    const QByteArray bytes = makeHtml(qint64(50) * 1024 * 1024);
+    const int megabytes = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 50;
+    auto writeFile = [](const QString &path, const QByteArray &data) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size())
+            return true;
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    };
+    QElapsedTimer t;
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+
+    // A small file first: medians of several opens.
     {
-        QFile f(source);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
+        const QString small = work.filePath(QStringLiteral("small.html"));
+        if (!writeFile(small, makeHtml(qint64(1) << 20)))
             return 1;
+        QList<double> opens;
+        for (int round = 0; round < 7; ++round) {
+            t.start();
+            form.fileOpener().LoadDocument(small);
+            opens << t.nsecsElapsed() / 1e6;
         }
+        line("open 1 MB (LoadDocument, median)", median(opens), "ms");
     }
+
+    const QString source = work.filePath(QStringLiteral("big.html"));
+    const QByteArray bytes = makeHtml(qint64(megabytes) * 1024 * 1024);
+    if (!writeFile(source, bytes))
+        return 1;
     line("file size", bytes.size() / 1048576.0, "MB");
     line("peak memory before open", peakMb(), "MB");
 
-    QElapsedTimer t;
     resetPeak();
     t.start();
     const bool loaded = form.fileOpener().LoadDocument(source);
@@ -140,10 +166,6 @@ int main(int argc, char **argv)
         }
         synced << t.nsecsElapsed() / 1e9;
     }
-    auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.at(v.size() / 2);
-    };
     const double saveS = median(saves), plainS = median(plains), syncedS = median(synced);
     line("save as (command)", saveS, "s");
     line("peak memory during save", peakMb(), "MB");
@@ -162,6 +184,14 @@ int main(int argc, char **argv)
     form.ui.MMFind->trigger();
     line("find near the end", t.nsecsElapsed() / 1e6, "ms");
     std::printf("%-40s %10s\n", "found", form.findCommands().FindPos > 0 ? "yes" : "NO");
+
+    // As at start-up with the file named on the command line.
+    form.doc().CommandLineRaw = source;
+    t.restart();
+    form.cmdLoad();
+    line("open from the command line (CMDLOAD)", t.nsecsElapsed() / 1e9, "s");
+    std::printf("%-40s %10s\n", "command-line open kept the text",
+                form.Text1->length() > 0 ? "yes" : "NO");
     line("peak memory overall", peakMb(), "MB");
     if (prompts.unexpected() != 0)
         std::printf("unexpected questions: %d\n", prompts.unexpected());

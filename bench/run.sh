@@ -21,6 +21,7 @@ awk -v s="$small" -v l="$large" 'BEGIN { printf "50 MB / 1 KB per-key ratio: %.2
 for extra in $b/bench_colouring $b/bench_files $b/bench_authoring; do
   if [ -x "$extra" ]; then echo "== $(basename "$extra") =="; "$extra"; fi
 done
+[ -x $b/bench_files ] && { echo "== bench_files 100 MB =="; $b/bench_files 100; }
 if [ -x $b/bench_engine ]; then
   echo "== bench_engine (text engine beside the current editing area) =="
   $b/bench_engine

@@ -50,8 +50,6 @@ public:
 private:
     void applyKindFromName(const QString &upperPath);
     void applyCommandLineKind(const QString &upperName);
-    // Whether the text holds `needle` (case counts).
-    bool holdsText(const QString &needle) const;
     bool loadDocumentUnguarded(const QString &path);
     void cmdLoadUnguarded();
     void reportLoadFailure(const FileError &error);

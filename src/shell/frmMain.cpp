@@ -17,6 +17,7 @@
 #include "DocumentState.h"
 #include "FileBrowser.h"
 #include "FileOpener.h"
+#include "FileProgress.h"
 #include "FileSaver.h"
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
@@ -70,14 +71,17 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wirePreview();
     wireLayout();
     wireKeyStates();
+    wireFileProgress();
 }
 
 frmMain::~frmMain()
 {
     // The editor's callbacks reach into the command objects: silence them
     // before those go.
-    if (Text1)
+    if (Text1) {
         Text1->events() = EditorEvents();
+        Text1->setFileJobObserver(nullptr);
+    }
 }
 
 void frmMain::buildWorkArea()

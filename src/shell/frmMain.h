@@ -19,6 +19,7 @@ class DriveList;
 class FileList;
 class FileBrowser;
 class FileOpener;
+class FileProgress;
 class FileSaver;
 class FindCommands;
 class FolderList;
@@ -84,6 +85,7 @@ public:
     WindowLayout &windowLayout() { return *m_layout; }
     FileBrowser &fileBrowser() { return *m_fileBrowser; }
     KeyStatePanels &keyStates() { return *m_keyStates; }
+    FileProgress &fileProgress() { return *m_fileProgress; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -115,6 +117,7 @@ private:
     void wirePreview();
     void wireLayout();
     void wireKeyStates();
+    void wireFileProgress();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -146,4 +149,5 @@ private:
     std::unique_ptr<WindowLayout> m_layout;
     std::unique_ptr<FileBrowser> m_fileBrowser;
     std::unique_ptr<KeyStatePanels> m_keyStates;
+    std::unique_ptr<FileProgress> m_fileProgress;
 };

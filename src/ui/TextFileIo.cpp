@@ -22,6 +22,7 @@ namespace {
 
 // Writes go out in slices so a failure is noticed (and its errno caught) early.
 constexpr qint64 kWriteChunk = qint64(4) * 1024 * 1024;
+constexpr qsizetype kReadSlice = qsizetype(1) << 20;
 
 // Repeats a system call that was interrupted by a signal.
 template <class Call>
@@ -98,7 +99,8 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 // Reads the whole file into `bytes`: only regular files, never waiting on a
 // pipe or device.
-FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp)
+FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
+                       const TextFileIo::ReadProgress &progress)
 {
     Fd f;
     // Non-blocking so that opening a pipe or a device cannot hang; such
@@ -127,9 +129,10 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp)
                 return FileErrors::fromErrno(ENOMEM, path);
             buffer.resize(qMin<qint64>(qMax<qint64>(filled * 2, 65536), TextFileIo::MaxFileBytes + 1));
         }
-        const ssize_t got = retry([&] {
-            return ::read(f.fd, buffer.data() + filled, size_t(buffer.size() - filled));
-        });
+        // With someone to tell, a slice at a time; else in one go.
+        const qsizetype want = progress ? qMin<qsizetype>(buffer.size() - filled, kReadSlice)
+                                        : buffer.size() - filled;
+        const ssize_t got = retry([&] { return ::read(f.fd, buffer.data() + filled, size_t(want)); });
         if (got < 0) {
             if (errno == EAGAIN)
                 continue;
@@ -138,6 +141,8 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp)
         if (got == 0)
             break;
         filled += got;
+        if (progress)
+            progress(filled);
     }
     if (filled > TextFileIo::MaxFileBytes)
         return FileErrors::fromErrno(ENOMEM, path);
@@ -519,12 +524,13 @@ bool TextFileIo::unusablePath(const QString &path)
     return path.isEmpty() || path.contains(QChar(0));
 }
 
-FileError TextFileIo::readAll(const QString &path, QByteArray &bytes, FileStamp *stamp)
+FileError TextFileIo::readAll(const QString &path, QByteArray &bytes, FileStamp *stamp,
+                              const ReadProgress &progress)
 {
     if (unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
     try {
-        return readAllBytes(path, bytes, stamp);
+        return readAllBytes(path, bytes, stamp, progress);
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);
     }

@@ -33,7 +33,11 @@ public:
     // Reads the whole of a regular file; anything else (folder, pipe,
     // device) is refused without reading or waiting. `stamp` (if given)
     // receives the file's identity, size and time as read.
-    static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr);
+    // `progress` (if given) is called with the bytes read so far after
+    // each slice, from the thread that reads.
+    using ReadProgress = std::function<void(qint64 done)>;
+    static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr,
+                             const ReadProgress &progress = {});
 
     // On any failure the file keeps its old bytes and the failure is
     // reported. Writes through symbolic links. A file this user owns, with

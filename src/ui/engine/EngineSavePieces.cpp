@@ -26,9 +26,15 @@ qsizetype bomLength(Encoding e)
 
 EngineSavePieces::EngineSavePieces(const TextDocument &doc, const TextFileFormat &format,
                                    const QString &trailer)
-    : m_doc(doc), m_format(format), m_trailer(trailer),
-      m_perBreak(!format.breaks.isEmpty() && doc.breakStyles().tracked()
-                 && doc.breakStyles().styles().size() == doc.lineCount() - 1),
+    : EngineSavePieces(doc.buffer(), doc.breakStyles(), format, trailer)
+{
+}
+
+EngineSavePieces::EngineSavePieces(const TextBuffer &buffer, const LineBreakStyles &breaks,
+                                   const TextFileFormat &format, const QString &trailer)
+    : m_buffer(buffer), m_breaks(breaks), m_format(format), m_trailer(trailer),
+      m_perBreak(!format.breaks.isEmpty() && breaks.tracked()
+                 && breaks.styles().size() == buffer.lineCount() - 1),
       m_bom(bomLength(format.encoding)),
       m_utf8(format.encoding == Encoding::Utf8 || format.encoding == Encoding::Utf8Bom),
       m_windows1252(format.encoding == Encoding::Windows1252)
@@ -40,7 +46,7 @@ Break EngineSavePieces::styleOf(qint64 breakIndex) const
 {
     if (!m_perBreak)
         return m_format.lineBreak;
-    const char s = m_doc.breakStyles().styles().at(breakIndex);
+    const char s = m_breaks.styles().at(breakIndex);
     return s >= 0 && s <= 2 ? Break(s) : m_format.lineBreak;
 }
 
@@ -48,9 +54,8 @@ void EngineSavePieces::nextSlice()
 {
     // Whole pieces, gathered in document order up to about kSlice bytes.
     m_slice.resize(0);   // keeps the allocation
-    const TextBuffer &buffer = m_doc.buffer();
-    const qint64 total = buffer.length();
-    buffer.forEachPiece(m_next, [&](const char *bytes, qsizetype size, qint64 at) {
+    const qint64 total = m_buffer.length();
+    m_buffer.forEachPiece(m_next, [&](const char *bytes, qsizetype size, qint64 at) {
         if (!m_slice.isEmpty() && m_slice.size() + size > kSlice) {
             m_next = at;
             return false;
@@ -143,7 +148,7 @@ TextFileIo::Piece EngineSavePieces::operator()(QByteArray &piece)
             const qint64 breaks = text.count(QLatin1Char('\n'));
             QByteArray styles;
             if (m_perBreak)
-                styles = m_doc.breakStyles().styles().mid(m_breakIndex, breaks);
+                styles = m_breaks.styles().mid(m_breakIndex, breaks);
             m_breakIndex += breaks;
             if (!throughCodec(text, styles, piece))
                 return TextFileIo::Piece::Abort;

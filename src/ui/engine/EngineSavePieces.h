@@ -6,6 +6,8 @@
 #include "../TextFileFormat.h"
 #include "../TextFileIo.h"
 
+class LineBreakStyles;
+class TextBuffer;
 class TextDocument;
 
 // A document's text encoded a slice at a time as saving writes it,
@@ -17,7 +19,13 @@ class EngineSavePieces {
 public:
     // `trailer` uses '\n' breaks; its breaks take the format's usual style.
     EngineSavePieces(const TextDocument &doc, const TextFileFormat &format, const QString &trailer = {});
+    // The same over a text and its break styles held apart from their
+    // document (a copy that another thread writes out).
+    EngineSavePieces(const TextBuffer &buffer, const LineBreakStyles &breaks, const TextFileFormat &format,
+                     const QString &trailer = {});
     TextFileIo::Piece operator()(QByteArray &piece);
+    // Editor units of the text handed out so far.
+    qint64 position() const { return m_next; }
 
     bool unencodable = false;   // a character the encoding cannot hold
     bool misread = false;       // the bytes would read back as another text
@@ -28,7 +36,8 @@ private:
     bool throughCodec(QStringView text, const QByteArray &styles, QByteArray &piece);
     TextFileFormat::Break styleOf(qint64 breakIndex) const;
 
-    const TextDocument &m_doc;
+    const TextBuffer &m_buffer;
+    const LineBreakStyles &m_breaks;
     TextFileFormat m_format;
     QString m_trailer;
     bool m_perBreak = false;       // each break in its own remembered style

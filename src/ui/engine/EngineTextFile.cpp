@@ -5,6 +5,7 @@
 #include <new>
 
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -204,15 +205,22 @@ EngineTextFile::Decoded EngineTextFile::decode(QByteArray bytes)
     return d;
 }
 
-FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileFormat &format,
-                               FileStamp *stamp)
+FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progress &progress)
 {
     if (TextFileIo::unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
     try {
         QByteArray bytes;
         FileStamp read;
-        const FileError err = TextFileIo::readAll(path, bytes, &read);
+        // Reading is most of the time a slow disk takes; decoding and
+        // building the pieces count for a fifth.
+        qint64 total = 0;
+        TextFileIo::ReadProgress onRead;
+        if (progress) {
+            total = qMax<qint64>(1, QFileInfo(path).size());
+            onRead = [&](qint64 done) { progress(qMin(done, total), total + total / 4); };
+        }
+        const FileError err = TextFileIo::readAll(path, bytes, &read, onRead);
         if (!err.ok())
             return err;
         // The document keeps the file's bytes; decoding may need a second
@@ -220,11 +228,39 @@ FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileF
         if (!addressSpaceAllows(qint64(bytes.size()) * 3 + (qint64(16) << 20)))
             return FileErrors::fromErrno(ENOMEM, path);
         Decoded d = decode(std::move(bytes));
-        doc.loadUtf8(d.utf8, d.from);
-        doc.setBreakStyles(d.format.breaks, d.format.lineBreak);
-        format = d.format;
+        if (progress)
+            progress(total + total / 8, total + total / 4);
+        TextBuffer buffer;
+        buffer.setUtf8(d.utf8, d.from);
+        loaded.buffer = std::move(buffer);
+        loaded.format = d.format;
+        loaded.stamp = read;
+        if (progress)
+            progress(total + total / 4, total + total / 4);
+        return FileError::none();
+    } catch (const std::bad_alloc &) {
+        return FileErrors::fromErrno(ENOMEM, path);
+    }
+}
+
+void EngineTextFile::apply(Loaded &&loaded, TextDocument &doc)
+{
+    doc.loadBuffer(std::move(loaded.buffer));
+    doc.setBreakStyles(loaded.format.breaks, loaded.format.lineBreak);
+}
+
+FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileFormat &format,
+                               FileStamp *stamp)
+{
+    try {
+        Loaded loaded;
+        const FileError err = read(path, loaded);
+        if (!err.ok())
+            return err;
+        format = loaded.format;
         if (stamp)
-            *stamp = read;
+            *stamp = loaded.stamp;
+        apply(std::move(loaded), doc);
         return FileError::none();
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);
@@ -234,10 +270,24 @@ FileError EngineTextFile::load(const QString &path, TextDocument &doc, TextFileF
 FileError EngineTextFile::save(const QString &path, const TextDocument &doc, const TextFileFormat &format,
                                FileStamp *stamp)
 {
+    return save(path, doc.buffer(), doc.breakStyles(), format, stamp);
+}
+
+FileError EngineTextFile::save(const QString &path, const TextBuffer &buffer, const LineBreakStyles &breaks,
+                               const TextFileFormat &format, FileStamp *stamp, const Progress &progress)
+{
     try {
-        EngineSavePieces pieces(doc, format);
-        const FileError err =
-            TextFileCodec::writeFileAtomic(path, std::ref(pieces), doc.buffer().byteCount(), stamp);
+        EngineSavePieces pieces(buffer, breaks, format);
+        TextFileIo::PieceSource source = std::ref(pieces);
+        if (progress) {
+            const qint64 total = qMax<qint64>(1, buffer.length());
+            source = [&pieces, &progress, total](QByteArray &piece) {
+                const TextFileIo::Piece result = pieces(piece);
+                progress(qMin(pieces.position(), total), total);
+                return result;
+            };
+        }
+        const FileError err = TextFileCodec::writeFileAtomic(path, source, buffer.byteCount(), stamp);
         if (pieces.unencodable)
             return FileError{FileError::Unencodable,
                              QStringLiteral("The text holds characters that the file's encoding cannot store.")};

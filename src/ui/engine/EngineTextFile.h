@@ -2,9 +2,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "../FileError.h"
 #include "../FileStamp.h"
 #include "../TextFileFormat.h"
+#include "LineBreakStyles.h"
+#include "TextBuffer.h"
 
 class TextDocument;
 
@@ -28,6 +32,21 @@ public:
     };
     static Decoded decode(QByteArray bytes);
 
+    // How far a read or a write has come: `done` of `total` (units of
+    // the caller's choosing). Called on the thread doing the work.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    // A file read and turned into the engine's text, not yet any
+    // document's. Needs no widget or document: it may be built on another
+    // thread and handed to a document with apply().
+    struct Loaded {
+        TextBuffer buffer;
+        TextFileFormat format;
+        FileStamp stamp;
+    };
+    static FileError read(const QString &path, Loaded &loaded, const Progress &progress = {});
+    static void apply(Loaded &&loaded, TextDocument &doc);
+
     // Reads the whole file first: on failure the document is untouched.
     // A file too large for the memory a limit on the address space leaves
     // is refused as out of memory. `stamp` (if given) receives how the
@@ -40,4 +59,9 @@ public:
     // given) receives how the file looks once written.
     static FileError save(const QString &path, const TextDocument &doc, const TextFileFormat &format,
                           FileStamp *stamp = nullptr);
+    // The same from a text and its break styles held apart from their
+    // document (copies are cheap: the buffers are shared, never changed).
+    static FileError save(const QString &path, const TextBuffer &buffer, const LineBreakStyles &breaks,
+                          const TextFileFormat &format, FileStamp *stamp = nullptr,
+                          const Progress &progress = {});
 };

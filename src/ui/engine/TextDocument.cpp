@@ -29,6 +29,11 @@ void TextDocument::loadUtf8(const QByteArray &bytes, qsizetype from)
     // document as it was.
     TextBuffer buffer;
     buffer.setUtf8(bytes, from);
+    loadBuffer(std::move(buffer));
+}
+
+void TextDocument::loadBuffer(TextBuffer &&buffer)
+{
     ColourRuns colours;
     colours.reset(buffer.length());
     m_buffer = std::move(buffer);

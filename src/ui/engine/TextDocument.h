@@ -44,6 +44,9 @@ public:
     // Replaces everything with UTF-8 bytes ('\n' breaks) from byte `from`
     // on, in black, with nothing to undo.
     void loadUtf8(const QByteArray &bytes, qsizetype from = 0);
+    // The same with a buffer built beforehand (it may have been built on
+    // another thread; it is taken over here, on the document's).
+    void loadBuffer(TextBuffer &&buffer);
 
     // ---- selection (anchor: fixed end; caret: moving end)
     int anchor() const { return m_anchor; }

@@ -11,6 +11,7 @@
 #include "../TextFileIo.h"
 #include "TextDocument.h"
 
+class IFileJobObserver;
 class QMimeData;
 
 // The editing area on the text engine: a scroll area that shows a
@@ -61,6 +62,9 @@ public:
     void setSaveEncoding(TextFileFormat::Encoding encoding) override;
     const TextFileFormat &fileFormat() const { return m_format; }
     FileStamp diskStamp(const QString &path) const override;
+    // Told about loads and saves long enough to run beside the window
+    // (see FileJob); none by default.
+    void setFileJobObserver(IFileJobObserver *observer) { m_fileJobs = observer; }
     // Writes, through `writer`, the bytes that saving would write followed
     // by `trailer` ('\n' breaks) in the same encoding and line-break style.
     // When the encoding cannot hold a character, the copy is UTF-8;
@@ -200,6 +204,7 @@ private:
     bool m_encodingSettled = false;   // read from a file or chosen by the user
     QString m_diskPath;               // the file last read or written
     FileStamp m_diskStamp;            // and how it looked then
+    IFileJobObserver *m_fileJobs = nullptr;
     QString m_fontName;
     double m_fontSize = 0;
     int m_lineHeight = 16;

@@ -6,18 +6,36 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 
 #include "../FileErrors.h"
+#include "../FileJob.h"
 #include "EngineSavePieces.h"
 #include "EngineTextFile.h"
 
 FileError TextEngineView::loadFile(const QString &path)
 {
-    TextFileFormat format;
-    FileStamp stamp;
-    const FileError err = EngineTextFile::load(path, m_doc, format, &stamp);
+    // A large file is read and decoded on a worker while the window keeps
+    // painting; the document is replaced here, in one step, once all of it
+    // is in.
+    EngineTextFile::Loaded loaded;
+    FileError err;
+    FileJob::run(IFileJobObserver::Kind::Opening, path, QFileInfo(path).size(), m_fileJobs,
+                 [&](FileJob::Progress *progress) {
+                     EngineTextFile::Progress report;
+                     if (progress)
+                         report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
+                     err = EngineTextFile::read(path, loaded, report);
+                 });
     if (!err.ok())
         return err;
+    const TextFileFormat format = loaded.format;
+    const FileStamp stamp = loaded.stamp;
+    try {
+        EngineTextFile::apply(std::move(loaded), m_doc);
+    } catch (const std::bad_alloc &) {
+        return FileErrors::fromErrno(ENOMEM, path);
+    }
     m_format = format;
     // A file of plain ASCII reads the same in every encoding the program
     // writes, so it has none of its own yet.
@@ -40,8 +58,33 @@ FileStamp TextEngineView::diskStamp(const QString &path) const
 
 FileError TextEngineView::saveFile(const QString &path)
 {
+    // A large text is written by a worker from a copy of the document's
+    // pieces (the bytes they point to are shared and never change), while
+    // the window keeps painting and refuses input.
+    const qint64 bytes = m_doc.buffer().byteCount();
+    std::optional<TextBuffer> buffer;
+    std::optional<LineBreakStyles> breaks;
+    const TextFileFormat format = m_format;
+    if (bytes >= FileJob::inlineLimit()) {
+        try {
+            buffer.emplace(m_doc.buffer());
+            breaks.emplace(m_doc.breakStyles());
+        } catch (const std::bad_alloc &) {
+            return FileErrors::fromErrno(ENOMEM, path);
+        }
+    }
     FileStamp stamp;
-    const FileError err = EngineTextFile::save(path, m_doc, m_format, &stamp);
+    FileError err;
+    FileJob::run(IFileJobObserver::Kind::Saving, path, bytes, m_fileJobs, [&](FileJob::Progress *progress) {
+        if (!buffer) {
+            err = EngineTextFile::save(path, m_doc, format, &stamp);
+            return;
+        }
+        EngineTextFile::Progress report;
+        if (progress)
+            report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
+        err = EngineTextFile::save(path, *buffer, *breaks, format, &stamp, report);
+    });
     if (err.ok()) {
         m_diskPath = QFileInfo(path).absoluteFilePath();
         m_diskStamp = stamp;

@@ -1,0 +1,93 @@
+#include "FileProgress.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QStatusBar>
+
+FileProgress::FileProgress(QStatusBar &bar) : m_bar(bar)
+{
+    m_progress = new QProgressBar(&bar);
+    m_progress->setObjectName(QStringLiteral("FileProgressBar"));
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);   // the message beside it has the figure
+    m_progress->setMaximumWidth(160);
+    m_progress->setAccessibleName(QStringLiteral("File progress"));
+    m_progress->hide();
+}
+
+FileProgress::~FileProgress()
+{
+    if (m_shown)
+        QApplication::restoreOverrideCursor();
+}
+
+QString FileProgress::message(Kind kind, const QString &fileName, int percent)
+{
+    const QString verb = kind == Kind::Opening ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    return QStringLiteral("%1 %2\u2026 %3%").arg(verb, fileName).arg(percent);
+}
+
+void FileProgress::jobStarted(Kind kind, const QString &path)
+{
+    m_kind = kind;
+    m_fileName = QFileInfo(path).fileName();
+    m_active = true;
+    m_shown = false;
+    m_percent = -1;
+    m_clock.start();
+    jobProgress(0, 0);
+}
+
+void FileProgress::jobProgress(qint64 done, qint64 total)
+{
+    if (!m_active)
+        return;
+    const int percent = total > 0 ? int(qBound(qint64(0), done * 100 / total, qint64(100))) : 0;
+    if (!m_shown) {
+        if (m_clock.elapsed() < m_showAfterMs)
+            return;
+        show();
+    }
+    update(percent);
+}
+
+void FileProgress::show()
+{
+    m_shown = true;
+    m_previousMessage = m_bar.currentMessage();
+    const QString verb = m_kind == Kind::Opening ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    m_progress->setAccessibleName(verb + QLatin1Char(' ') + m_fileName);
+    m_progress->setValue(0);
+    m_bar.addPermanentWidget(m_progress);
+    m_progress->show();
+    // Typing and clicks are refused until the operation ends.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void FileProgress::update(int percent)
+{
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    m_progress->setValue(percent);
+    m_bar.showMessage(message(m_kind, m_fileName, percent));
+}
+
+void FileProgress::jobFinished()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_bar.removeWidget(m_progress);
+    m_progress->hide();
+    m_progress->setAccessibleName(QStringLiteral("File progress"));
+    if (m_previousMessage.isEmpty())
+        m_bar.clearMessage();
+    else
+        m_bar.showMessage(m_previousMessage);
+    QApplication::restoreOverrideCursor();
+}
