@@ -25,6 +25,7 @@
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
 #include "WindowLayout.h"
+#include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -70,6 +71,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wirePreview();
     wireLayout();
     wireKeyStates();
+    wireColouring();
 }
 
 frmMain::~frmMain()

@@ -108,6 +108,7 @@ void TextEngineView::onEdited(int at, int removed, int added)
     }
     updateScrollBars();
     viewport()->update();
+    emit textEdited(at, removed, added);
 }
 
 void TextEngineView::onSelectionChanged()
@@ -349,6 +350,18 @@ int TextEngineView::visibleLines() const
     return qMax(1, viewport()->height() / m_lineHeight);
 }
 
+std::pair<int, int> TextEngineView::visibleOffsets() const
+{
+    const int first = firstVisibleLine();
+    const int last = qMin(m_doc.lineCount() - 1, first + visibleLines());
+    const int hValue = horizontalScrollBar()->value();
+    const int units = qCeil((hValue + viewport()->width()) / qMax(1.0, m_advance));
+    const int lead = qMax(0, hValue / qMax(1, qCeil(m_advance)) - SegmentUnits);
+    const int from = qMin(m_doc.lineStart(first) + lead, m_doc.lineEnd(first));
+    const int to = qMin(m_doc.lineEnd(last), m_doc.lineStart(last) + units + 2 * SegmentUnits);
+    return {from, qMax(from, to)};
+}
+
 int TextEngineView::offsetAt(QPoint p) const
 {
     const int line = qBound(0, firstVisibleLine() + (p.y() < 0 ? -1 : p.y() / m_lineHeight), m_doc.lineCount() - 1);
@@ -409,11 +422,13 @@ void TextEngineView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
+    emit viewMoved();
 }
 
 void TextEngineView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    emit viewMoved();
 }
 
 // ---- painting ---------------------------------------------------------------------

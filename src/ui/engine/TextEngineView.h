@@ -96,6 +96,11 @@ public:
 signals:
     // The Insert key (or setOverwriteMode) switched overwrite mode.
     void overwriteModeChanged(bool overwrite);
+    // The text changed at `at`: `removed` units out, `added` in (removed
+    // below 0: the whole text was replaced, as by a load).
+    void textEdited(int at, int removed, int added);
+    // Another stretch of the text is on screen (scrolled or resized).
+    void viewMoved();
 
 public:
     // Line breaks in any style as '\n' (the form setSelText stores).
@@ -110,6 +115,10 @@ public:
     int firstVisibleLine() const;
     int visibleLines() const;
     int lineHeight() const { return m_lineHeight; }
+    // The offsets [first, end) of the text on screen: from the first visible
+    // line to the end of the last, narrowed on a long line to its segments
+    // in view.
+    std::pair<int, int> visibleOffsets() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
