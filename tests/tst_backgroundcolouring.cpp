@@ -232,7 +232,7 @@ void TstBackgroundColouring::editsWhileColouring()
     QFETCH(bool, nearTop);
     const QString path = m_dir.filePath(QStringLiteral("edit.html"));
     const QByteArray bytes = "<HTML>\r\n<!-- a comment -->\r\n" + filler(6000) + "<b class=\"open\r\n"
-        + filler(3000) + "<p>last";
+        + filler(34000) + "<p>last";
     QVERIFY(writeFile(path, bytes));
 
     MainFixture fx;
@@ -242,7 +242,7 @@ void TstBackgroundColouring::editsWhileColouring()
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();
     // Let some slices run, then edit while the colouring is under way.
-    for (int i = 0; i < 3; ++i)
+    while (bg.running() && bg.colouredUpTo() < 100000)
         QCoreApplication::processEvents();
     QVERIFY(bg.running());
     const int at = nearTop ? 40 : ed.length() - 5000;
@@ -299,11 +299,12 @@ void TstBackgroundColouring::closerForOpenerLeftOpen()
 
 void TstBackgroundColouring::farScreenColouredAndCorrected()
 {
-    // A comment opened at the top and closed at the very end: a screen
-    // far down shown before the slices get there is coloured at once (its
-    // tags as tags), and ends as comment.
+    // A screen inside a long comment far down, shown before the slices
+    // get there, is coloured at once from the top of the screen (its tags
+    // as tags), and ends as comment when the slices arrive.
     const QString path = m_dir.filePath(QStringLiteral("far.html"));
-    const QByteArray bytes = "<html>\r\n<!--\r\n" + filler(30000) + "-->\r\n";
+    const QByteArray bytes =
+        "<html>\r\n" + filler(100000) + "<!--\r\n" + filler(20000) + "-->\r\n" + filler(100);
     QVERIFY(writeFile(path, bytes));
     MainFixture fx;
     fx.form->resize(900, 700);
@@ -311,7 +312,7 @@ void TstBackgroundColouring::farScreenColouredAndCorrected()
     BackgroundColourer &bg = fx.form->backgroundColourer();
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();
-    ed.verticalScrollBar()->setValue(20000);
+    ed.verticalScrollBar()->setValue(110000);
     const auto [first, end] = ed.visibleOffsets();
     QVERIFY(first > bg.colouredUpTo());
     QCOMPARE(ed.colourAt(first + 1), 0u);

@@ -27,7 +27,31 @@ quint64 getNumber(const quint8 *&p)
     }
 }
 
+// A run is one byte when its colour is among the first fifteen in use and
+// it is 1 to 15 units long (most runs of markup are): the colour's index in
+// the high half, the length in the low half. Otherwise the byte 0xF0 and
+// the index and the length as variable-length numbers.
+void putRun(std::vector<quint8> &out, quint32 index, quint64 length)
+{
+    if (index < 15 && length >= 1 && length <= 15) {
+        out.push_back(quint8(index << 4 | length));
+        return;
+    }
+    out.push_back(0xF0);
+    putNumber(out, index);
+    putNumber(out, length);
+}
+
 } // namespace
+
+ColourRuns::Run ColourRuns::getRun(const quint8 *&p) const
+{
+    const quint8 b = *p++;
+    if ((b >> 4) != 15)
+        return Run{qint64(b & 15), m_palette[b >> 4]};
+    const quint64 index = getNumber(p);
+    return Run{qint64(getNumber(p)), m_palette[size_t(index)]};
+}
 
 quint32 ColourRuns::indexOf(quint32 colour)
 {
@@ -46,8 +70,7 @@ ColourRuns::Runs ColourRuns::decode(const Block &b) const
     out.reserve(size_t(b.runs));
     const quint8 *p = b.code.data();
     for (qint64 i = 0; i < b.runs; ++i) {
-        const quint32 colour = m_palette[size_t(getNumber(p))];
-        out.push_back(Run{qint64(getNumber(p)), colour});
+        out.push_back(getRun(p));
     }
     return out;
 }
@@ -55,10 +78,9 @@ ColourRuns::Runs ColourRuns::decode(const Block &b) const
 ColourRuns::Block ColourRuns::encode(const Run *runs, size_t count)
 {
     Block b;
-    b.code.reserve(count * 2 + 4);
+    b.code.reserve(count + 8);
     for (size_t i = 0; i < count; ++i) {
-        putNumber(b.code, indexOf(runs[i].colour));
-        putNumber(b.code, quint64(runs[i].length));
+        putRun(b.code, indexOf(runs[i].colour), quint64(runs[i].length));
         b.length += runs[i].length;
     }
     b.runs = qint64(count);
@@ -103,8 +125,9 @@ ColourRuns::Placed ColourRuns::runAt(qint64 offset) const
     qint64 start = place.before.key();
     const quint8 *p = b.code.data();
     for (qint64 i = 0; i < b.runs; ++i) {
-        const quint32 colour = m_palette[size_t(getNumber(p))];
-        const qint64 len = qint64(getNumber(p));
+        const Run run = getRun(p);
+        const quint32 colour = run.colour;
+        const qint64 len = run.length;
         if (offset < start + len)
             return Placed{start, len, colour};
         start += len;
@@ -309,8 +332,9 @@ void ColourRuns::forEachFrom(qint64 offset, const std::function<bool(qint64, qin
         qint64 start = before.key();
         const quint8 *p = b.code.data();
         for (qint64 i = 0; i < b.runs; ++i) {
-            const quint32 colour = m_palette[size_t(getNumber(p))];
-            const qint64 len = qint64(getNumber(p));
+            const Run run = getRun(p);
+            const quint32 colour = run.colour;
+            const qint64 len = run.length;
             if (start + len > offset && !take(start, len, colour))
                 return false;
             start += len;

@@ -9,11 +9,10 @@
 
 // The colours of a document's characters as runs beside the text: one run
 // per stretch of equal colour (no two neighbours share a colour), in editor
-// units (a line break counting two). The runs are packed a few dozen to a
-// block, each run as two variable-length numbers (an index into the
-// colours in use and its length), about two bytes a run; the blocks sit in
-// a balanced tree, so that edits and look-ups take O(log n) plus a walk
-// through one block.
+// units (a line break counting two). The runs are packed up to a couple of
+// hundred to a block, each as an index into the colours in use and a
+// length, most in one byte; the blocks sit in a balanced tree, so that
+// edits and look-ups take O(log n) plus a walk through one block.
 class ColourRuns {
 public:
     struct Run {
@@ -71,8 +70,9 @@ private:
         qint64 length = 0;
         quint32 colour = 0;
     };
-    static constexpr int RunsPerBlock = 96;
+    static constexpr int RunsPerBlock = 192;
 
+    Run getRun(const quint8 *&p) const;
     Runs decode(const Block &b) const;
     Block encode(const Run *runs, size_t count);
     std::vector<Block> encodeAll(const Runs &runs);

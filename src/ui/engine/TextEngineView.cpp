@@ -50,7 +50,10 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
             else
                 ++it;
         }
-        viewport()->update();
+        // Colours changed off screen (as by colouring in the background)
+        // need no repaint.
+        if (last >= firstVisibleLine() && first <= firstVisibleLine() + visibleLines())
+            viewport()->update();
     };
     setFont(QStringLiteral("Courier New"), 11);
     updateScrollBars();
