@@ -49,6 +49,15 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath(QStringLiteral("config")));
+    ScriptedPrompts prompts;
+    ScriptedPlatform platform;
+    QSettingsStore settings;
+    frmMain form(prompts, platform, settings);
+    form.Form_Load();
+    form.resize(1000, 750);
+    form.show();
+    QCoreApplication::processEvents();
+    line("memory of the empty program (RSS)", currentMiB(), "MiB");
     const QString path = work.filePath(QStringLiteral("big.html"));
     {
         const QByteArray bytes = bench::html(megabytes * 1024 * 1024);
@@ -59,15 +68,6 @@ int main(int argc, char **argv)
         line("file size", bytes.size() / 1048576.0, "MiB");
     }
 
-    ScriptedPrompts prompts;
-    ScriptedPlatform platform;
-    QSettingsStore settings;
-    frmMain form(prompts, platform, settings);
-    form.Form_Load();
-    form.resize(1000, 750);
-    form.show();
-    QCoreApplication::processEvents();
-    line("memory of the empty program (RSS)", currentMiB(), "MiB");
 
     TextEngineView &ed = *form.Text1;
     BackgroundColourer &bg = form.backgroundColourer();
@@ -90,18 +90,23 @@ int main(int argc, char **argv)
 
     double longestTurn = 0;
     int turns = 0;
+    int slowTurns = 0;
     QElapsedTimer turn;
     while (bg.running()) {
         turn.start();
         QCoreApplication::processEvents();
-        longestTurn = qMax(longestTurn, turn.nsecsElapsed() / 1e6);
+        const double ms = turn.nsecsElapsed() / 1e6;
+        longestTurn = qMax(longestTurn, ms);
+        slowTurns += ms > 10;
         ++turns;
     }
     const double done = t.nsecsElapsed() / 1e6;
     line("background colouring complete", done, "ms");
     line("  turns of the event loop", turns, "");
     line("  longest turn", longestTurn, "ms");
+    line("  turns over 10 ms", slowTurns, "");
     line("colour runs", ed.doc().colours().runCount(), "");
+    line("  bytes they take", ed.doc().colours().bytesUsed() / 1048576.0, "MiB");
     line("memory after colouring (RSS)", currentMiB(), "MiB");
     line("peak memory", bench::peakMiB(), "MiB");
     return 0;
