@@ -63,6 +63,30 @@ int LazyText::indexOf(QStringView needle, int from)
     }
 }
 
+int LazyText::indexOf(QStringView needle, int from, int before)
+{
+    from = qMax(0, from);
+    before = qMin(before, m_length);
+    const int n = int(needle.size());
+    if (n == 0 || from >= before)
+        return -1;
+    // The last unit a match starting before `before` can touch.
+    const int reach = int(qMin<qint64>(m_length, qint64(before) + n - 1));
+    cover(from, from);
+    int searchFrom = from;
+    for (;;) {
+        const qsizetype at = n == 1 ? m_buf.indexOf(needle.front(), searchFrom - m_base)
+                                    : m_buf.indexOf(needle, searchFrom - m_base);
+        if (at >= 0)
+            return m_base + int(at) < before ? m_base + int(at) : -1;
+        if (bufferEnd() >= reach)
+            return -1;
+        searchFrom = qMax(from, bufferEnd() - n + 1);
+        if (!grow())
+            return -1;
+    }
+}
+
 QStringView LazyText::view(int pos, int len)
 {
     pos = qBound(0, pos, m_length);

@@ -17,6 +17,9 @@ public:
     // Offset of the first needle at or after from, or -1.
     int indexOf(QStringView needle, int from);
     int indexOf(QChar needle, int from);
+    // Offset of the first needle at or after from that starts before
+    // `before`, or -1; reads no further than such a match could reach.
+    int indexOf(QStringView needle, int from, int before);
     QString mid(int pos, int len);
     // Like mid without a copy; valid until the next call on this object.
     QStringView view(int pos, int len);

@@ -2,8 +2,10 @@
 
 #include "ColorScheme.h"
 #include "LazyText.h"
-#include "TagClassifier.h"
+#include "MarkupScanner.h"
 #include "ui/EditCommand.h"
+
+#include <limits>
 
 namespace {
 
@@ -25,12 +27,6 @@ private:
     int m_start;
     int m_length;
 };
-
-// 1-based position of the first needle at or after position from, 0 if none.
-int find(LazyText &text, QStringView needle, int from)
-{
-    return text.indexOf(needle, from - 1) + 1;
-}
 
 } // namespace
 
@@ -83,79 +79,42 @@ void RangeColourer::ColorCfTags(int StartPos, int EndPos)
     m_editor.colourSpans(spans);
 }
 
-void RangeColourer::tagPass(LazyText &text, int startPos, int endPos,
+void RangeColourer::runPass(int pass, LazyText &text, int startPos, int endPos,
                             QVector<ColourSpan> &spans) const
 {
-    const TagClassifier classifier(m_scheme);
-    const quint32 comment = ColorScheme::value(m_scheme.ColorComment);
+    const MarkupScanner scanner(m_scheme);
+    const auto which = MarkupScanner::Pass(pass);
+    MarkupScanner::Unit unit;
     int v = startPos;
-    for (;;) {
-        const int p = find(text, u"<", v);
-        if (p == 0)
+    while (scanner.next(which, text, v, std::numeric_limits<int>::max(), unit)
+           == MarkupScanner::Step::Found) {
+        scanner.spans(which, text, unit, spans);
+        if (unit.endsPass)
             break;
-        const int g = find(text, u">", p);
-        if (g == 0)
-            break;
-        if (TagClassifier::isComment(text.view(p - 1, 3))) {
-            const int c = find(text, u"->", p);
-            if (c == 0) {
-                // A comment that is never closed runs to the end of the text.
-                TagClassifier::append(spans, TagClassifier::span(p, text.length(), comment));
-                break;
-            }
-            TagClassifier::append(spans, TagClassifier::span(p, c + 1, comment));
-            v = c + 1;
-        } else {
-            classifier.ColorTagText(text.view(p - 1, g - p + 1), p, g, spans);
-            v = g;
-        }
-        // Checked after the span: the first tag found is always coloured,
+        v = unit.next;
+        // Checked after the span: the first unit found is always coloured,
         // and one that starts inside the stretch is coloured to its end.
         if (v >= endPos)
             break;
     }
 }
 
+void RangeColourer::tagPass(LazyText &text, int startPos, int endPos,
+                            QVector<ColourSpan> &spans) const
+{
+    runPass(int(MarkupScanner::Pass::Tags), text, startPos, endPos, spans);
+}
+
 void RangeColourer::aspPass(LazyText &text, int startPos, int endPos,
                             QVector<ColourSpan> &spans) const
 {
-    const quint32 script = ColorScheme::value(m_scheme.ColorScript);
-    int v = startPos;
-    for (;;) {
-        const int p = find(text, u"<%", v);
-        if (p == 0)
-            break;
-        const int e = find(text, u"%>", p);
-        if (e == 0)
-            break;
-        TagClassifier::append(spans, TagClassifier::span(p, e + 1, script));
-        v = e + 1;
-        if (v >= endPos)
-            break;
-    }
+    runPass(int(MarkupScanner::Pass::ServerScript), text, startPos, endPos, spans);
 }
 
 void RangeColourer::cfPass(LazyText &text, int startPos, int endPos,
-                            QVector<ColourSpan> &spans) const
+                           QVector<ColourSpan> &spans) const
 {
-    const quint32 script = ColorScheme::value(m_scheme.ColorScript);
-    int v = startPos;
-    for (;;) {
-        const int p = find(text, u"<", v);
-        if (p == 0)
-            break;
-        const int g = find(text, u">", p);
-        if (g == 0)
-            break;
-        if (TagClassifier::isScriptTag(text.view(p - 1, g - p + 1))) {
-            TagClassifier::append(spans, TagClassifier::span(p, g, script));
-            v = g + 1;
-        } else {
-            v = g;
-        }
-        if (v >= endPos)
-            break;
-    }
+    runPass(int(MarkupScanner::Pass::ScriptTags), text, startPos, endPos, spans);
 }
 
 void RangeColourer::InsertColored(const QString &Text, qint16 NoScript)

@@ -33,6 +33,9 @@ private:
     void tagPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
     void aspPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
     void cfPass(LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
+    // One pass (a MarkupScanner::Pass) from startPos until a unit ends at
+    // or past endPos, or the text ends.
+    void runPass(int pass, LazyText &text, int startPos, int endPos, QVector<ColourSpan> &spans) const;
     bool loadedFileEndsWith(const char *extension) const;
 
     IEditor &m_editor;

@@ -146,6 +146,8 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
     m_modes.ShowCurrentFile();
     m_ui.MMSave->setEnabled(true);
     m_ui.MMSaveExistingFile->setEnabled(true);
+    if (opened)
+        opened();
     return true;
 }
 
@@ -273,6 +275,8 @@ void FileOpener::cmdLoadUnguarded()
     if (exists)
         m_ui.MMSaveExistingFile->setEnabled(true);
     m_doc.TextChanged = 0;
+    if (opened)
+        opened();
 }
 
 void FileOpener::applyCommandLineKind(const QString &upperName)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "ui/FileStamp.h"
 
@@ -46,6 +47,9 @@ public:
     // `folder` and `name` joined by one separator; a folder that already
     // ends with a separator (a root) gets none added.
     static QString joinFolderAndName(const QString &folder, const QString &name);
+
+    // Run after a document was read and its kind and colours decided.
+    std::function<void()> opened;
 
 private:
     void applyKindFromName(const QString &upperPath);

@@ -26,6 +26,7 @@
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
 #include "WindowLayout.h"
+#include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
@@ -72,6 +73,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireLayout();
     wireKeyStates();
     wireFileProgress();
+    wireColouring();
 }
 
 frmMain::~frmMain()

@@ -7,6 +7,7 @@
 #include "MainUi.h"
 
 class AuthoringCommands;
+class BackgroundColourer;
 class BrowserToggle;
 class CaretKeyboard;
 class ChangeTracker;
@@ -70,6 +71,7 @@ public:
     CaretKeyboard &caret() { return *m_caret; }
     RangeColourer &rangeColourer() { return *m_range; }
     LiveColourer &liveColourer() { return *m_live; }
+    BackgroundColourer &backgroundColourer() { return *m_background; }
     FileOpener &fileOpener() { return *m_opener; }
     FileSaver &fileSaver() { return *m_saver; }
     ClosingProcedure &closing() { return *m_closing; }
@@ -118,6 +120,7 @@ private:
     void wireLayout();
     void wireKeyStates();
     void wireFileProgress();
+    void wireColouring();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<ColorScheme> m_scheme;
     std::unique_ptr<RangeColourer> m_range;
     std::unique_ptr<LiveColourer> m_live;
+    std::unique_ptr<BackgroundColourer> m_background;
     std::unique_ptr<DocumentModes> m_modes;
     std::unique_ptr<CaretKeyboard> m_caret;
     std::unique_ptr<ChangeTracker> m_change;

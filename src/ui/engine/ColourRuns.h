@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QtGlobal>
 
 #include <functional>
@@ -6,27 +7,24 @@
 
 #include "SumTree.h"
 
-// The colours of a document's characters as runs beside the text: one entry
-// per stretch of equal colour, in editor units (a line break counting two),
-// held in a balanced tree so that edits and look-ups take O(log n).
+// The colours of a document's characters as runs beside the text: one run
+// per stretch of equal colour (no two neighbours share a colour), in editor
+// units (a line break counting two). The runs are packed up to a couple of
+// hundred to a block, each as an index into the colours in use and a
+// length, most in one byte; the blocks sit in a balanced tree, so that
+// edits and look-ups take O(log n) plus a walk through one block.
 class ColourRuns {
 public:
     struct Run {
         qint64 length = 0;
         quint32 colour = 0;   // 0x00BBGGRR
-        struct Sum {
-            qint64 units = 0;
-            qint64 key() const { return units; }
-            Sum operator+(const Sum &o) const { return {units + o.units}; }
-        };
-        Sum sum() const { return {length}; }
     };
     using Runs = std::vector<Run>;
 
     // Everything in one colour.
     void reset(qint64 length, quint32 colour = 0);
     qint64 length() const { return m_tree.total().units; }
-    int runCount() const { return m_tree.leafCount(); }
+    int runCount() const { return int(m_tree.total().runs); }
 
     quint32 at(qint64 offset) const;   // 0 outside
     // New text of `length` units at `offset`, all in `colour`.
@@ -50,13 +48,45 @@ public:
     // `offset` on, until it returns false.
     void forEachFrom(qint64 offset, const std::function<bool(qint64, qint64, quint32)> &take) const;
 
+    // Bytes held by the runs (blocks and tree), for measurements.
+    qint64 bytesUsed() const;
+
 private:
+    struct Block {
+        qint64 length = 0;
+        qint64 runs = 0;
+        std::vector<quint8> code;
+        struct Sum {
+            qint64 units = 0;
+            qint64 runs = 0;
+            qint64 key() const { return units; }
+            Sum operator+(const Sum &o) const { return {units + o.units, runs + o.runs}; }
+        };
+        Sum sum() const { return {length, runs}; }
+    };
+    // A run with where it starts.
+    struct Placed {
+        qint64 start = 0;
+        qint64 length = 0;
+        quint32 colour = 0;
+    };
+    static constexpr int RunsPerBlock = 192;
+
+    Run getRun(const quint8 *&p) const;
+    Runs decode(const Block &b) const;
+    Block encode(const Run *runs, size_t count);
+    std::vector<Block> encodeAll(const Runs &runs);
+    quint32 indexOf(quint32 colour);
+    std::pair<Block, Block> cut(const Block &b, qint64 key);
+    // The run holding `offset` (which must lie inside the text).
+    Placed runAt(qint64 offset) const;
+    Runs take(qint64 from, qint64 to);
+    void put(qint64 at, const Runs &runs);
     // Joins the run ending at `at` with the one starting there when they
     // have the same colour.
     void joinAt(qint64 at);
-    static std::pair<Run, Run> cut(const Run &r, qint64 key)
-    {
-        return {Run{key, r.colour}, Run{r.length - key, r.colour}};
-    }
-    SumTree<Run, Run::Sum> m_tree;
+
+    SumTree<Block, Block::Sum> m_tree;
+    std::vector<quint32> m_palette;        // index -> colour
+    QHash<quint32, quint32> m_paletteIndex; // colour -> index
 };

@@ -159,6 +159,7 @@ private:
             return;
         release(m_nodes[size_t(n)].l);
         release(m_nodes[size_t(n)].r);
+        m_nodes[size_t(n)].leaf = Leaf();   // a leaf may hold memory of its own
         m_free.push_back(n);
     }
     void collect(int n, std::vector<Leaf> &out) const

@@ -40,7 +40,10 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
             else
                 ++it;
         }
-        viewport()->update();
+        // Colours changed off screen (as by colouring in the background)
+        // need no repaint.
+        if (last >= firstVisibleLine() && first <= firstVisibleLine() + visibleLines())
+            viewport()->update();
     };
     setFont(QStringLiteral("Courier New"), 11);
     updateScrollBars();
@@ -106,6 +109,7 @@ void TextEngineView::onEdited(int at, int removed, int added)
     } else {
         viewport()->update();
     }
+    emit textEdited(at, removed, added);
 }
 
 void TextEngineView::updateLines(int first, int last)

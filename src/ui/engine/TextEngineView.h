@@ -107,6 +107,11 @@ public:
 signals:
     // The Insert key (or setOverwriteMode) switched overwrite mode.
     void overwriteModeChanged(bool overwrite);
+    // The text changed at `at`: `removed` units out, `added` in (removed
+    // below 0: the whole text was replaced, as by a load).
+    void textEdited(int at, int removed, int added);
+    // Another stretch of the text is on screen (scrolled or resized).
+    void viewMoved();
 
 public:
     // Line breaks in any style as '\n' (the form setSelText stores).
@@ -127,6 +132,10 @@ public:
     int hScale() const { return m_hScale; }
     // Whether the caret blinks now (it does only while the view has focus).
     bool caretBlinking() const { return m_blink.isActive(); }
+    // The offsets [first, end) of the text on screen: from the first visible
+    // line to the end of the last, narrowed on a long line to its segments
+    // in view.
+    std::pair<int, int> visibleOffsets() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -132,6 +132,19 @@ int TextEngineView::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
+std::pair<int, int> TextEngineView::visibleOffsets() const
+{
+    const int first = firstVisibleLine();
+    const int last = qMin(m_doc.lineCount() - 1, first + visibleLines());
+    const qint64 hValue = hOffset();
+    const qint64 cell = qMax(1, qCeil(m_advance));
+    const qint64 units = (hValue + viewport()->width()) / cell + 1;
+    const qint64 lead = qMax<qint64>(0, hValue / cell - SegmentUnits);
+    const int from = int(qMin<qint64>(m_doc.lineStart(first) + lead, m_doc.lineEnd(first)));
+    const int to = int(qMin<qint64>(m_doc.lineEnd(last), m_doc.lineStart(last) + units + 2 * SegmentUnits));
+    return {from, qMax(from, to)};
+}
+
 int TextEngineView::visibleLines() const
 {
     return qMax(1, viewport()->height() / m_lineHeight);
@@ -239,10 +252,12 @@ void TextEngineView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
+    emit viewMoved();
 }
 
 void TextEngineView::scrollContentsBy(int, int)
 {
     viewport()->update();
     updateMicroFocus(Qt::ImCursorRectangle);
+    emit viewMoved();
 }

@@ -1,0 +1,113 @@
+// Opening a 50 MB generated HTML page through the main window's File > Open:
+// the time until the first page is painted in colour, the time until the
+// background colouring has coloured the whole text, the longest the event
+// loop was held by one turn meanwhile, and the peak memory.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "colouring/BackgroundColourer.h"
+#include "shell/frmMain.h"
+#include "ui/QSettingsStore.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/ScriptedPrompts.h"
+#include "ui/engine/TextEngineView.h"
+
+namespace {
+
+void line(const char *what, double value, const char *unit)
+{
+    std::printf("%-46s %10.3f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
+
+double currentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n')) {
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+
+    QTemporaryDir work;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath(QStringLiteral("config")));
+    ScriptedPrompts prompts;
+    ScriptedPlatform platform;
+    QSettingsStore settings;
+    frmMain form(prompts, platform, settings);
+    form.Form_Load();
+    form.resize(1000, 750);
+    form.show();
+    QCoreApplication::processEvents();
+    line("memory of the empty program (RSS)", currentMiB(), "MiB");
+    const QString path = work.filePath(QStringLiteral("big.html"));
+    {
+        const QByteArray bytes = bench::html(megabytes * 1024 * 1024);
+        if (!bench::writeFile(path, bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        line("file size", bytes.size() / 1048576.0, "MiB");
+    }
+
+
+    TextEngineView &ed = *form.Text1;
+    BackgroundColourer &bg = form.backgroundColourer();
+    QElapsedTimer t;
+    t.start();
+    prompts.answerOpenFile({true, path, 0});
+    form.ui.MMOpen->trigger();
+    const double opened = t.nsecsElapsed() / 1e6;
+    ed.viewport()->repaint();
+    const double painted = t.nsecsElapsed() / 1e6;
+    const auto [first, end] = ed.visibleOffsets();
+    int coloured = 0;
+    for (int i = first; i < end; ++i)
+        coloured += ed.colourAt(i) != 0;
+    line("open command returned", opened, "ms");
+    line("first page painted in colour", painted, "ms");
+    line("  coloured characters on that page", coloured, "");
+    line("  of characters on that page", end - first, "");
+    line("memory after open (RSS)", currentMiB(), "MiB");
+
+    double longestTurn = 0;
+    int turns = 0;
+    int slowTurns = 0;
+    QElapsedTimer turn;
+    while (bg.running()) {
+        turn.start();
+        QCoreApplication::processEvents();
+        const double ms = turn.nsecsElapsed() / 1e6;
+        longestTurn = qMax(longestTurn, ms);
+        slowTurns += ms > 10;
+        ++turns;
+    }
+    const double done = t.nsecsElapsed() / 1e6;
+    line("background colouring complete", done, "ms");
+    line("  turns of the event loop", turns, "");
+    line("  longest turn", longestTurn, "ms");
+    line("  turns over 10 ms", slowTurns, "");
+    line("colour runs", ed.doc().colours().runCount(), "");
+    line("  bytes they take", ed.doc().colours().bytesUsed() / 1048576.0, "MiB");
+    line("memory after colouring (RSS)", currentMiB(), "MiB");
+    line("peak memory", bench::peakMiB(), "MiB");
+    return 0;
+}

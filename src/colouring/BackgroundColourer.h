@@ -1,0 +1,121 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "MarkupScanner.h"
+
+class ColorScheme;
+class IEditor;
+class LazyText;
+
+// Colours a whole document as RangeColourer::ColorRange(1, -1, 0) does on a
+// fresh load, without making the user wait for it. start() colours the
+// text on screen (and a little past it) at once, from the start of the text
+// so that the colours are exact; the rest is coloured in slices of a few
+// milliseconds on later turns of the event loop.
+//
+// The passes are resumed between slices: each pass keeps only the
+// position it searches on from. A slice ends where no unit of any pass
+// (tag, comment, script block) crosses its end, so everything before the
+// slice's end has its final colour; the slice first puts the stretch back to
+// black (the colour of a loaded text) and then applies the passes' spans in
+// pass order, as ColorRange does. The state at every slice end is kept as a
+// checkpoint.
+//
+// An edit while the colouring runs sends it back to the last checkpoint
+// before the edit (positions there are untouched by it), so the stretch
+// the edit touched is coloured again by the range passes, and when the
+// colouring finishes every character has the colour ColorRange(1, -1, 0)
+// gives on the text as it then is (over typed characters, the range
+// passes' colours replace the live colourer's). Text shown far ahead of the
+// coloured part gets a provisional colouring, from the passes started at
+// the top of the screen, until the slices reach it.
+//
+// Colours are applied with IEditor::colourSpans: never an undo step, and
+// no change event.
+class BackgroundColourer : public QObject {
+    Q_OBJECT
+public:
+    // loadedFile is the document's LoadedFile variable, read at start() to
+    // choose the passes as ColorRange does.
+    BackgroundColourer(IEditor &editor, const ColorScheme &scheme, const QString &loadedFile,
+                       QObject *parent = nullptr);
+    ~BackgroundColourer() override;
+
+    // The stretch [first, end) of offsets on screen. The top of the text is
+    // coloured to at least FirstScreenUnits (also when this is unset).
+    std::function<std::pair<int, int>()> visibleRange;
+
+    static constexpr int FirstScreenUnits = 8 * 1024;
+    // Colouring done at once past the end of the screen.
+    static constexpr int ScreenMargin = 4 * 1024;
+    // Work per turn of the event loop.
+    static constexpr int SliceMilliseconds = 4;
+    // Units a slice aims at before it looks at the clock.
+    static constexpr int SliceUnits = 16 * 1024;
+    // How far past the coloured part the screen may be and still be
+    // coloured exactly at once rather than provisionally.
+    static constexpr int ExactReach = 256 * 1024;
+
+    // Starts colouring the editor's whole text, dropping any colouring in
+    // progress. Does nothing (but stop) when the scheme is all black.
+    void start();
+    void stop();
+    bool running() const { return m_running; }
+    // Offsets before this have their final colours while running.
+    int colouredUpTo() const { return m_boundary; }
+    // Runs every remaining slice now (for tests and benchmarks).
+    void finishNow();
+
+    // The editor's text changed at `at`: `removed` units out, `added` in
+    // (removed < 0: the whole text was replaced by a load). Replacing the
+    // whole text ends the colouring.
+    void textEdited(int at, int removed, int added);
+    // The screen shows another stretch of the text.
+    void viewMoved();
+
+signals:
+    void finished();
+
+private:
+    struct PassState {
+        int origin = 1;     // where the pass's last unit left its search
+        int next = 1;       // no unit starts in [origin, next)
+        bool done = false;  // no unit at all from next on
+        int open = 0;       // an opener whose closer the text lacks (its
+                            // colour depends on all the text after it)
+    };
+    struct State {
+        int boundary = 0;   // offset: everything before it is final
+        std::array<PassState, MarkupScanner::PassCount> passes;
+    };
+
+    // Colours one slice from the boundary to at least offset `minEnd`.
+    void colourSlice(LazyText &text, int minEnd);
+    // Slices until the boundary reaches `offset` or the time budget (ms,
+    // 0: none) is used up.
+    void colourUntil(int offset, int budgetMs);
+    void colourScreen();
+    void provisional(int first, int end);
+    void onTimer();
+    void finish();
+    bool passActive(int pass) const { return m_active[size_t(pass)]; }
+
+    IEditor &m_editor;
+    const ColorScheme &m_scheme;
+    const QString &m_loadedFile;
+    MarkupScanner m_scanner;
+    QTimer m_timer;
+    bool m_running = false;
+    bool m_screenPending = false;
+    std::array<bool, MarkupScanner::PassCount> m_active{};
+    int m_boundary = 0;
+    State m_state;
+    std::vector<State> m_checkpoints;
+};

@@ -1,0 +1,18 @@
+#include "frmMain.h"
+
+#include "FileOpener.h"
+#include "colouring/BackgroundColourer.h"
+#include "shell/DocumentState.h"
+#include "ui/engine/TextEngineView.h"
+
+// Wiring of the colouring of opened documents: the screen at once, the rest
+// of the text in the background, following the view and the edits.
+void frmMain::wireColouring()
+{
+    m_background = std::make_unique<BackgroundColourer>(*Text1, *m_scheme, m_doc->LoadedFile);
+    m_background->visibleRange = [this] { return Text1->visibleOffsets(); };
+    connect(Text1, &TextEngineView::textEdited, m_background.get(),
+            [this](int at, int removed, int added) { m_background->textEdited(at, removed, added); });
+    connect(Text1, &TextEngineView::viewMoved, m_background.get(), [this] { m_background->viewMoved(); });
+    m_opener->opened = [this] { m_background->start(); };
+}

@@ -1,0 +1,362 @@
+// Colouring of an opened document: the screen at once, the rest in slices
+// on later turns of the event loop, ending in exactly the colours that
+// ColorRange(1, -1, 0) gives on the same text after a fresh load. Run
+// through the main window's open command on real files.
+#include <QAction>
+#include <QFile>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "colouring/BackgroundColourer.h"
+#include "colouring/ColorScheme.h"
+#include "colouring/RangeColourer.h"
+#include "shell/DocumentState.h"
+
+#include <algorithm>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Many lines of ordinary markup, `breakStyle` between them.
+QByteArray filler(int lines, const char *breakStyle = "\r\n")
+{
+    QByteArray out;
+    for (int i = 0; i < lines; ++i) {
+        out += "<p class=\"para\">Line " + QByteArray::number(i)
+            + " <b>bold</b> <a href=\"page.html\" target=_top>link</a> text.</p>";
+        out += breakStyle;
+    }
+    return out;
+}
+
+// Colours of the whole text as a fresh load of `path` coloured by
+// ColorRange(1, -1, 0) gives them, with LoadedFile set to `loadedFile`.
+QVector<quint32> rangeColours(const QString &path, const QString &loadedFile)
+{
+    TextEngineView copy;
+    if (!copy.loadFile(path).ok())
+        return {};
+    ColorScheme scheme;
+    scheme.SetColorScheme(-1);
+    RangeColourer(copy, scheme, loadedFile).ColorRange(1, -1, 0);
+    QVector<quint32> out(copy.length());
+    for (int i = 0; i < copy.length(); ++i)
+        out[i] = copy.colourAt(i);
+    return out;
+}
+
+// The same for a text given as the editor shows it.
+QVector<quint32> rangeColoursOfText(const QString &text, const QString &loadedFile)
+{
+    TextEngineView copy;
+    copy.setPlainText(text);
+    ColorScheme scheme;
+    scheme.SetColorScheme(-1);
+    RangeColourer(copy, scheme, loadedFile).ColorRange(1, -1, 0);
+    QVector<quint32> out(copy.length());
+    for (int i = 0; i < copy.length(); ++i)
+        out[i] = copy.colourAt(i);
+    return out;
+}
+
+// The first offset in [from, to) whose colour differs, or -1.
+int firstDifference(const IEditor &editor, const QVector<quint32> &expected, int from, int to)
+{
+    if (editor.length() != expected.size())
+        return -2;
+    for (int i = from; i < to; ++i) {
+        if (editor.colourAt(i) != expected[i])
+            return i;
+    }
+    return -1;
+}
+
+bool someColour(const QVector<quint32> &colours)
+{
+    return std::any_of(colours.begin(), colours.end(), [](quint32 c) { return c != 0; });
+}
+
+void openByDialog(MainFixture &fx, const QString &path)
+{
+    fx.prompts.answerOpenFile({true, path, 0});
+    fx.ui().MMOpen->trigger();
+}
+
+bool waitForColouring(BackgroundColourer &bg)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (bg.running() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !bg.running();
+}
+
+} // namespace
+
+class TstBackgroundColouring : public QObject {
+    Q_OBJECT
+private slots:
+    void finalColoursEqualRangeColouring_data();
+    void finalColoursEqualRangeColouring();
+    void commandLineOpenColours();
+    void editsWhileColouring_data();
+    void editsWhileColouring();
+    void closerForOpenerLeftOpen();
+    void farScreenColouredAndCorrected();
+    void plainDocumentStaysBlack();
+    void openingAnotherFileRestarts();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstBackgroundColouring::finalColoursEqualRangeColouring_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray head = "<HTML>\r\n<HEAD><TITLE>t</TITLE></HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
+    QTest::newRow("ordinary page") << QStringLiteral("plain.html") << head + filler(6000) + "</BODY></HTML>\r\n";
+    QTest::newRow("nested comments")
+        << QStringLiteral("nested.html")
+        << head + "<!-- outer <!-- inner --> after inner -->\r\n" + filler(2000)
+               + "<!-- a <!-- b <!-- c --> d --> e -->\r\n<p>x</p>\r\n" + filler(2000);
+    QTest::newRow("comment from the top past many slices")
+        << QStringLiteral("comment.html") << head + "<!-- opened here\r\n" + filler(8000) + "closed here -->\r\n" + filler(500);
+    QTest::newRow("tag from the top past many slices")
+        << QStringLiteral("tag.html") << head + "<a href=\"x\r\n" + filler(8000) + "\" title=y>z</a>\r\n" + filler(500);
+    QTest::newRow("comment never closed")
+        << QStringLiteral("open.html") << head + filler(3000) + "<!-- to the end\r\n" + filler(3000);
+    QTest::newRow("opener without closer at the end")
+        << QStringLiteral("dangling.html") << head + filler(4000) + "<b never closed\r\n" + QByteArray(200000, 'x');
+    QTest::newRow("server script blocks")
+        << QStringLiteral("page.asp")
+        << "<html>\r\n<% Response.Write(\"<b>\") %>\r\n" + filler(2000) + "<%\r\n" + filler(3000)
+               + "%>\r\n<p a=\"<% =x %>\">y</p>\r\n" + filler(500) + "<% never closed\r\n" + filler(100);
+    QTest::newRow("script tags")
+        << QStringLiteral("page.cfm")
+        << "<html>\r\n<cfset a = 1>\r\n<CFIF a EQ 1>yes</CFIF>\r\n" + filler(3000)
+               + "<cfoutput query=\"q\">\r\n" + filler(3000) + "</cfoutput><Cfnot>\r\n";
+    QByteArray minified = "<html><head><title>m</title></head><body>";
+    for (int i = 0; i < 12000; ++i)
+        minified += "<div class=\"c" + QByteArray::number(i) + "\"><!-- n --><span>t</span></div>";
+    minified += "</body></html>";
+    QTest::newRow("one-line minified page") << QStringLiteral("min.html") << minified;
+    QTest::newRow("LF breaks") << QStringLiteral("lf.html")
+                               << "<html>\n<body>\n<!-- c\n" + filler(5000, "\n") + "-->\n" + filler(500, "\n");
+    QTest::newRow("mixed breaks") << QStringLiteral("mixed.html")
+                                  << "<html>\r\n" + filler(2000, "\n") + filler(2000, "\r\n") + "<%\r%>";
+}
+
+void TstBackgroundColouring::finalColoursEqualRangeColouring()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    const QVector<quint32> expected = rangeColours(path, path);
+    QVERIFY(someColour(expected));
+
+    MainFixture fx;
+    fx.form->resize(900, 700);
+    fx.form->show();
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    QCOMPARE(ed.length(), expected.size());
+
+    // Right after the open command, before any event is handled: the
+    // screen already has its colours, the rest is still to come.
+    const auto [first, end] = ed.visibleOffsets();
+    QCOMPARE(first, 0);
+    QVERIFY(end > 0);
+    QVERIFY(bg.colouredUpTo() >= qMin(end, ed.length()));
+    QCOMPARE(firstDifference(ed, expected, 0, end), -1);
+    if (ed.length() > 200000)
+        QVERIFY(bg.running());
+
+    QVERIFY(waitForColouring(bg));
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    // Colours are not content: no undo step, the document unchanged.
+    QCOMPARE(fx.doc().TextChanged, qint16(0));
+    QVERIFY(!ed.doc().canUndo());
+}
+
+void TstBackgroundColouring::commandLineOpenColours()
+{
+    // Opened from the command line, LoadedFile stays empty: both script
+    // passes run, as ColorRange does for an unnamed document.
+    const QString path = m_dir.filePath(QStringLiteral("cmd.html"));
+    const QByteArray bytes = "<html>\r\n<% a %>\r\n<cfset b>\r\n" + filler(5000) + "<%\r\n<cfx>\r\n%>";
+    QVERIFY(writeFile(path, bytes));
+    const QVector<quint32> expected = rangeColours(path, QString());
+    QVERIFY(someColour(expected));
+
+    MainFixture fx;
+    fx.doc().CommandLineRaw = path;
+    fx.doc().CommandLine = path.toUpper();
+    fx.form->cmdLoad();
+    QVERIFY(fx.doc().LoadedFile.isEmpty());
+    QVERIFY(fx.form->backgroundColourer().running());
+    QVERIFY(waitForColouring(fx.form->backgroundColourer()));
+    QCOMPARE(firstDifference(fx.editor(), expected, 0, fx.editor().length()), -1);
+    QCOMPARE(fx.doc().TextChanged, qint16(0));
+    QVERIFY(!fx.editor().doc().canUndo());
+}
+
+void TstBackgroundColouring::editsWhileColouring_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("nearTop");
+    for (bool top : {true, false}) {
+        const char *where = top ? " near the top" : " far ahead";
+        QTest::newRow((QByteArray("typing") + where).constData()) << QStringLiteral("type") << top;
+        QTest::newRow((QByteArray("typing an opener") + where).constData()) << QStringLiteral("opener") << top;
+        QTest::newRow((QByteArray("paste") + where).constData()) << QStringLiteral("paste") << top;
+        QTest::newRow((QByteArray("inserted markup") + where).constData()) << QStringLiteral("markup") << top;
+        QTest::newRow((QByteArray("delete") + where).constData()) << QStringLiteral("delete") << top;
+        QTest::newRow((QByteArray("undo") + where).constData()) << QStringLiteral("undo") << top;
+    }
+}
+
+void TstBackgroundColouring::editsWhileColouring()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, nearTop);
+    const QString path = m_dir.filePath(QStringLiteral("edit.html"));
+    const QByteArray bytes = "<HTML>\r\n<!-- a comment -->\r\n" + filler(6000) + "<b class=\"open\r\n"
+        + filler(34000) + "<p>last";
+    QVERIFY(writeFile(path, bytes));
+
+    MainFixture fx;
+    fx.form->resize(900, 700);
+    fx.form->show();
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    // Let some slices run, then edit while the colouring is under way.
+    while (bg.running() && bg.colouredUpTo() < 100000)
+        QCoreApplication::processEvents();
+    QVERIFY(bg.running());
+    const int at = nearTop ? 40 : ed.length() - 5000;
+    QVERIFY(nearTop ? at < bg.colouredUpTo() : at > bg.colouredUpTo());
+    ed.setFocus();
+    ed.setSelStart(at);
+    if (edit == QLatin1String("type")) {
+        QTest::keyClicks(&ed, QStringLiteral("abc def"));
+    } else if (edit == QLatin1String("opener")) {
+        QTest::keyClicks(&ed, QStringLiteral("<i x=\"1"));
+    } else if (edit == QLatin1String("paste")) {
+        ed.setSelText(QStringLiteral("<!-- pasted -->\r\n<td align=left>x</td>"));
+    } else if (edit == QLatin1String("markup")) {
+        fx.form->rangeColourer().InsertColored(QStringLiteral("<font color=\"red\">"), 0);
+    } else if (edit == QLatin1String("delete")) {
+        ed.setSelLength(300);
+        ed.setSelText(QString());
+    } else if (edit == QLatin1String("undo")) {
+        QTest::keyClicks(&ed, QStringLiteral("-->"));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ed.undo();
+    }
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+}
+
+void TstBackgroundColouring::closerForOpenerLeftOpen()
+{
+    // A "<" near the top that no ">" follows: the first screen is coloured
+    // with the pass ended there. A ">" typed at the far end gives it one,
+    // and everything from that "<" on becomes one tag.
+    const QString path = m_dir.filePath(QStringLiteral("page.cfm"));
+    QByteArray words;
+    for (int i = 0; i < 40000; ++i)
+        words += "word <cfno\r\n" + QByteArray(i % 7, 'w');
+    QVERIFY(writeFile(path, "<html>\r\n" + filler(20) + "<i title=x\r\n" + words.replace('>', ' ')));
+    MainFixture fx;
+    fx.form->resize(900, 700);
+    fx.form->show();
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    QVERIFY(bg.running());
+    ed.setFocus();
+    ed.setSelStart(ed.length());
+    QTest::keyClicks(&ed, QStringLiteral(">"));
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    QVERIFY(ed.colourAt(ed.length() / 2) != 0u);
+}
+
+void TstBackgroundColouring::farScreenColouredAndCorrected()
+{
+    // A screen inside a long comment far down, shown before the slices
+    // get there, is coloured at once from the top of the screen (its tags
+    // as tags), and ends as comment when the slices arrive.
+    const QString path = m_dir.filePath(QStringLiteral("far.html"));
+    const QByteArray bytes =
+        "<html>\r\n" + filler(100000) + "<!--\r\n" + filler(20000) + "-->\r\n" + filler(100);
+    QVERIFY(writeFile(path, bytes));
+    MainFixture fx;
+    fx.form->resize(900, 700);
+    fx.form->show();
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    ed.verticalScrollBar()->setValue(110000);
+    const auto [first, end] = ed.visibleOffsets();
+    QVERIFY(first > bg.colouredUpTo());
+    QCOMPARE(ed.colourAt(first + 1), 0u);
+    QCoreApplication::processEvents();
+    // Provisional: the visible tags have tag colours.
+    ColorScheme html;
+    html.SetColorScheme(-1);
+    int tagColoured = 0;
+    for (int i = first; i < end; ++i)
+        tagColoured += ed.colourAt(i) == ColorScheme::value(html.ColorTag);
+    QVERIFY(tagColoured > 0);
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = rangeColours(path, path);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    QCOMPARE(ed.colourAt(first + 1), ColorScheme::value(html.ColorComment));
+}
+
+void TstBackgroundColouring::plainDocumentStaysBlack()
+{
+    // Text that does not start as HTML gets the plain scheme: nothing to do.
+    const QString path = m_dir.filePath(QStringLiteral("notes.html"));
+    QVERIFY(writeFile(path, "Notes\r\n" + filler(100)));
+    MainFixture fx;
+    openByDialog(fx, path);
+    QVERIFY(!fx.form->backgroundColourer().running());
+    for (int i = 0; i < fx.editor().length(); ++i)
+        QCOMPARE(fx.editor().colourAt(i), 0u);
+}
+
+void TstBackgroundColouring::openingAnotherFileRestarts()
+{
+    const QString big = m_dir.filePath(QStringLiteral("big.html"));
+    const QString small = m_dir.filePath(QStringLiteral("small.html"));
+    QVERIFY(writeFile(big, "<html>\r\n" + filler(20000)));
+    QVERIFY(writeFile(small, "<html>\r\n<!-- x -->\r\n" + filler(3000)));
+    MainFixture fx;
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, big);
+    QVERIFY(bg.running());
+    openByDialog(fx, small);
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = rangeColours(small, small);
+    QCOMPARE(firstDifference(fx.editor(), expected, 0, fx.editor().length()), -1);
+}
+
+QTEST_MAIN(TstBackgroundColouring)
+#include "tst_backgroundcolouring.moc"
