@@ -1,15 +1,13 @@
-// The text engine's editing area (TextEngineView) side by side with the
-// current one (RichTextBox), on the user's paths. Each measurement runs in a
-// process of its own, so that its peak memory is its own.
+// The editing area (TextEngineView) on the user's paths. Each measurement
+// runs in a process of its own, so that its peak memory is its own.
 //
-//   bench_engine                      every measurement, both widgets, a table
-//   bench_engine load <MB> <widget>   open a generated HTML file to the first painted page
-//   bench_engine type <what> <widget> CPU per key typed in the middle (1K, 50M, 100M, line5M)
-//   bench_engine paste <widget>       paste 4 MB into one line and colour it as Ctrl+V does
-//   bench_engine page <widget>        Page Down through 50 MB: time per page, memory growth
-//   bench_engine save <widget>        save 50 MB
-//   bench_engine find <widget>        find a word near the end of 50 MB
-// widget: engine or rich
+//   bench_engine               every measurement, a table
+//   bench_engine load <MB>     open a generated HTML file to the first painted page
+//   bench_engine type <what>   CPU per key typed in the middle (1K, 50M, 100M, line5M)
+//   bench_engine paste         paste 4 MB into one line and colour it as Ctrl+V does
+//   bench_engine page          Page Down through 50 MB: time per page, memory growth
+//   bench_engine save          save 50 MB
+//   bench_engine find          find a word near the end of 50 MB
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +26,6 @@
 #include "colouring/RangeColourer.h"
 #include "editing/FindCommands.h"
 #include "ui/ScriptedPrompts.h"
-#include "ui/RichTextBox.h"
 #include "ui/engine/TextEngineView.h"
 
 namespace {
@@ -70,18 +67,12 @@ struct Widget {
     QWidget *keys = nullptr;   // where key events go
 };
 
-Widget make(const QByteArray &which)
+Widget make()
 {
     Widget w;
-    if (which == "engine") {
-        auto *v = new TextEngineView;
-        w.owner.reset(v);
-        w.editor = v;
-    } else {
-        auto *r = new RichTextBox;
-        w.owner.reset(r);
-        w.editor = r;
-    }
+    auto *v = new TextEngineView;
+    w.owner.reset(v);
+    w.editor = v;
     w.keys = w.owner.get();
     w.owner->resize(1000, 700);
     w.owner->show();
@@ -101,11 +92,11 @@ QString writeHtml(QTemporaryDir &dir, qint64 bytes, const QString &name = QStrin
     return path;
 }
 
-int load(double mb, const QByteArray &which)
+int load(double mb)
 {
     QTemporaryDir dir;
     const QString path = writeHtml(dir, qint64(mb * 1024 * 1024));
-    Widget w = make(which);
+    Widget w = make();
     const double before = currentMiB();
     QElapsedTimer t;
     t.start();
@@ -114,8 +105,8 @@ int load(double mb, const QByteArray &which)
     const double s = t.nsecsElapsed() / 1e9;
     if (!err.ok())
         return 1;
-    std::printf("load %g MB to first paint [%s]: %.3f s, peak %.0f MiB (%.0f before loading)\n", mb,
-                which.constData(), s, bench::peakMiB(), before);
+    std::printf("load %g MB to first paint: %.3f s, peak %.0f MiB (%.0f before loading)\n", mb,
+                s, bench::peakMiB(), before);
     return 0;
 }
 
@@ -134,11 +125,11 @@ QString makeDocument(QTemporaryDir &dir, const QByteArray &what)
     return writeHtml(dir, bytes);
 }
 
-int type(const QByteArray &what, const QByteArray &which)
+int type(const QByteArray &what)
 {
     QTemporaryDir dir;
     const QString path = makeDocument(dir, what);
-    Widget w = make(which);
+    Widget w = make();
     w.editor->loadFile(path);
     w.editor->setFocus();
     w.editor->setSelStart(w.editor->length() / 2);
@@ -158,15 +149,15 @@ int type(const QByteArray &what, const QByteArray &which)
         paint << (c2 - c1) * 1e3;
         both << (c2 - c0) * 1e3;
     }
-    std::printf("key in the middle of %s [%s]: %.3f ms CPU for the key, %.3f ms for its repaint, %.3f ms both (medians)\n",
-                what.constData(), which.constData(), median(key), median(paint), median(both));
+    std::printf("key in the middle of %s: %.3f ms CPU for the key, %.3f ms for its repaint, %.3f ms both (medians)\n",
+                what.constData(), median(key), median(paint), median(both));
     return 0;
 }
 
-int paste(const QByteArray &which)
+int paste()
 {
     QTemporaryDir dir;
-    Widget w = make(which);
+    Widget w = make();
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
     const QString loaded;
@@ -187,17 +178,17 @@ int paste(const QByteArray &which)
     colourer.ColorRange(s, w.editor->selStart(), 0);
     const double coloured = t.nsecsElapsed() / 1e9;
     paintNow(w);
-    std::printf("paste 4 MB on one line, coloured [%s]: %.3f s (insert %.3f, colour %.3f, paint %.3f), peak %.0f MiB\n",
-                which.constData(), t.nsecsElapsed() / 1e9, inserted, coloured - inserted,
+    std::printf("paste 4 MB on one line, coloured: %.3f s (insert %.3f, colour %.3f, paint %.3f), peak %.0f MiB\n",
+                t.nsecsElapsed() / 1e9, inserted, coloured - inserted,
                 t.nsecsElapsed() / 1e9 - coloured, bench::peakMiB());
     return 0;
 }
 
-int page(const QByteArray &which)
+int page()
 {
     QTemporaryDir dir;
     const QString path = writeHtml(dir, qint64(50) * 1024 * 1024);
-    Widget w = make(which);
+    Widget w = make();
     w.editor->loadFile(path);
     w.editor->setFocus();
     w.editor->setSelStart(0);
@@ -221,16 +212,16 @@ int page(const QByteArray &which)
         cpu << (cpuSeconds() - c0) * 1e3;
         ms << t.nsecsElapsed() / 1e6;
     }
-    std::printf("Page Down in 50 MB [%s]: %.3f ms a page, %.3f ms CPU (medians of %d), resident %+.1f MiB over them\n",
-                which.constData(), median(ms), median(cpu), pages, currentMiB() - startMiB);
+    std::printf("Page Down in 50 MB: %.3f ms a page, %.3f ms CPU (medians of %d), resident %+.1f MiB over them\n",
+                median(ms), median(cpu), pages, currentMiB() - startMiB);
     return 0;
 }
 
-int save(const QByteArray &which)
+int save()
 {
     QTemporaryDir dir;
     const QString path = writeHtml(dir, qint64(50) * 1024 * 1024);
-    Widget w = make(which);
+    Widget w = make();
     w.editor->loadFile(path);
     QList<double> s;
     for (int i = 0; i < 3; ++i) {
@@ -241,19 +232,19 @@ int save(const QByteArray &which)
     }
     QFile a(path), b(dir.filePath(QStringLiteral("out.html")));
     const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
-    std::printf("save 50 MB [%s]: %.3f s (median of 3), bytes %s\n", which.constData(), median(s),
+    std::printf("save 50 MB: %.3f s (median of 3), bytes %s\n", median(s),
                 same ? "identical" : "DIFFERENT");
     return 0;
 }
 
-int find(const QByteArray &which)
+int find()
 {
     QTemporaryDir dir;
     QByteArray bytes = bench::html(qint64(50) * 1024 * 1024);
     bytes.insert(bytes.size() - 20, "lastneedleword");
     const QString path = dir.filePath(QStringLiteral("f.html"));
     bench::writeFile(path, bytes);
-    Widget w = make(which);
+    Widget w = make();
     w.editor->loadFile(path);
     // The program's own Find, searching from the start.
     ScriptedPrompts prompts;
@@ -262,7 +253,7 @@ int find(const QByteArray &which)
     QElapsedTimer t;
     t.start();
     finder.FindFrom(1);
-    std::printf("find near the end of 50 MB [%s]: %.1f ms (%s)\n", which.constData(), t.nsecsElapsed() / 1e6,
+    std::printf("find near the end of 50 MB: %.1f ms (%s)\n", t.nsecsElapsed() / 1e6,
                 finder.FindPos > 0 ? "found" : "NOT FOUND");
     return 0;
 }
@@ -273,12 +264,10 @@ int all(const char *self)
         {"load", "50"}, {"load", "100"}, {"type", "1K"}, {"type", "50M"}, {"type", "100M"},
         {"type", "line5M"}, {"paste"}, {"page"}, {"save"}, {"find"}};
     for (const QStringList &r : runs) {
-        for (const char *which : {"engine", "rich"}) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QString::fromLocal8Bit(self), QStringList(r) << QString::fromLatin1(which));
-            p.waitForFinished(-1);
-        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QString::fromLocal8Bit(self), r);
+        p.waitForFinished(-1);
     }
     return 0;
 }
@@ -291,21 +280,20 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    const QByteArray which = argc > 1 ? argv[argc - 1] : "";
     if (mode.isEmpty())
         return all(argv[0]);
-    if (mode == "load" && argc == 4)
-        return load(QByteArray(argv[2]).toDouble(), which);
-    if (mode == "type" && argc == 4)
-        return type(argv[2], which);
+    if (mode == "load" && argc == 3)
+        return load(QByteArray(argv[2]).toDouble());
+    if (mode == "type" && argc == 3)
+        return type(argv[2]);
     if (mode == "paste")
-        return paste(which);
+        return paste();
     if (mode == "page")
-        return page(which);
+        return page();
     if (mode == "save")
-        return save(which);
+        return save();
     if (mode == "find")
-        return find(which);
+        return find();
     std::fprintf(stderr, "usage: see the top of bench_engine.cpp\n");
     return 2;
 }

@@ -23,8 +23,12 @@ for extra in $b/bench_colouring $b/bench_opencolour $b/bench_files $b/bench_auth
 done
 [ -x $b/bench_files ] && { echo "== bench_files 100 MB =="; $b/bench_files 100; }
 if [ -x $b/bench_engine ]; then
-  echo "== bench_engine (text engine beside the current editing area) =="
+  echo "== bench_engine (the editing area on large documents) =="
   $b/bench_engine
+fi
+if [ -x $b/bench_launch ]; then
+  echo "== bench_launch (launch to the first painted page) =="
+  $b/bench_launch
 fi
 if [ -x $b/bench_preview ]; then
   echo "== bench_preview =="

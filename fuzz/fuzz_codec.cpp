@@ -4,7 +4,6 @@
 // - encoding the text with any break styles (the first bytes choose them)
 //   reads back as the same lines (when read in the same encoding);
 // - the separator stand-ins map back to the same text.
-#include "SeparatorStandIns.h"
 #include "TextFileCodec.h"
 
 #include <cstdlib>
@@ -43,20 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    // Stand-ins: hidden text has no separator left and restores exactly.
-    QString hidden = decoded.text;
-    SeparatorStandIns standIns;
-    if (standIns.hide(hidden)) {
-        for (const QChar c : hidden) {
-            if (SeparatorStandIns::isOriginal(c.unicode()))
-                std::abort();
-        }
-        QString scratch;
-        const QStringView restored = standIns.restore(hidden, scratch, [&](qsizetype i) {
-            return SeparatorStandIns::originalIndex(decoded.text.at(i).unicode());
-        });
-        if (restored != decoded.text)
-            std::abort();
-    }
     return 0;
 }

@@ -6,21 +6,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 
 #include "FileBytes.h"
 #include "ui/EditCommand.h"
 #include "ui/TextFileCodec.h"
 
-// The editing area's contract on the real widget. This file is built twice:
-// tst_editor runs it on RichTextBox, tst_editor_engine (VOROR_TEST_ENGINE)
-// on the text engine's TextEngineView, which offers the same members.
-#ifdef VOROR_TEST_ENGINE
 #include "ui/engine/TextEngineView.h"
-#define RichTextBox TextEngineView
-#else
-#include "ui/RichTextBox.h"
-#endif
+
+// The editing area's contract on the real widget.
 class TestEditor : public QObject {
     Q_OBJECT
 private slots:
@@ -81,7 +74,7 @@ void TestEditor::offsets()
     QFETCH(QString, text);
     QFETCH(int, offset);
     QFETCH(QChar, ch);
-    RichTextBox e;
+    TextEngineView e;
     e.setText(text);
     QCOMPARE(e.text(), text);
     QCOMPARE(e.length(), text.size());
@@ -97,7 +90,7 @@ void TestEditor::offsets()
 
 void TestEditor::textRange()
 {
-    RichTextBox e;
+    TextEngineView e;
     const QString text = QStringLiteral("one\r\ntwo\r\n\r\nfour\r\nfive");
     e.setText(text);
     for (int start = 0; start <= text.size(); ++start) {
@@ -129,7 +122,7 @@ void TestEditor::selText()
     QFETCH(QString, selected);
     QFETCH(QString, replacement);
     QFETCH(QString, after);
-    RichTextBox e;
+    TextEngineView e;
     e.setText(text);
     e.setSelStart(start);
     e.setSelLength(length);
@@ -138,7 +131,7 @@ void TestEditor::selText()
     QCOMPARE(e.selText(), selected);
     e.setSelText(replacement);
     QCOMPARE(e.text(), after);
-    const QString inserted = RichTextBox::toWidgetBreaks(replacement).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString inserted = TextEngineView::toWidgetBreaks(replacement).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(e.selStart(), start + inserted.size());
     QCOMPARE(e.selLength(), 0);
 }
@@ -159,7 +152,7 @@ void TestEditor::changeRunsInsideTheWrite()
     const QString path = dir.filePath(QStringLiteral("f.txt"));
     writeBytes(path, "from file");
 
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("start"));
     QStringList seen;
     e.events().change = [&] { seen << e.text(); };
@@ -181,7 +174,7 @@ void TestEditor::changeRunsInsideTheWrite()
 
 void TestEditor::noChangeForSelectionColourOrFont()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("abc\r\ndef"));
     int changes = 0;
     e.events().change = [&] { ++changes; };
@@ -197,7 +190,7 @@ void TestEditor::noChangeForSelectionColourOrFont()
 
 void TestEditor::selColorColoursSelection()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("ab\r\ncd"));
     e.setSelStart(1);
     e.setSelLength(4);   // b CR LF c
@@ -213,7 +206,7 @@ void TestEditor::selColorColoursSelection()
 
 void TestEditor::selColorAppliesToNextInsert()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("ab"));
     e.setSelStart(2);
     e.setSelColor(128u);
@@ -224,7 +217,7 @@ void TestEditor::selColorAppliesToNextInsert()
 
 void TestEditor::typedCharacterTakesColourBefore()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     e.setText(QStringLiteral("ab"));
@@ -240,7 +233,7 @@ void TestEditor::typedCharacterTakesColourBefore()
 
 void TestEditor::commandIsOneUndoStep()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("base"));
     {
         EditCommand cmd(e);
@@ -257,7 +250,7 @@ void TestEditor::commandIsOneUndoStep()
 
 void TestEditor::colouringIsNotAnUndoStep()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("base"));
     e.document()->clearUndoRedoStacks();
     e.setSelStart(4);
@@ -292,7 +285,7 @@ void TestEditor::lineFromChar()
 {
     QFETCH(int, index);
     QFETCH(int, line);
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("a\r\nbc\r\nde"));
     QCOMPARE(e.lineFromChar(index), line);
     e.setSelStart(index);
@@ -312,21 +305,11 @@ void TestEditor::fileRoundTripThroughWidget_data()
     QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF<html>\r\n") << "<html>\r\n";
     QTest::newRow("utf16le bom") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "hi\r\n";
     QTest::newRow("empty") << QByteArray() << "";
-#ifdef VOROR_TEST_ENGINE
-    // The engine has no such characters: they are shown as themselves.
+    // Separators are text like any other, shown as themselves.
     QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
                                          << QString::fromUtf8("a\u2029b\r\nc");
     QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
                                    << QString::fromUtf8("\uFDD0x\uFDD1");
-#else
-    // Characters the widget would take for line breaks show as stand-ins
-    // (the first noncharacters the file does not hold) and come back as
-    // they were.
-    QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\r\nc")
-                                         << QString::fromUtf8("a\uFDD2b\r\nc");
-    QTest::newRow("frame markers") << QByteArray("\xEF\xB7\x90x\xEF\xB7\x91")
-                                   << QString::fromUtf8("\uFDD2x\uFDD3");
-#endif
     QTest::newRow("a stand-in of its own") << QByteArray("a\xEF\xB7\xAF" "b") << QString::fromUtf8("a\uFDEFb");
 }
 
@@ -339,7 +322,7 @@ void TestEditor::fileRoundTripThroughWidget()
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     writeBytes(in, bytes);
 
-    RichTextBox e;
+    TextEngineView e;
     QVERIFY(e.loadFile(in).ok());
     QCOMPARE(e.text(), text);
     QVERIFY(e.saveFile(out).ok());
@@ -349,7 +332,7 @@ void TestEditor::fileRoundTripThroughWidget()
 void TestEditor::failedLoadLeavesText()
 {
     QTemporaryDir dir;
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("keep me"));
     int changes = 0;
     e.events().change = [&] { ++changes; };
@@ -362,7 +345,7 @@ void TestEditor::failedLoadLeavesText()
 
 void TestEditor::keyPressCanReplaceOrDrop()
 {
-    RichTextBox e;
+    TextEngineView e;
     QList<int> seen;
     e.events().keyPress = [&](int &k) {
         seen << k;
@@ -379,7 +362,7 @@ void TestEditor::keyPressCanReplaceOrDrop()
 
 void TestEditor::keyDownCanCancel()
 {
-    RichTextBox e;
+    TextEngineView e;
     QList<QPair<int, int>> seen;
     e.events().keyDown = [&](int &code, int shift) {
         seen << qMakePair(code, shift);
@@ -396,7 +379,7 @@ void TestEditor::keyDownCanCancel()
 
 void TestEditor::shiftEnterIsALineBreak()
 {
-    RichTextBox e;
+    TextEngineView e;
     QTest::keyClicks(&e, QStringLiteral("a"));
     QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&e, QStringLiteral("b"));
@@ -422,7 +405,7 @@ void TestEditor::textStaysExactThroughEdits()
         lines += QByteArray("line ") + QByteArray::number(i) + (i % 7 ? "\r\n" : "\n");
     writeBytes(path, lines);
 
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(e.loadFile(path).ok());
     auto widgetText = [&] {
@@ -549,7 +532,7 @@ void TestEditor::largeFileRoundTrip()
     const QString in = dir.filePath(QStringLiteral("in.txt"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     writeBytes(in, bytes);
-    RichTextBox e;
+    TextEngineView e;
     QVERIFY(e.loadFile(in).ok());
     QVERIFY(e.saveFile(out).ok());
     QVERIFY(readBytes(out) == bytes);
@@ -571,7 +554,7 @@ void TestEditor::unencodableLaterInTextLeavesFile()
     QByteArray bytes(150000, 'a');
     bytes += "\x80 end";
     writeBytes(path, bytes);
-    RichTextBox e;
+    TextEngineView e;
     QVERIFY(e.loadFile(path).ok());
     QVERIFY(e.fileFormat().encoding == TextFileFormat::Encoding::Windows1252);
     e.setSelStart(e.length());
@@ -618,7 +601,7 @@ void TestEditor::typedColourCarriesAcrossLineBreaks_data()
 void TestEditor::typedColourCarriesAcrossLineBreaks()
 {
     QFETCH(QString, breaks);
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     e.setSelColor(kComment);
@@ -640,7 +623,7 @@ void TestEditor::typedColourCarriesAcrossLineBreaks()
 // A colour set for the next character at the start of a line is the one it gets.
 void TestEditor::explicitColourAtLineStartWins()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     e.setSelColor(kComment);
@@ -660,7 +643,7 @@ void TestEditor::explicitColourAtLineStartWins()
 // command; redo where the command left it.
 void TestEditor::undoAndRedoPlaceCaretOfCommand()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     e.setText(QStringLiteral("ab\r\nxy") + kEmoji + QStringLiteral("z"));
@@ -707,7 +690,7 @@ void TestEditor::positionsNeverSplitSurrogatePair()
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QString, expected);
-    RichTextBox e;
+    TextEngineView e;
     e.setText(QStringLiteral("a") + kEmoji + QStringLiteral("b"));
     e.setSelStart(start);
     e.setSelLength(length);
@@ -726,7 +709,7 @@ void TestEditor::positionsNeverSplitSurrogatePair()
 // key hooks one character at a time, as typed characters do.
 void TestEditor::inputMethodTextGoesThroughKeyHooks()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QList<int> seen;
@@ -753,7 +736,7 @@ void TestEditor::inputMethodTextGoesThroughKeyHooks()
 
 void TestEditor::inputMethodPreeditLeftToWidget()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     int calls = 0;
@@ -770,10 +753,10 @@ void TestEditor::inputMethodPreeditLeftToWidget()
 
 void TestEditor::insertKeyTogglesOverwrite()
 {
-    RichTextBox e;
+    TextEngineView e;
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
-    QSignalSpy spy(&e, &RichTextBox::overwriteModeChanged);
+    QSignalSpy spy(&e, &TextEngineView::overwriteModeChanged);
     e.setText(QStringLiteral("abc"));
     QVERIFY(!e.overwriteMode());
     QTest::keyClick(&e, Qt::Key_Insert);
@@ -802,7 +785,7 @@ void TestEditor::staysReadableUnderDarkTheme()
     dark.setColor(QPalette::HighlightedText, QColor(200, 200, 200));
     QApplication::setPalette(dark);
     {
-        RichTextBox e;
+        TextEngineView e;
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
@@ -839,7 +822,7 @@ void TestEditor::rightPressStaysInEditingArea()
             return false;
         }
     } catcher;
-    auto *e = new RichTextBox(&parent);
+    auto *e = new TextEngineView(&parent);
     e->resize(200, 100);
     parent.installEventFilter(&catcher);
     parent.show();

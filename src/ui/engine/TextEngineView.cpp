@@ -281,8 +281,8 @@ void TextEngineView::paintEvent(QPaintEvent *e)
         const int y = (line - top) * m_lineHeight;
         const int segs = segmentCount(line);
         const int segFirst = segmentOf(line, hValue);
-        const int segLast = segs == 1 ? 0 : qMin(segs - 1, segmentOf(line, hValue + viewWidth) + 1);
-        for (int k = qMax(0, segFirst - 1); k <= segLast; ++k) {
+        const int segLast = segs == 1 ? 0 : qMin(segs - 1, segmentOf(line, hValue + viewWidth));
+        for (int k = segFirst; k <= segLast; ++k) {
             const Segment s = segment(line, k);
             QVector<QTextLayout::FormatRange> sel;
             const int a = qMax(selFrom, s.start), b = qMin(selTo, s.start + s.length);
