@@ -31,10 +31,7 @@ int main(int argc, char *argv[])
 
     int qtArgc = int(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
-    QApplication::setApplicationName(QStringLiteral("Voror"));
-    QApplication::setOrganizationName(QStringLiteral("Rired Software"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
-    QApplication::setDesktopFileName(QStringLiteral("voror"));
+    StartUp::nameApplication();
 
     QtPlatform platform;
     QSettingsStore settings;

@@ -32,17 +32,21 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Peak resident memory of this process in MiB (VmHWM).
-inline double peakMiB()
+// A memory figure of this process from /proc/self/status, in MiB.
+inline double statusMiB(const QByteArray &field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
 }
+
+// Peak resident memory (VmHWM) and resident memory now (VmRSS), in MiB.
+inline double peakMiB() { return statusMiB("VmHWM:"); }
+inline double currentMiB() { return statusMiB("VmRSS:"); }
 
 } // namespace bench

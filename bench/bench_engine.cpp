@@ -36,17 +36,6 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-double currentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 double cpuSeconds()
 {
@@ -97,7 +86,7 @@ int load(double mb)
     QTemporaryDir dir;
     const QString path = writeHtml(dir, qint64(mb * 1024 * 1024));
     Widget w = make();
-    const double before = currentMiB();
+    const double before = bench::currentMiB();
     QElapsedTimer t;
     t.start();
     const FileError err = w.editor->loadFile(path);
@@ -199,7 +188,7 @@ int page()
         QTest::keyClick(w.keys, Qt::Key_PageDown);
         paintNow(w);
     }
-    const double startMiB = currentMiB();
+    const double startMiB = bench::currentMiB();
     QList<double> ms;
     const int pages = 3000;
     QList<double> cpu;
@@ -213,7 +202,7 @@ int page()
         ms << t.nsecsElapsed() / 1e6;
     }
     std::printf("Page Down in 50 MB: %.3f ms a page, %.3f ms CPU (medians of %d), resident %+.1f MiB over them\n",
-                median(ms), median(cpu), pages, currentMiB() - startMiB);
+                median(ms), median(cpu), pages, bench::currentMiB() - startMiB);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "editing/FindCommands.h"
 #include "shell/FileOpener.h"
 #include "shell/DocumentState.h"
@@ -29,18 +30,6 @@
 
 namespace {
 
-// Peak resident memory of the process in MB (VmHWM).
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Starts a new peak measurement (Linux resets VmHWM on "5").
 void resetPeak()
@@ -119,14 +108,14 @@ int main(int argc, char **argv)
     if (!writeFile(source, bytes))
         return 1;
     line("file size", bytes.size() / 1048576.0, "MB");
-    line("peak memory before open", peakMb(), "MB");
+    line("peak memory before open", bench::peakMiB(), "MiB");
 
     resetPeak();
     t.start();
     const bool loaded = form.fileOpener().LoadDocument(source);
     const double openS = t.nsecsElapsed() / 1e9;
     line("open (LoadDocument)", openS, "s");
-    line("peak memory during open", peakMb(), "MB");
+    line("peak memory during open", bench::peakMiB(), "MiB");
     if (!loaded) {
         std::fprintf(stderr, "open failed\n");
         return 1;
@@ -168,7 +157,7 @@ int main(int argc, char **argv)
     }
     const double saveS = median(saves), plainS = median(plains), syncedS = median(synced);
     line("save as (command)", saveS, "s");
-    line("peak memory during save", peakMb(), "MB");
+    line("peak memory during save", bench::peakMiB(), "MiB");
     line("plain QFile write of the same bytes", plainS, "s");
     line("plain QFile write + fsync", syncedS, "s");
     line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
@@ -192,7 +181,7 @@ int main(int argc, char **argv)
     line("open from the command line (CMDLOAD)", t.nsecsElapsed() / 1e9, "s");
     std::printf("%-40s %10s\n", "command-line open kept the text",
                 form.Text1->length() > 0 ? "yes" : "NO");
-    line("peak memory overall", peakMb(), "MB");
+    line("peak memory overall", bench::peakMiB(), "MiB");
     if (prompts.unexpected() != 0)
         std::printf("unexpected questions: %d\n", prompts.unexpected());
     return 0;

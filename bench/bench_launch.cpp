@@ -74,8 +74,7 @@ int child(int argc, char **argv)
             std::fprintf(stderr, "%8.3f s  %s\n", (monotonicNs() - t0) / 1e9, what);
     };
     phase("application made");
-    QApplication::setApplicationName(QStringLiteral("Voror"));
-    QApplication::setOrganizationName(QStringLiteral("Rired Software"));
+    StartUp::nameApplication();
     QtPlatform platform;
     QSettingsStore settings;
     QtPrompts prompts(nullptr);

@@ -26,17 +26,6 @@ void line(const char *what, double value, const char *unit)
     std::fflush(stdout);
 }
 
-double currentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n')) {
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -57,7 +46,7 @@ int main(int argc, char **argv)
     form.resize(1000, 750);
     form.show();
     QCoreApplication::processEvents();
-    line("memory of the empty program (RSS)", currentMiB(), "MiB");
+    line("memory of the empty program (RSS)", bench::currentMiB(), "MiB");
     const QString path = work.filePath(QStringLiteral("big.html"));
     {
         const QByteArray bytes = bench::html(megabytes * 1024 * 1024);
@@ -86,7 +75,7 @@ int main(int argc, char **argv)
     line("first page painted in colour", painted, "ms");
     line("  coloured characters on that page", coloured, "");
     line("  of characters on that page", end - first, "");
-    line("memory after open (RSS)", currentMiB(), "MiB");
+    line("memory after open (RSS)", bench::currentMiB(), "MiB");
 
     double longestTurn = 0;
     int turns = 0;
@@ -107,7 +96,7 @@ int main(int argc, char **argv)
     line("  turns over 10 ms", slowTurns, "");
     line("colour runs", ed.doc().colours().runCount(), "");
     line("  bytes they take", ed.doc().colours().bytesUsed() / 1048576.0, "MiB");
-    line("memory after colouring (RSS)", currentMiB(), "MiB");
+    line("memory after colouring (RSS)", bench::currentMiB(), "MiB");
     line("peak memory", bench::peakMiB(), "MiB");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "FileBytes.h"
+#include "AddressSpaceLimit.h"
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
 #include "shell/FileOpener.h"
@@ -76,29 +77,10 @@ struct CloseFd {
     }
 };
 
-// Limits the process's address space to what it uses now plus `headroom`
-// bytes, until destroyed.
 // Room left in the address space for the "limit" rows: less than loading
 // the 13 MB file below takes (its bytes and a decoding copy), more than the
 // rest of the open path needs.
 constexpr qint64 kLimitHeadroom = qint64(32) * 1024 * 1024;
-
-struct AddressSpaceLimit {
-    explicit AddressSpaceLimit(qint64 headroom)
-    {
-        ::getrlimit(RLIMIT_AS, &old);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return;
-        const qint64 used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-        struct rlimit lim = old;
-        lim.rlim_cur = rlim_t(used + headroom);
-        active = ::setrlimit(RLIMIT_AS, &lim) == 0;
-    }
-    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &old); }
-    struct rlimit old;
-    bool active = false;
-};
 
 // A file the editing area could hold, but not within a tight memory limit
 // (see kLimitHeadroom): 13 MB in 1.2 million lines.
@@ -111,20 +93,6 @@ void makeLargeText(const QString &path)
     writeBytes(path, bytes);
 }
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 
 // A file far larger than the editor will hold, without using the disk.

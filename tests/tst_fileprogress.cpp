@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "FileBytes.h"
+#include "AddressSpaceLimit.h"
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
 #include "shell/FileOpener.h"
@@ -120,38 +121,6 @@ void tryToInterfere(MainFixture &fx)
     QTest::keyClick(fx.form.get(), Qt::Key_N, Qt::ControlModifier);
     QTest::mouseClick(fx.editor().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     fx.form->close();
-}
-
-struct AddressSpaceLimit {
-    explicit AddressSpaceLimit(qint64 headroom)
-    {
-        ::getrlimit(RLIMIT_AS, &old);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return;
-        const qint64 used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-        struct rlimit lim = old;
-        lim.rlim_cur = rlim_t(used + headroom);
-        active = ::setrlimit(RLIMIT_AS, &lim) == 0;
-    }
-    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &old); }
-    struct rlimit old;
-    bool active = false;
-};
-
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
 }
 
 void openByDialog(MainFixture &fx, const QString &path)

@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -24,6 +25,14 @@ StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
 StartUp::~StartUp()
 {
     closeSplash();
+}
+
+void StartUp::nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Voror"));
+    QApplication::setOrganizationName(QStringLiteral("Rired Software"));
+    QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
+    QApplication::setDesktopFileName(QStringLiteral("voror"));
 }
 
 void StartUp::refer()

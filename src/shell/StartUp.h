@@ -16,6 +16,9 @@ public:
     static constexpr int LongPause = 1000;
 
     void run(const QStringList &arguments);
+    // The program's name, maker, version and desktop entry, as the
+    // application object reports them (settings paths follow them).
+    static void nameApplication();
     // Waits by this many milliseconds; tests may replace it.
     void setPause(void (*pause)(int)) { m_pause = pause; }
 
