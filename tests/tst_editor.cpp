@@ -393,9 +393,9 @@ void TestEditor::shiftEnterIsALineBreak()
     QCOMPARE(e.selStart(), 3);
 }
 
-// The whole-text reads go through a mirror that follows every edit; it must
-// always equal what the widget holds, whatever edits, undos and colourings
-// came before.
+// The text read through the editing interface (UTF-16, CR LF breaks, any
+// stretch of it) always equals what the document stores (UTF-8 pieces with
+// '\n' breaks), whatever edits, undos and colourings came before.
 void TestEditor::textStaysExactThroughEdits()
 {
     QTemporaryDir dir;
@@ -409,9 +409,12 @@ void TestEditor::textStaysExactThroughEdits()
     e.show();
     QVERIFY(e.loadFile(path).ok());
     auto widgetText = [&] {
-        QString raw = e.document()->toRawText();
-        raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
-        return raw;
+        QByteArray stored;
+        e.document()->buffer().forEachPiece(0, [&](const char *bytes, qsizetype size, qint64) {
+            stored.append(bytes, size);
+            return true;
+        });
+        return QString::fromUtf8(stored).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     };
     const QStringList pieces = {QStringLiteral("x"), QStringLiteral("<b>"), QStringLiteral("\r\n"),
                                 QStringLiteral("a\r\nb\r\nc"), QString(), QStringLiteral("\u00e9\u20ac")};
@@ -420,8 +423,6 @@ void TestEditor::textStaysExactThroughEdits()
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % quint32(qMax(1, n)));
     };
-    int followed = 0;
-    int checks = 0;
     for (int step = 0; step < 400; ++step) {
         const int len = e.length();
         switch (rnd(8)) {
@@ -461,16 +462,12 @@ void TestEditor::textStaysExactThroughEdits()
             break;
         }
         if (step % 5 == 0 || step > 390) {
-            ++checks;
-            followed += e.textMirrored() ? 1 : 0;
             const QString expected = widgetText();
             QCOMPARE(e.text(), expected);
             const int from = rnd(int(expected.size()) + 1);
             QCOMPARE(e.textRange(from, 6000), expected.mid(from, 6000));
         }
     }
-    // The edits were followed, not merely re-read each time.
-    QVERIFY2(followed * 4 > checks * 3, qPrintable(QStringLiteral("%1 of %2").arg(followed).arg(checks)));
 }
 
 // Large files are saved a piece at a time: byte-order marks, surrogate pairs

@@ -116,8 +116,6 @@ signals:
 public:
     // Line breaks in any style as '\n' (the form setSelText stores).
     static QString toWidgetBreaks(const QString &text);
-    // The engine keeps no copy of its text: reads always come from the document.
-    bool textMirrored() const { return true; }
 
     // Geometry of the text, in viewport coordinates.
     QRect caretRect() const;
