@@ -4,6 +4,8 @@
 #include "FileErrors.h"
 #include "TextFileIo.h"
 #include "Windows1252.h"
+#include "engine/EngineTextFile.h"
+#include "engine/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,182 +14,13 @@
 #include <cstring>
 #include <new>
 
-
 namespace {
 
 using Encoding = TextFileFormat::Encoding;
 using Break = TextFileFormat::Break;
 
-
-
 inline bool isHighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
 inline bool isLowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
-
-// Strict UTF-8 to UTF-16: rejects overlong forms, encoded surrogates, values
-// above U+10FFFF and cut-off sequences, so accepted input re-encodes to the
-// same bytes. Returns the number of code units written, or -1.
-qsizetype utf8ToUtf16(const uchar *p, qsizetype n, char16_t *out)
-{
-    char16_t *o = out;
-    qsizetype i = 0;
-    while (i < n) {
-        // Plain ASCII runs are by far the common case: eight bytes at a time.
-        while (n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, p + i, 8);
-            if (chunk & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[i + k];
-            o += 8;
-            i += 8;
-        }
-        if (i >= n)
-            break;
-        const uchar b = p[i];
-        if (b < 0x80) {
-            *o++ = b;
-            ++i;
-            continue;
-        }
-        if (b < 0xC2 || b > 0xF4)
-            return -1;
-        const int len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        uint cp = b & (0x7F >> len);
-        // The second byte's range rules out overlong forms, surrogates and
-        // values above U+10FFFF.
-        const uchar lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-        const uchar hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-        if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
-            return -1;
-        cp = (cp << 6) | (p[i + 1] & 0x3F);
-        for (int k = 2; k < len; ++k) {
-            const uchar c = p[i + k];
-            if ((c & 0xC0) != 0x80)
-                return -1;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *o++ = char16_t(0xD800 + (cp >> 10));
-            *o++ = char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            *o++ = char16_t(cp);
-        }
-        i += len;
-    }
-    return o - out;
-}
-
-// Copies UTF-16 code units, in either byte order. Returns false on an
-// unpaired surrogate, which could not be shown or saved faithfully.
-bool utf16ToUnits(const uchar *p, qsizetype units, bool bigEndian, char16_t *out)
-{
-    bool expectLow = false;
-    for (qsizetype i = 0; i < units; ++i) {
-        const uchar a = p[2 * i], b = p[2 * i + 1];
-        const char16_t u = bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
-        if (expectLow != isLowSurrogate(u))
-            return false;
-        expectLow = isHighSurrogate(u);
-        out[i] = u;
-    }
-    return !expectLow;
-}
-
-// Collapses CR LF, lone LF and lone CR into '\n' in place and records the
-// styles in `format`. Returns the new length.
-qsizetype normalizeBreaks(char16_t *buf, qsizetype n, TextFileFormat &format)
-{
-    qsizetype counts[3] = {0, 0, 0};
-    qsizetype total = 0;
-    Break first = Break::CRLF;
-    bool mixed = false;
-    QByteArray styles;
-    qsizetype w = 0;
-    for (qsizetype r = 0; r < n; ++r) {
-        const char16_t c = buf[r];
-        if (c > u'\r' || (c != u'\n' && c != u'\r')) {
-            buf[w++] = c;
-            continue;
-        }
-        Break style = Break::LF;
-        if (c == u'\r') {
-            const bool pair = r + 1 < n && buf[r + 1] == u'\n';
-            style = pair ? Break::CRLF : Break::CR;
-            r += pair;
-        }
-        buf[w++] = u'\n';
-        if (total == 0) {
-            first = style;
-        } else if (!mixed && style != first) {
-            // Only now do the styles need remembering one by one.
-            mixed = true;
-            styles = QByteArray(total, char(first));
-        }
-        if (mixed)
-            styles.append(char(style));
-        ++counts[int(style)];
-        ++total;
-    }
-    // Most common style; ties favour CRLF, then LF.
-    Break common = Break::CRLF;
-    for (Break s : {Break::LF, Break::CR}) {
-        if (counts[int(s)] > counts[int(common)])
-            common = s;
-    }
-    format.lineBreak = total ? common : Break::CRLF;
-    format.breaks = styles;
-    return w;
-}
-
-Encoding guessEncoding(const uchar *p, qsizetype n)
-{
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return Encoding::Utf8Bom;
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
-        return Encoding::Utf16LE;
-    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
-        return Encoding::Utf16BE;
-    return Encoding::Utf8;
-}
-
-// Decodes `bytes` as `encoding`; false when they are not valid in it.
-bool decodeAs(Encoding encoding, const QByteArray &bytes, DecodedText &out)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    QString text;
-    qsizetype len = 0;
-    const auto units = [&text] { return reinterpret_cast<char16_t *>(text.data()); };
-    if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom) {
-        const qsizetype skip = encoding == Encoding::Utf8Bom ? 3 : 0;
-        text = newLargeBuffer<QString>(n - skip);
-        len = utf8ToUtf16(p + skip, n - skip, units());
-        if (len < 0)
-            return false;
-    } else if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
-        if (n % 2 != 0)
-            return false;
-        len = (n - 2) / 2;
-        text = newLargeBuffer<QString>(len);
-        if (!utf16ToUnits(p + 2, len, encoding == Encoding::Utf16BE, units()))
-            return false;
-    } else {
-        len = n;
-        text = newLargeBuffer<QString>(len);
-        Windows1252::decode(bytes.constData(), n, units());
-    }
-    TextFileFormat format;
-    format.encoding = encoding;
-    len = normalizeBreaks(units(), len, format);
-    text.resize(len);
-    if (text.capacity() - len > len / 4 + 1024)
-        text.squeeze();
-    out.text = std::move(text);
-    out.format = std::move(format);
-    return true;
-}
 
 // Hands out the style of each successive break.
 // A break written as LF right after one written as CR (no character
@@ -228,6 +61,7 @@ private:
     qsizetype m_lastAt;
 };
 
+
 // Byte sinks: the encoder runs once to count and once to write, so the
 // output is allocated exactly once at its final size.
 // putAscii takes a run of characters below 0x80, one byte each.
@@ -245,24 +79,6 @@ struct WriteSink {
             at[i] = uchar(u[i]);
         at += n;
     }
-};
-// Checks the output against existing bytes without building it.
-struct CompareSink {
-    const uchar *at;
-    const uchar *end;
-    bool same = true;
-    void put(uint b) { same = same && at != end && *at++ == uchar(b); }
-    void putAscii(const char16_t *u, qsizetype n)
-    {
-        if (!same || end - at < n) {
-            same = false;
-            return;
-        }
-        for (qsizetype i = 0; i < n; ++i)
-            same = same && at[i] == uchar(u[i]);
-        at += n;
-    }
-    bool matched() const { return same && at == end; }
 };
 
 // Writes one line break through `put`, which takes a CR or LF code.
@@ -382,30 +198,17 @@ void encodeInto(Sink &sink, QStringView text, const TextFileFormat &format,
         putUtf8(sink, text, styles);
 }
 
-bool encodesTo(const DecodedText &decoded, const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    CompareSink sink{p, p + bytes.size()};
-    bool lost = false;
-    BreakStyles styles(decoded.text, decoded.format);
-    encodeInto(sink, decoded.text, decoded.format, styles, lost);
-    return sink.matched() && !lost;
-}
 
 } // namespace
 
 DecodedText TextFileCodec::decode(const QByteArray &bytes)
 {
+    // The editing area's own reading, so that there is one set of rules for
+    // telling encodings and line breaks apart.
+    const EngineTextFile::Decoded engine = EngineTextFile::decode(bytes);
     DecodedText decoded;
-    const Encoding guess =
-        guessEncoding(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
-    // The round-trip check guards the promise that saving an unchanged file
-    // gives back the same bytes; Windows-1252 keeps every byte, so it is the
-    // fallback for anything else.
-    if (decodeAs(guess, bytes, decoded) && encodesTo(decoded, bytes))
-        return decoded;
-    decoded = DecodedText();
-    decodeAs(Encoding::Windows1252, bytes, decoded);
+    Utf8Text::appendUtf16(decoded.text, engine.utf8.constData() + engine.from, engine.utf8.size() - engine.from);
+    decoded.format = engine.format;
     return decoded;
 }
 

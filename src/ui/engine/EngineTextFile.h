@@ -24,7 +24,7 @@ class TextDocument;
 class EngineTextFile {
 public:
     // The file's bytes turned into the engine's form: UTF-8 with '\n'
-    // breaks from byte `from` on. Same decisions as TextFileCodec::decode.
+    // breaks from byte `from` on. TextFileCodec::decode reads through it.
     struct Decoded {
         QByteArray utf8;
         qsizetype from = 0;
