@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
+
 // Helpers shared by the benchmark programs.
 namespace bench {
 
@@ -48,5 +50,12 @@ inline double statusMiB(const QByteArray &field)
 // Peak resident memory (VmHWM) and resident memory now (VmRSS), in MiB.
 inline double peakMiB() { return statusMiB("VmHWM:"); }
 inline double currentMiB() { return statusMiB("VmRSS:"); }
+
+// One figure of a report, in aligned columns.
+inline void line(const char *what, double value, const char *unit)
+{
+    std::printf("%-46s %10.3f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
 
 } // namespace bench

@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // Starts a new peak measurement (Linux resets VmHWM on "5").
 void resetPeak()
 {
@@ -51,12 +50,6 @@ QByteArray makeHtml(qint64 targetBytes)
         out += row;
     out += "<P>lastneedleword</P>\r\n</BODY>\r\n</HTML>\r\n";
     return out;
-}
-
-void line(const char *what, double value, const char *unit)
-{
-    std::printf("%-40s %10.3f %s\n", what, value, unit);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -100,22 +93,22 @@ int main(int argc, char **argv)
             form.fileOpener().LoadDocument(small);
             opens << t.nsecsElapsed() / 1e6;
         }
-        line("open 1 MB (LoadDocument, median)", median(opens), "ms");
+        bench::line("open 1 MB (LoadDocument, median)", median(opens), "ms");
     }
 
     const QString source = work.filePath(QStringLiteral("big.html"));
     const QByteArray bytes = makeHtml(qint64(megabytes) * 1024 * 1024);
     if (!writeFile(source, bytes))
         return 1;
-    line("file size", bytes.size() / 1048576.0, "MB");
-    line("peak memory before open", bench::peakMiB(), "MiB");
+    bench::line("file size", bytes.size() / 1048576.0, "MB");
+    bench::line("peak memory before open", bench::peakMiB(), "MiB");
 
     resetPeak();
     t.start();
     const bool loaded = form.fileOpener().LoadDocument(source);
     const double openS = t.nsecsElapsed() / 1e9;
-    line("open (LoadDocument)", openS, "s");
-    line("peak memory during open", bench::peakMiB(), "MiB");
+    bench::line("open (LoadDocument)", openS, "s");
+    bench::line("peak memory during open", bench::peakMiB(), "MiB");
     if (!loaded) {
         std::fprintf(stderr, "open failed\n");
         return 1;
@@ -156,12 +149,12 @@ int main(int argc, char **argv)
         synced << t.nsecsElapsed() / 1e9;
     }
     const double saveS = median(saves), plainS = median(plains), syncedS = median(synced);
-    line("save as (command)", saveS, "s");
-    line("peak memory during save", bench::peakMiB(), "MiB");
-    line("plain QFile write of the same bytes", plainS, "s");
-    line("plain QFile write + fsync", syncedS, "s");
-    line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
-    line("save as / plain write + fsync", syncedS > 0 ? saveS / syncedS : 0, "x");
+    bench::line("save as (command)", saveS, "s");
+    bench::line("peak memory during save", bench::peakMiB(), "MiB");
+    bench::line("plain QFile write of the same bytes", plainS, "s");
+    bench::line("plain QFile write + fsync", syncedS, "s");
+    bench::line("save as / plain write", plainS > 0 ? saveS / plainS : 0, "x");
+    bench::line("save as / plain write + fsync", syncedS > 0 ? saveS / syncedS : 0, "x");
     {
         QFile f(saved);
         const bool same = f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
@@ -171,17 +164,17 @@ int main(int argc, char **argv)
     prompts.answerInput(QStringLiteral("LASTNEEDLEWORD"));
     t.restart();
     form.ui.MMFind->trigger();
-    line("find near the end", t.nsecsElapsed() / 1e6, "ms");
+    bench::line("find near the end", t.nsecsElapsed() / 1e6, "ms");
     std::printf("%-40s %10s\n", "found", form.findCommands().FindPos > 0 ? "yes" : "NO");
 
     // As at start-up with the file named on the command line.
     form.doc().CommandLineRaw = source;
     t.restart();
     form.cmdLoad();
-    line("open from the command line (CMDLOAD)", t.nsecsElapsed() / 1e9, "s");
+    bench::line("open from the command line (CMDLOAD)", t.nsecsElapsed() / 1e9, "s");
     std::printf("%-40s %10s\n", "command-line open kept the text",
                 form.Text1->length() > 0 ? "yes" : "NO");
-    line("peak memory overall", bench::peakMiB(), "MiB");
+    bench::line("peak memory overall", bench::peakMiB(), "MiB");
     if (prompts.unexpected() != 0)
         std::printf("unexpected questions: %d\n", prompts.unexpected());
     return 0;

@@ -20,12 +20,6 @@
 
 namespace {
 
-void line(const char *what, double value, const char *unit)
-{
-    std::printf("%-46s %10.3f %s\n", what, value, unit);
-    std::fflush(stdout);
-}
-
 
 } // namespace
 
@@ -46,7 +40,7 @@ int main(int argc, char **argv)
     form.resize(1000, 750);
     form.show();
     QCoreApplication::processEvents();
-    line("memory of the empty program (RSS)", bench::currentMiB(), "MiB");
+    bench::line("memory of the empty program (RSS)", bench::currentMiB(), "MiB");
     const QString path = work.filePath(QStringLiteral("big.html"));
     {
         const QByteArray bytes = bench::html(megabytes * 1024 * 1024);
@@ -54,9 +48,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        line("file size", bytes.size() / 1048576.0, "MiB");
+        bench::line("file size", bytes.size() / 1048576.0, "MiB");
     }
-
 
     TextEngineView &ed = *form.Text1;
     BackgroundColourer &bg = form.backgroundColourer();
@@ -71,11 +64,11 @@ int main(int argc, char **argv)
     int coloured = 0;
     for (int i = first; i < end; ++i)
         coloured += ed.colourAt(i) != 0;
-    line("open command returned", opened, "ms");
-    line("first page painted in colour", painted, "ms");
-    line("  coloured characters on that page", coloured, "");
-    line("  of characters on that page", end - first, "");
-    line("memory after open (RSS)", bench::currentMiB(), "MiB");
+    bench::line("open command returned", opened, "ms");
+    bench::line("first page painted in colour", painted, "ms");
+    bench::line("  coloured characters on that page", coloured, "");
+    bench::line("  of characters on that page", end - first, "");
+    bench::line("memory after open (RSS)", bench::currentMiB(), "MiB");
 
     double longestTurn = 0;
     int turns = 0;
@@ -90,13 +83,13 @@ int main(int argc, char **argv)
         ++turns;
     }
     const double done = t.nsecsElapsed() / 1e6;
-    line("background colouring complete", done, "ms");
-    line("  turns of the event loop", turns, "");
-    line("  longest turn", longestTurn, "ms");
-    line("  turns over 10 ms", slowTurns, "");
-    line("colour runs", ed.doc().colours().runCount(), "");
-    line("  bytes they take", ed.doc().colours().bytesUsed() / 1048576.0, "MiB");
-    line("memory after colouring (RSS)", bench::currentMiB(), "MiB");
-    line("peak memory", bench::peakMiB(), "MiB");
+    bench::line("background colouring complete", done, "ms");
+    bench::line("  turns of the event loop", turns, "");
+    bench::line("  longest turn", longestTurn, "ms");
+    bench::line("  turns over 10 ms", slowTurns, "");
+    bench::line("colour runs", ed.doc().colours().runCount(), "");
+    bench::line("  bytes they take", ed.doc().colours().bytesUsed() / 1048576.0, "MiB");
+    bench::line("memory after colouring (RSS)", bench::currentMiB(), "MiB");
+    bench::line("peak memory", bench::peakMiB(), "MiB");
     return 0;
 }

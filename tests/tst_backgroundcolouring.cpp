@@ -66,6 +66,13 @@ QVector<quint32> rangeColoursOfText(const QString &text, const QString &loadedFi
     return out;
 }
 
+// The main window at the size the screens below assume.
+void showWindow(MainFixture &fx)
+{
+    fx.form->resize(900, 700);
+    fx.form->show();
+}
+
 // The first offset in [from, to) whose colour differs, or -1.
 int firstDifference(const IEditor &editor, const QVector<quint32> &expected, int from, int to)
 {
@@ -165,8 +172,7 @@ void TstBackgroundColouring::finalColoursEqualRangeColouring()
     QVERIFY(someColour(expected));
 
     MainFixture fx;
-    fx.form->resize(900, 700);
-    fx.form->show();
+    showWindow(fx);
     BackgroundColourer &bg = fx.form->backgroundColourer();
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();
@@ -236,8 +242,7 @@ void TstBackgroundColouring::editsWhileColouring()
     QVERIFY(writeFile(path, bytes));
 
     MainFixture fx;
-    fx.form->resize(900, 700);
-    fx.form->show();
+    showWindow(fx);
     BackgroundColourer &bg = fx.form->backgroundColourer();
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();
@@ -282,8 +287,7 @@ void TstBackgroundColouring::closerForOpenerLeftOpen()
         words += "word <cfno\r\n" + QByteArray(i % 7, 'w');
     QVERIFY(writeFile(path, "<html>\r\n" + filler(20) + "<i title=x\r\n" + words.replace('>', ' ')));
     MainFixture fx;
-    fx.form->resize(900, 700);
-    fx.form->show();
+    showWindow(fx);
     BackgroundColourer &bg = fx.form->backgroundColourer();
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();
@@ -307,8 +311,7 @@ void TstBackgroundColouring::farScreenColouredAndCorrected()
         "<html>\r\n" + filler(100000) + "<!--\r\n" + filler(20000) + "-->\r\n" + filler(100);
     QVERIFY(writeFile(path, bytes));
     MainFixture fx;
-    fx.form->resize(900, 700);
-    fx.form->show();
+    showWindow(fx);
     BackgroundColourer &bg = fx.form->backgroundColourer();
     openByDialog(fx, path);
     TextEngineView &ed = fx.editor();

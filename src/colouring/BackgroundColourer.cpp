@@ -225,7 +225,6 @@ void BackgroundColourer::provisional(int first, int end)
 
 void BackgroundColourer::textEdited(int at, int removed, int added)
 {
-    Q_UNUSED(added);
     if (!m_running)
         return;
     if (removed < 0 || (at == 0 && removed > 0 && added == m_editor.length())) {
