@@ -129,6 +129,12 @@ void TestTextEngineView::keys_data()
     QTest::newRow("overwrite replaces a selection") << ab << 0 << "S+Right S+Right Ins 'Q" << "Q\r\ncd" << 1 << 0;
     QTest::newRow("Enter replaces a selection") << ab << 0 << "S+Right Enter" << "\r\nb\r\ncd" << 2 << 0;
     QTest::newRow("undo a typed line break alone") << ab << 2 << "'x Enter 'y C+Z C+Z" << "abx\r\ncd" << 3 << 0;
+    // Undoing a deleted character puts the caret back, selecting nothing
+    // (a key typed next must not replace the character).
+    QTest::newRow("undo Delete selects nothing") << ab << 1 << "Del C+Z" << ab << 1 << 0;
+    QTest::newRow("undo Backspace selects nothing") << ab << 1 << "Bksp C+Z" << ab << 1 << 0;
+    QTest::newRow("undo Ctrl+Delete selects nothing") << "one two" << 0 << "C+Del C+Z" << "one two" << 0 << 0;
+    QTest::newRow("undo a deleted selection selects it") << ab << 0 << "S+Right Del C+Z" << ab << 0 << 1;
 }
 
 void TestTextEngineView::keys()

@@ -51,7 +51,7 @@ void TextDocument::setText(const QString &text)
     const quint32 colour = m_pending ? *m_pending : insertColour(m_caret, m_caret);
     if (m_depth == 0)
         m_stepOpen = false;
-    replace(0, length(), text, colour, false);
+    replace(0, length(), text, colour, false, m_anchor, m_caret);
     if (m_depth == 0)
         m_stepOpen = false;
     m_pending.reset();
@@ -105,7 +105,14 @@ void TextDocument::replaceSelection(const QString &text, bool typing)
 {
     const int from = selStart(), to = selEnd();
     const quint32 colour = m_pending ? *m_pending : insertColour(from, to);
-    replace(from, to, text, colour, typing);
+    replace(from, to, text, colour, typing, m_anchor, m_caret);
+}
+
+void TextDocument::removeAroundCaret(int from, int to)
+{
+    from = snap(qBound(0, from, length()), false);
+    to = snap(qBound(from, to, length()), true);
+    replace(from, to, QString(), 0, false, m_caret, m_caret);
 }
 
 namespace {
@@ -150,9 +157,9 @@ void TextDocument::putBack(qint64 at, const TextBuffer::Pieces &pieces, const Co
         m_breaks.insert(firstBreak, breaks);
 }
 
-void TextDocument::replace(int from, int to, const QString &text, quint32 colour, bool typing)
+void TextDocument::replace(int from, int to, const QString &text, quint32 colour, bool typing,
+                           int anchorBefore, int caretBefore)
 {
-    const int anchorBefore = m_anchor, caretBefore = m_caret;
     Change ch;
     ch.at = from;
     takeOut(from, to - from, &ch.removed, &ch.removedRuns, &ch.removedBreaks);

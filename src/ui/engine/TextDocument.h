@@ -61,6 +61,9 @@ public:
     // Replaces the selection; the caret ends after the new text. `typing`
     // lets consecutive typed characters join one undo step.
     void replaceSelection(const QString &text, bool typing = false);
+    // Removes [from, to) with nothing selected, as Delete and Backspace
+    // do: undo puts the caret back where it was, with nothing selected.
+    void removeAroundCaret(int from, int to);
     // Offset moved to a character boundary (see above).
     int snap(int offset, bool forward) const { return int(m_buffer.snap(offset, forward)); }
 
@@ -125,7 +128,9 @@ private:
         bool typing = false;
     };
     quint32 insertColour(int from, int to) const;
-    void replace(int from, int to, const QString &text, quint32 colour, bool typing);
+    // anchorBefore/caretBefore: the selection undo puts back.
+    void replace(int from, int to, const QString &text, quint32 colour, bool typing, int anchorBefore,
+                 int caretBefore);
     void moveSelection(int anchor, int caret);
     void takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs,
                  QByteArray *breaks);

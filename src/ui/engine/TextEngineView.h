@@ -190,6 +190,9 @@ private:
     void moveCaret(int offset, bool extend);
     void typeText(const QString &text);
     void deleteBackward();
+    // Removes the selection, or with none [from, to) around the caret, as
+    // Delete and Backspace do.
+    void removeAroundCaret(int from, int to);
     void deleteForward();
     int previousPosition(int offset) const;   // by grapheme cluster
     int previousCodePoint(int offset) const;

@@ -161,32 +161,32 @@ void TextEngineView::typeText(const QString &text)
     notifyChange();
 }
 
-void TextEngineView::deleteBackward()
+void TextEngineView::removeAroundCaret(int from, int to)
 {
-    if (m_doc.selLength() == 0) {
-        const int at = m_doc.caret();
-        if (at == 0)
-            return;
-        // Backspace takes one character (a mark, a surrogate pair, a
-        // line break), as typing put them in.
-        m_doc.setSelection(previousCodePoint(at), at);
-    }
-    m_doc.replaceSelection(QString());
+    if (m_doc.selLength() > 0)
+        m_doc.replaceSelection(QString());
+    else
+        m_doc.removeAroundCaret(from, to);
     ensureCaretVisible();
     notifyChange();
 }
 
+void TextEngineView::deleteBackward()
+{
+    // Backspace takes one character (a mark, a surrogate pair, a line
+    // break), as typing put them in; a selection goes whole.
+    const int at = m_doc.caret();
+    if (m_doc.selLength() == 0 && at == 0)
+        return;
+    removeAroundCaret(previousCodePoint(at), at);
+}
+
 void TextEngineView::deleteForward()
 {
-    if (m_doc.selLength() == 0) {
-        const int at = m_doc.caret();
-        if (at >= m_doc.length())
-            return;
-        m_doc.setSelection(at, nextPosition(at));
-    }
-    m_doc.replaceSelection(QString());
-    ensureCaretVisible();
-    notifyChange();
+    const int at = m_doc.caret();
+    if (m_doc.selLength() == 0 && at >= m_doc.length())
+        return;
+    removeAroundCaret(at, nextPosition(at));
 }
 
 void TextEngineView::copySelection(bool toSelectionClipboard)
@@ -306,7 +306,8 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Delete:
         if (ctrl && !shift && m_doc.selLength() == 0) {
             // Ctrl+Delete: to the start of the next word.
-            m_doc.setSelection(caret, caret == m_doc.lineEnd(line) ? nextPosition(caret) : wordEnd(caret));
+            removeAroundCaret(caret, caret == m_doc.lineEnd(line) ? nextPosition(caret) : wordEnd(caret));
+            return;
         }
         if (!shift) {
             deleteForward();
@@ -316,9 +317,7 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Backspace:
         if (ctrl && !shift) {
             // Ctrl+Backspace: back to the start of the word.
-            if (m_doc.selLength() == 0)
-                m_doc.setSelection(caret, caret == m_doc.lineStart(line) ? previousPosition(caret) : wordStart(caret));
-            deleteBackward();
+            removeAroundCaret(caret == m_doc.lineStart(line) ? previousPosition(caret) : wordStart(caret), caret);
             return;
         }
         break;
