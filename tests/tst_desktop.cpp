@@ -74,7 +74,7 @@ void TestDesktop::desktopEntry_data()
     QTest::addColumn<QString>("value");
     QTest::newRow("type") << "Type" << "Application";
     QTest::newRow("name") << "Name" << "Voror";
-    QTest::newRow("exec") << "Exec" << "voror %f";
+    QTest::newRow("exec") << "Exec" << "voror %U";
     QTest::newRow("icon") << "Icon" << "voror";
     QTest::newRow("startup notify") << "StartupNotify" << "true";
 }

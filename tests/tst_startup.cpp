@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "TestSupport.h"
 #include "shell/CommandLine.h"
@@ -54,6 +55,8 @@ private slots:
     void saveViewToggle();
     void commandLineForms_data();
     void commandLineForms();
+    void severalDocuments_data();
+    void severalDocuments();
     void argumentsSplit_data();
     void argumentsSplit();
     void helpAndVersion_data();
@@ -327,6 +330,67 @@ void TestStartUp::commandLineForms()
         QCOMPARE(f.doc().CurrentFile, path);
         QCOMPARE(f.editor().text(), content);
         QCOMPARE(f.platform.beeps, content.isEmpty() ? 1 : 0);
+    }
+}
+
+void TestStartUp::severalDocuments_data()
+{
+    // Names relative to the test folder; "URL:" marks a file:// address of
+    // the test folder's file.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("here");           // the document of this process
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QStringList>("elsewhere");  // documents started in new processes
+
+    QTest::newRow("two existing names") << QStringList{"a.txt", "b.txt"} << "a.txt" << "A"
+                                        << QStringList{"b.txt"};
+    QTest::newRow("three names") << QStringList{"b.txt", "a.txt", "b.txt"} << "b.txt" << "B"
+                                 << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("a name and a missing name") << QStringList{"a.txt", "missing.txt"} << "a.txt" << "A"
+                                               << QStringList{"missing.txt"};
+    QTest::newRow("name with a blank") << QStringList{"My", "File.txt"} << "My File.txt" << "quoted"
+                                       << QStringList{};
+    QTest::newRow("quoted name") << QStringList{"\"My", "File.txt\""} << "My File.txt" << "quoted"
+                                 << QStringList{};
+    QTest::newRow("file URL") << QStringList{"URL:a.txt"} << "a.txt" << "A" << QStringList{};
+    QTest::newRow("file URL with an escaped blank") << QStringList{"URL:My File.txt"} << "My File.txt"
+                                                    << "quoted" << QStringList{};
+    QTest::newRow("two file URLs") << QStringList{"URL:b.txt", "URL:a.txt"} << "b.txt" << "B"
+                                   << QStringList{"a.txt"};
+}
+
+void TestStartUp::severalDocuments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, here);
+    QFETCH(QString, content);
+    QFETCH(QStringList, elsewhere);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    for (const auto &[file, bytes] : QList<QPair<QString, QByteArray>>{
+             {"a.txt", "A"}, {"b.txt", "B"}, {"My File.txt", "quoted"}}) {
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    for (QString &arg : args) {
+        if (arg.startsWith(QLatin1String("URL:")))
+            arg = QUrl::fromLocalFile(dir.filePath(arg.mid(4))).toString(QUrl::FullyEncoded);
+    }
+
+    MainFixture f(false);
+    start(f, args);
+
+    QCOMPARE(f.doc().CurrentFile, dir.filePath(here));
+    QCOMPARE(f.editor().text(), content);
+    QCOMPARE(f.platform.started.size(), elsewhere.size());
+    for (int i = 0; i < elsewhere.size(); ++i) {
+        QCOMPARE(f.platform.started.at(i).first, QCoreApplication::applicationFilePath());
+        const QStringList startedArgs = f.platform.started.at(i).second;
+        QCOMPARE(startedArgs.size(), 2);
+        QCOMPARE(startedArgs.at(0), QStringLiteral("--"));
+        QCOMPARE(QFileInfo(startedArgs.at(1)).absoluteFilePath(), dir.filePath(elsewhere.at(i)));
     }
 }
 

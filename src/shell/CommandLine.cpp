@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <cstring>
 
 #include "ui/VersionInfo.h"
@@ -11,6 +14,34 @@ QString CommandLine::join(const QStringList &arguments)
     if (arguments.size() == 1)
         return arguments.first();
     return arguments.join(QLatin1Char(' '));
+}
+
+QString CommandLine::localName(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        return argument;
+    const QUrl url(argument);
+    // A remote host (file://server/...) is not a local file: keep the text.
+    if (!url.isValid() || !url.isLocalFile())
+        return argument;
+    return url.toLocalFile();
+}
+
+QStringList CommandLine::separateDocuments(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return {};
+    const QString joined = join(arguments);
+    if (formOf(joined) != Form::File || QFileInfo::exists(joined))
+        return {};
+    // A name wholly in double quotes, split by the shell at its blanks, is
+    // still one name.
+    if (fileNameOf(joined) != joined)
+        return {};
+    QStringList names;
+    for (const QString &argument : arguments)
+        names << localName(argument);
+    return names;
 }
 
 CommandLine::Form CommandLine::formOf(const QString &commandLine)
@@ -76,7 +107,10 @@ QString CommandLine::helpText()
         "\n"
         "The command line is one of:\n"
         "  (nothing)        start with an empty document\n"
-        "  FILE             open FILE (a name wholly in double quotes loses them)\n"
+        "  FILE             open FILE (a name wholly in double quotes loses them;\n"
+        "                   a file:// address is its local path)\n"
+        "  FILE FILE...     several names that do not together name a file:\n"
+        "                   each opens in a window of its own\n"
         "  /F FOLDER        start with the file browser on FOLDER\n"
         "  /NHTML           start a new HTML page\n"
         "  --help           print this text and exit\n"

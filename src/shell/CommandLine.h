@@ -19,6 +19,14 @@ public:
     // The command line as one text: a single argument as given (blanks
     // kept), several joined by one blank.
     static QString join(const QStringList &arguments);
+    // An argument as a local name: a "file://" address becomes its path;
+    // anything else is returned as given.
+    static QString localName(const QString &argument);
+    // The documents of a command line of several arguments whose joined
+    // text names no existing file: each argument (as a local name) is a
+    // document of its own, to open in a window of its own. Empty when the
+    // command line is one document (or not a file form at all).
+    static QStringList separateDocuments(const QStringList &arguments);
     static Form formOf(const QString &commandLine);
     // The folder named after "/F" (empty when none).
     static QString folderOf(const QString &commandLine);

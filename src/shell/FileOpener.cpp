@@ -12,6 +12,7 @@
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
+#include "ui/BinaryContent.h"
 #include "ui/EditorSearch.h"
 #include "ui/FileErrors.h"
 #include "ui/FileJob.h"
@@ -81,12 +82,26 @@ void FileOpener::OpenDialog()
     req.title = QStringLiteral("Open File");
     req.filter = OpenFilter;
     req.filterIndex = 0;
-    req.initialFolder = QDir::currentPath();
+    req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
     const FileDialogResult chosen = m_prompts.openFile(req);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     if (LoadDocument(chosen.path))
         m_doc.TextChanged = 0;
+}
+
+const QString FileOpener::BinaryQuestion = QStringLiteral(
+    "%1 does not look like a text file (it holds NUL bytes or control characters in its "
+    "first 64 KB).\r\n\r\nOpen it anyway?");
+
+bool FileOpener::confirmBinary(const QString &path)
+{
+    if (!BinaryContent::looksBinary(path))
+        return true;
+    // Yes and No, No the default: opening a program or a picture by mistake
+    // is the likelier case.
+    return m_prompts.msgBox(BinaryQuestion.arg(QFileInfo(path).fileName()), 292, kAppTitle)
+        == IPrompts::Yes;
 }
 
 const QString FileOpener::ReloadQuestion = QStringLiteral(
@@ -129,6 +144,8 @@ void FileOpener::offerReloadIfChanged()
 
 bool FileOpener::loadDocumentUnguarded(const QString &path)
 {
+    if (!confirmBinary(path))
+        return false;
     // The whole file is read before anything of the open document changes;
     // the kind, the file name and the menus follow only a successful read.
     const FileError err = m_editor.loadFile(path);
@@ -146,6 +163,8 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
     m_modes.ShowCurrentFile();
     m_ui.MMSave->setEnabled(true);
     m_ui.MMSaveExistingFile->setEnabled(true);
+    if (fileRead)
+        fileRead(path);
     if (opened)
         opened();
     return true;
@@ -218,14 +237,19 @@ void FileOpener::reportLoadFailure(const FileError &error)
 
 void FileOpener::File1_Click(const QString &name)
 {
-    const QString path = joinFolderAndName(m_file1.path(), name);
+    openDocument(joinFolderAndName(m_file1.path(), name));
+}
+
+bool FileOpener::openDocument(const QString &path)
+{
     if (!m_modes.AskSaveChanges())
-        return;
+        return false;
     if (!LoadDocument(path))
-        return;
+        return false;
     m_ui.MMSave->setEnabled(true);
     m_ui.MMSaveExistingFile->setEnabled(true);
     m_doc.TextChanged = 0;
+    return true;
 }
 
 void FileOpener::CMDLOAD()
@@ -250,6 +274,12 @@ void FileOpener::cmdLoadUnguarded()
     const QString name = CommandLine::fileNameOf(m_doc.CommandLineRaw);
     const QString upper = name.toUpper();
     const bool exists = QFileInfo::exists(name);
+    if (exists && !confirmBinary(name)) {
+        // Declined: start-up goes on with an empty, untitled document.
+        m_editor.setText(QString());
+        m_doc.TextChanged = 0;
+        return;
+    }
     if (exists) {
         FileError err;
         try {
@@ -275,6 +305,8 @@ void FileOpener::cmdLoadUnguarded()
     if (exists)
         m_ui.MMSaveExistingFile->setEnabled(true);
     m_doc.TextChanged = 0;
+    if (exists && fileRead)
+        fileRead(m_doc.CurrentFile);
     if (opened)
         opened();
 }

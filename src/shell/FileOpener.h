@@ -35,6 +35,9 @@ public:
     bool LoadDocument(const QString &path);
     // A click on `name` in the file list.
     void File1_Click(const QString &name);
+    // Opens `path` as a click in the file list does (the save-changes
+    // question first): for dropped files and the Recent Files menu.
+    bool openDocument(const QString &path);
     // Loads the file named on the command line.
     void CMDLOAD();
 
@@ -50,6 +53,12 @@ public:
 
     // Run after a document was read and its kind and colours decided.
     std::function<void()> opened;
+    // Run with the path of each file read into the editing area.
+    std::function<void(const QString &)> fileRead;
+    // The folder the open dialog starts in; the working folder when unset.
+    std::function<QString()> dialogFolder;
+
+    static const QString BinaryQuestion;   // "%1 does not look like a text file ..."
 
 private:
     void applyKindFromName(const QString &upperPath);
@@ -57,6 +66,8 @@ private:
     bool loadDocumentUnguarded(const QString &path);
     void cmdLoadUnguarded();
     void reportLoadFailure(const FileError &error);
+    // Asks before reading a file that does not look like text; true to go on.
+    bool confirmBinary(const QString &path);
     void reportCommandLineFailure(const FileError &error);
     // Runs the text-change handling again on the unchanged text, so that the
     // text's first characters have the last word on the document kind.

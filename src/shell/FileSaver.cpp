@@ -67,7 +67,7 @@ bool FileSaver::SaveAs()
     req.filter = SaveFilter;
     req.filterIndex = filterIndexForKind();
     req.initialFile = m_doc.CurrentFile;
-    req.initialFolder = QDir::currentPath();
+    req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
     req.overwritePrompt = true;
     const FileDialogResult chosen = m_prompts.saveFile(req);
     if (!chosen.accepted || chosen.path.isEmpty())
@@ -85,6 +85,8 @@ bool FileSaver::SaveAs()
     m_dir1.setPath(QDir::currentPath());
     m_file1.setPath(m_dir1.path());
     m_doc.CurrentFile = path;
+    if (fileWritten)
+        fileWritten(path);
     m_modes.ShowFilePanel();
     m_modes.ShowCurrentFile();
     m_file1.refresh();

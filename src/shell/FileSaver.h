@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class DocumentModes;
 class DocumentState;
@@ -28,6 +29,11 @@ public:
     // Asks for a file name and writes the document there. Returns whether
     // the document was saved.
     bool SaveAs();
+
+    // The folder the save dialog starts in; the working folder when unset.
+    std::function<QString()> dialogFolder;
+    // Run with the path of each file the document was saved to.
+    std::function<void(const QString &)> fileWritten;
 
     // The save dialog's filter pair (0-based) that SaveAs would offer now.
     int filterIndexForKind() const;

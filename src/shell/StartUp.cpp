@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -72,7 +73,18 @@ void StartUp::run(const QStringList &arguments)
 
     // Names keep their case (file systems here are case-sensitive); only
     // the comparisons use upper case.
-    doc.CommandLineRaw = CommandLine::join(arguments);
+    // Several names that do not together name a file are documents of their
+    // own: the first opens here, each further one in a new window.
+    QStringList own = arguments;
+    const QStringList documents = CommandLine::separateDocuments(arguments);
+    if (!documents.isEmpty()) {
+        own = QStringList{documents.first()};
+        for (int i = 1; i < documents.size(); ++i)
+            openInNewWindow(m_form.platform(), documents.at(i));
+    } else if (own.size() == 1) {
+        own.first() = CommandLine::localName(own.first());
+    }
+    doc.CommandLineRaw = CommandLine::join(own);
     doc.CommandLine = doc.CommandLineRaw.toUpper();
     const CommandLine::Form form = CommandLine::formOf(doc.CommandLineRaw);
 
@@ -114,6 +126,14 @@ void StartUp::run(const QStringList &arguments)
     if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
+}
+
+bool StartUp::openInNewWindow(IPlatform &platform, const QString &path)
+{
+    // Everything after "--" is the new process's own command line, so a
+    // name that starts with a dash is not taken for a toolkit option.
+    return platform.startProgram(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--"), path});
 }
 
 void StartUp::fitToScreen()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+class IPlatform;
+class QString;
 class frmMain;
 class frmSplash;
 
@@ -19,6 +21,9 @@ public:
     // The program's name, maker, version and desktop entry, as the
     // application object reports them (settings paths follow them).
     static void nameApplication();
+    // Starts another process of the program on the document `path`; false
+    // when it could not start.
+    static bool openInNewWindow(IPlatform &platform, const QString &path);
     // Waits by this many milliseconds; tests may replace it.
     void setPause(void (*pause)(int)) { m_pause = pause; }
 

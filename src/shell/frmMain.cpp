@@ -21,6 +21,7 @@
 #include "FileSaver.h"
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
+#include "RecentFiles.h"
 #include "ViewSettings.h"
 #include "preview/HelpCommands.h"
 #include "preview/ShellOpener.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireKeyStates();
     wireFileProgress();
     wireColouring();
+    wireDesktop();
 }
 
 frmMain::~frmMain()

@@ -34,6 +34,8 @@ class NewDocuments;
 class PreviewCommands;
 class PreviewPane;
 class PrintCommand;
+class QMenu;
+class RecentFiles;
 class RangeColourer;
 class TextEngineView;
 class ShellOpener;
@@ -87,6 +89,8 @@ public:
     WindowLayout &windowLayout() { return *m_layout; }
     FileBrowser &fileBrowser() { return *m_fileBrowser; }
     KeyStatePanels &keyStates() { return *m_keyStates; }
+    RecentFiles &recentFiles() { return *m_recent; }
+    QMenu *recentFilesMenu() const { return m_recentMenu; }
     FileProgress &fileProgress() { return *m_fileProgress; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
@@ -108,6 +112,9 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void buildWorkArea();
@@ -121,6 +128,9 @@ private:
     void wireKeyStates();
     void wireFileProgress();
     void wireColouring();
+    void wireDesktop();
+    void rebuildRecentFilesMenu();
+    void openRecentFile(const QString &path);
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -154,4 +164,6 @@ private:
     std::unique_ptr<FileBrowser> m_fileBrowser;
     std::unique_ptr<KeyStatePanels> m_keyStates;
     std::unique_ptr<FileProgress> m_fileProgress;
+    std::unique_ptr<RecentFiles> m_recent;
+    QMenu *m_recentMenu = nullptr;
 };

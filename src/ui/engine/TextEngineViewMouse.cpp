@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDrag>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QUrl>
 #include <QWheelEvent>
 
 namespace {
@@ -196,16 +198,38 @@ void TextEngineView::wheelEvent(QWheelEvent *e)
 
 // ---- drag and drop ---------------------------------------------------------------------
 
+namespace {
+
+// A drag of files from a file manager (their addresses, with their paths as
+// text besides) is left to the window, which opens them; only text is
+// dropped into the text.
+bool carriesLocalFiles(const QMimeData *mime)
+{
+    if (!mime->hasUrls())
+        return false;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TextEngineView::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (e->mimeData()->hasText())
+    if (e->mimeData()->hasText() && !carriesLocalFiles(e->mimeData()))
         e->acceptProposedAction();
+    else
+        e->ignore();
 }
 
 void TextEngineView::dragMoveEvent(QDragMoveEvent *e)
 {
-    if (!e->mimeData()->hasText())
+    if (!e->mimeData()->hasText() || carriesLocalFiles(e->mimeData())) {
+        e->ignore();
         return;
+    }
     const QPoint pos = e->position().toPoint();
     const int at = offsetAt(pos);
     if (at != m_dropAt) {
@@ -234,8 +258,10 @@ void TextEngineView::dropEvent(QDropEvent *e)
     m_dropAt = -1;
     m_autoScroll.stop();
     viewport()->update();
-    if (!e->mimeData()->hasText())
+    if (!e->mimeData()->hasText() || carriesLocalFiles(e->mimeData())) {
+        e->ignore();
         return;
+    }
     const QString text = e->mimeData()->text();
     int at = offsetAt(e->position().toPoint());
     const bool fromHere = e->source() == this || e->source() == viewport();
