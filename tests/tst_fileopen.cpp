@@ -96,10 +96,12 @@ void makeLargeText(const QString &path)
 
 
 // A file far larger than the editor will hold, without using the disk.
+// A file of `size` bytes that takes no disk space beyond its first
+// 80 KB of text (a file of NUL bytes would first be questioned as not text).
 bool makeSparse(const QString &path, qint64 size)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.resize(size);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray("<HTML>a huge page\r\n").repeated(4096)) > 0 && f.resize(size);
 }
 
 } // namespace

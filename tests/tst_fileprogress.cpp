@@ -369,7 +369,9 @@ void tst_FileProgress::failureKeepsDocument()
     QString path = dir.filePath(QStringLiteral("target.htm"));
     if (target == QLatin1String("huge")) {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(qint64(600) << 20))
+        // Text first, so that it is not questioned as a file of NUL bytes.
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray("<HTML>a huge page\r\n").repeated(4096)) <= 0
+            || !f.resize(qint64(600) << 20))
             QSKIP("no sparse files here");
     } else if (target == QLatin1String("limit")) {
         if (sanitized())
