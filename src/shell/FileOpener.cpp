@@ -86,7 +86,7 @@ void FileOpener::OpenDialog()
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     if (LoadDocument(chosen.path))
-        m_doc.TextChanged = 0;
+        m_doc.markClean();
 }
 
 const QString FileOpener::ReloadQuestion = QStringLiteral(
@@ -120,7 +120,7 @@ void FileOpener::offerReloadIfChanged()
     const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + ReloadQuestion, 36, kAppTitle);
     if (answer == IPrompts::Yes) {
         if (LoadDocument(path))
-            m_doc.TextChanged = 0;
+            m_doc.markClean();
     } else {
         m_declinedReload = now;
     }
@@ -225,7 +225,7 @@ void FileOpener::File1_Click(const QString &name)
         return;
     m_ui.MMSave->setEnabled(true);
     m_ui.MMSaveExistingFile->setEnabled(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
 }
 
 void FileOpener::CMDLOAD()
@@ -274,7 +274,7 @@ void FileOpener::cmdLoadUnguarded()
     // loaded file can be saved back to its place.
     if (exists)
         m_ui.MMSaveExistingFile->setEnabled(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     if (opened)
         opened();
 }

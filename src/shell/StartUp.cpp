@@ -114,6 +114,7 @@ void StartUp::run(const QStringList &arguments)
     if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
+    m_form.offerRecovery();
 }
 
 void StartUp::fitToScreen()

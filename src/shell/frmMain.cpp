@@ -22,6 +22,8 @@
 #include "MainMenuBuilder.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "recovery/JournalKeeper.h"
+#include "recovery/RecoveryJournal.h"
 #include "preview/HelpCommands.h"
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
@@ -74,6 +76,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireKeyStates();
     wireFileProgress();
     wireColouring();
+    wireRecovery();
 }
 
 frmMain::~frmMain()
@@ -253,8 +256,11 @@ void frmMain::closeEvent(QCloseEvent *e)
 {
     qint16 cancel = 0;
     m_closing->Form_Unload(cancel);
-    if (cancel != 0)
+    if (cancel != 0) {
         e->ignore();
-    else
+    } else {
+        // A clean end: saved, or closed without saving.
+        m_recovery->keeper().discard();
         e->accept();
+    }
 }

@@ -35,6 +35,7 @@ class PreviewCommands;
 class PreviewPane;
 class PrintCommand;
 class RangeColourer;
+class RecoveryJournal;
 class TextEngineView;
 class ShellOpener;
 class UpdateChk;
@@ -88,6 +89,7 @@ public:
     FileBrowser &fileBrowser() { return *m_fileBrowser; }
     KeyStatePanels &keyStates() { return *m_keyStates; }
     FileProgress &fileProgress() { return *m_fileProgress; }
+    RecoveryJournal &recovery() { return *m_recovery; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -99,6 +101,9 @@ public:
     void setToolbarCommand(const QString &key, std::function<void()> handler);
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
+
+    // Offers back the work that a crash or a cut-short save left (start-up).
+    void offerRecovery();
 
     // Runs the command the document's file commands need; set by wiring.
     std::function<void()> cmdLoad;
@@ -121,6 +126,7 @@ private:
     void wireKeyStates();
     void wireFileProgress();
     void wireColouring();
+    void wireRecovery();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -154,4 +160,5 @@ private:
     std::unique_ptr<FileBrowser> m_fileBrowser;
     std::unique_ptr<KeyStatePanels> m_keyStates;
     std::unique_ptr<FileProgress> m_fileProgress;
+    std::unique_ptr<RecoveryJournal> m_recovery;
 };
