@@ -102,6 +102,13 @@ QStringList inFolder(const QString &pattern)
     return QDir(RecoveryFolder::path()).entryList({pattern}, QDir::Files | QDir::Hidden);
 }
 
+char firstByte(const QString &path)
+{
+    QFile f(path);
+    char c = 0;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&c) ? c : char(0);
+}
+
 QByteArray md5Of(const QString &path)
 {
     QFile f(path);
@@ -274,11 +281,11 @@ void tst_recovery::answers()
 
     MainFixture f;
     f.prompts.answerMsgBox(answer);
+    f.prompts.answerMsgBox(answer);
     // A second Yes replaces the first recovered text only after the
     // save-changes question (answered No here).
     if (answer == IPrompts::Yes)
         f.prompts.answerMsgBox(IPrompts::No);
-    f.prompts.answerMsgBox(answer);
     f.form->offerRecovery();
     QCOMPARE(f.prompts.unexpected(), 0);
     QCOMPARE(f.prompts.pending(), 0);
@@ -609,7 +616,7 @@ void tst_recovery::interruptedInPlaceSave()
                 if (killWhen == QLatin1String("record"))
                     reached = !inFolder(QStringLiteral("*.vsave")).isEmpty();
                 else
-                    reached = readBytes(path).left(1) == "N";
+                    reached = firstByte(path) == 'N';
                 if (!reached)
                     QTest::qWait(1);
             }
