@@ -138,6 +138,7 @@ private slots:
     void answers();
     void corruption_data();
     void corruption();
+    void baseFileChanged();
     void noJournalLeft_data();
     void noJournalLeft();
     void fullDisk();
@@ -385,6 +386,37 @@ void tst_recovery::corruption()
     }
 }
 
+void tst_recovery::baseFileChanged()
+{
+    // A journal built on a file holds only the edits: when the file has
+    // changed since, the work cannot be rebuilt, and the user is told.
+    const QString path = file(QStringLiteral("base.txt"));
+    writeBytes(path, "base text\n");
+    QByteArray bytes;
+    {
+        MainFixture f;
+        QVERIFY(f.form->fileOpener().LoadDocument(path));
+        f.doc().markClean();
+        QTest::keyClicks(&f.editor(), QStringLiteral("typed "));
+        f.form->recovery().keeper().flushNow();
+        bytes = readBytes(f.form->recovery().keeper().journalPath());
+    }
+    QVERIFY(!bytes.isEmpty());
+    writeBytes(path, "changed by another program\n");
+    const QString journal = RecoveryFolder::newName(RecoveryFolder::JournalSuffix);
+    writeBytes(journal, bytes);
+
+    MainFixture f;
+    f.prompts.answerMsgBox(IPrompts::Yes);
+    f.prompts.answerMsgBox(IPrompts::OK);
+    f.form->offerRecovery();
+    QCOMPARE(f.prompts.unexpected(), 0);
+    const auto q = f.prompts.last(ScriptedPrompts::Kind::MsgBox);
+    QVERIFY2(q.text.contains(QStringLiteral("has been changed since")), qPrintable(q.text));
+    QCOMPARE(readBytes(journal + QStringLiteral(".bad")), bytes);
+    QCOMPARE(f.editor().text(), QString());
+}
+
 void tst_recovery::noJournalLeft_data()
 {
     QTest::addColumn<QString>("how");
@@ -456,16 +488,35 @@ void tst_recovery::fullDisk()
     JournalKeeper &keeper = f.form->recovery().keeper();
     QSignalSpy messages(f.form->statusBar(), &QStatusBar::messageChanged);
 
-    struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
+    // The limit is lifted however the test ends (the children of later
+    // tests would inherit it).
+    struct Limit {
+        struct rlimit old;
+        void (*oldHandler)(int) = SIG_DFL;
+        bool set = false;
+        ~Limit()
+        {
+            if (set) {
+                setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, oldHandler);
+            }
+        }
+    } limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit.old), 0);
+    limit.oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit.old;
     small.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    limit.set = true;
 
-    // Paste and undo: the text stays small, the journal's edits do not.
+    // Paste, type elsewhere and undo both: the text stays small, the
+    // journal's edits do not.
     f.editor().setSelText(QString(100 * 1024, QLatin1Char('p')));
+    f.editor().setSelStart(0);
+    QTest::keyClicks(&f.editor(), QStringLiteral("x"));
     f.editor().undo();
+    f.editor().undo();
+    QCOMPARE(f.editor().text(), QStringLiteral("small file\r\n"));
     keeper.flushNow();
     QCOMPARE(messages.count(), 1);
     QVERIFY(messages.at(0).at(0).toString().startsWith(QStringLiteral("The recovery journal cannot be written")));
@@ -479,10 +530,7 @@ void tst_recovery::fullDisk()
     QTest::keyClicks(&f.editor(), QStringLiteral("typed "));
     QCOMPARE(f.editor().text(), QStringLiteral("typed small file\r\n"));
     f.prompts.answerMsgBox(IPrompts::OK);
-    const bool saved = f.form->fileSaver().Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    QVERIFY(saved);
+    QVERIFY(f.form->fileSaver().Save());
     QCOMPARE(readBytes(path), QByteArray("typed small file\n"));
     QCOMPARE(f.prompts.unexpected(), 0);
     QCOMPARE(messages.count(), 1);

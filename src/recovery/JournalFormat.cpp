@@ -106,6 +106,11 @@ QByteArray headerRecord(const Header &h)
     p.append(char(h.encodingSettled ? 1 : 0));
     putU64(p, quint64(h.pid));
     putU64(p, quint64(h.writtenMs));
+    p.append(char(h.fileStamp.valid ? 1 : 0));
+    putU64(p, h.fileStamp.device);
+    putU64(p, h.fileStamp.inode);
+    putU64(p, quint64(h.fileStamp.size));
+    putU64(p, quint64(h.fileStamp.mtimeNs));
     return frame(Record::Header, p);
 }
 

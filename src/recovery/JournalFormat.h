@@ -14,7 +14,8 @@
 //
 // Records, in the order a journal holds them:
 // - Header: what the document is (path or none, encoding, break style, BOM,
-//   whether the encoding is settled), the writer's process id and the time;
+//   whether the encoding is settled, the file's stamp), the writer's process
+//   id and the time;
 // - one base: BaseFile (the text is the file at the given path, as long as
 //   the file still has this stamp) or Snapshot (the text itself, UTF-8
 //   with '\n' breaks, with the per-break styles of a mixed file);
@@ -39,6 +40,10 @@ struct Header {
     bool encodingSettled = false;
     qint64 pid = 0;
     qint64 writtenMs = 0;          // ms since the epoch, UTC
+    // How the document's file looked when the document last read or wrote
+    // it (invalid: none), so that saving recovered work still notices a
+    // file changed meanwhile.
+    FileStamp fileStamp;
 };
 
 quint32 crc32(const char *data, qsizetype size, quint32 crc = 0);

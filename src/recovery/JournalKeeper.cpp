@@ -105,9 +105,21 @@ void JournalKeeper::onEdited(int at, int removed, int added)
         // The next write is the whole text: no record needed.
         m_pending.clear();
         m_pendingEdits = 0;
+        m_openEdit.open = false;
     } else {
-        m_pending += JournalFormat::editRecord(at, removed, m_view.textRange(at, added));
-        ++m_pendingEdits;
+        OpenEdit &e = m_openEdit;
+        const qint64 end = e.at + e.text.size();   // units: a break is "\r\n"
+        if (e.open && removed == 0 && at == end) {
+            e.text += m_view.textRange(at, added);
+        } else if (e.open && added == 0 && at + removed == end && at >= e.at) {
+            e.text.chop(removed);
+        } else {
+            closeEdit();
+            e.open = true;
+            e.at = at;
+            e.removed = removed;
+            e.text = m_view.textRange(at, added);
+        }
     }
     if (!m_timer.isActive())
         m_timer.start(m_intervalMs);
@@ -122,6 +134,7 @@ JournalFormat::Header JournalKeeper::header() const
     h.encodingSettled = m_view.encodingSettled();
     h.pid = QCoreApplication::applicationPid();
     h.writtenMs = QDateTime::currentMSecsSinceEpoch();
+    h.fileStamp = m_view.diskStamp(h.path);
     return h;
 }
 
@@ -143,10 +156,20 @@ bool JournalKeeper::startJournal()
     return true;
 }
 
+void JournalKeeper::closeEdit()
+{
+    if (!m_openEdit.open)
+        return;
+    m_pending += JournalFormat::editRecord(m_openEdit.at, m_openEdit.removed, m_openEdit.text);
+    ++m_pendingEdits;
+    m_openEdit = OpenEdit();
+}
+
 void JournalKeeper::flush()
 {
     if (!m_enabled || !m_dirty)
         return;
+    closeEdit();
     if (!startJournal()) {
         finished(QStringLiteral("no private folder %1").arg(RecoveryFolder::path()), m_generation);
         return;
@@ -218,6 +241,7 @@ void JournalKeeper::finished(const QString &problem, quint64 generation)
 void JournalKeeper::removeJournal()
 {
     m_timer.stop();
+    m_openEdit = OpenEdit();
     m_pending.clear();
     m_pendingEdits = 0;
     ++m_generation;

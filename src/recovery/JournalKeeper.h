@@ -87,6 +87,15 @@ private:
     QString m_basePath;
     FileStamp m_baseStamp;           // ... as it looked then
     QByteArray m_pending;            // edit records not handed to the writer
+    // The last edit, not yet a record: typing that goes on where it ended
+    // (or Backspace inside it) joins it, so a run of keys is one record.
+    struct OpenEdit {
+        bool open = false;
+        qint64 at = 0;
+        qint64 removed = 0;
+        QString text;
+    } m_openEdit;
+    void closeEdit();
     qint64 m_pendingEdits = 0;
     bool m_rewrite = true;           // the next write is a whole journal
 

@@ -123,6 +123,11 @@ JournalReader::Contents JournalReader::parse(const QByteArray &bytes)
             h.encodingSettled = in.byte() != 0;
             h.pid = qint64(in.u64());
             h.writtenMs = qint64(in.u64());
+            h.fileStamp.valid = in.byte() != 0;
+            h.fileStamp.device = in.u64();
+            h.fileStamp.inode = in.u64();
+            h.fileStamp.size = qint64(in.u64());
+            h.fileStamp.mtimeNs = qint64(in.u64());
             if (!in.ok || !validEncoding(enc) || !validBreak(brk))
                 break;
             h.encoding = TextFileFormat::Encoding(enc);
@@ -191,7 +196,7 @@ QString JournalReader::rebuild(const Contents &c, TextDocument &doc, FileStamp *
         doc.loadUtf8(c.snapshot);
         doc.setBreakStyles(c.snapshotStyles, c.snapshotBreak);
         if (baseStamp)
-            *baseStamp = FileStamp();
+            *baseStamp = c.header.fileStamp;
     }
     for (const Edit &e : c.edits) {
         const qint64 length = doc.length();

@@ -38,7 +38,9 @@ public:
     static Contents read(const QString &path);
     static Contents parse(const QByteArray &bytes);
 
-    // Builds the text the journal describes into `doc` (nothing to undo).
+    // Builds the text the journal describes into `doc` (nothing to undo);
+    // `baseStamp` receives how the document's file looked when the work
+    // began.
     // Returns an empty string, or why it cannot be built (the base file is
     // missing or changed, an edit falls outside the text).
     static QString rebuild(const Contents &contents, TextDocument &doc, FileStamp *baseStamp = nullptr);
