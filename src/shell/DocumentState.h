@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class IEditor;
 
@@ -24,6 +25,16 @@ public:
     qint16 ViewHtmlToolbar = 0;
     QString CommandLine;       // upper case, for comparisons
     QString CommandLineRaw;    // as given, for file and folder names
+
+    // The text now matches its file, or is a fresh document: clears
+    // TextChanged and tells `cleaned` (the recovery journal goes).
+    void markClean()
+    {
+        TextChanged = 0;
+        if (cleaned)
+            cleaned();
+    }
+    std::function<void()> cleaned;
 
     // Copy of the editing area's whole text. Kept lazily: a change only
     // marks it stale, and the next reader fetches the current text.

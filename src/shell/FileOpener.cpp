@@ -87,7 +87,7 @@ void FileOpener::OpenDialog()
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     if (LoadDocument(chosen.path))
-        m_doc.TextChanged = 0;
+        m_doc.markClean();
 }
 
 const QString FileOpener::BinaryQuestion = QStringLiteral(
@@ -135,7 +135,7 @@ void FileOpener::offerReloadIfChanged()
     const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + ReloadQuestion, 36, kAppTitle);
     if (answer == IPrompts::Yes) {
         if (LoadDocument(path))
-            m_doc.TextChanged = 0;
+            m_doc.markClean();
     } else {
         m_declinedReload = now;
     }
@@ -248,7 +248,7 @@ bool FileOpener::openDocument(const QString &path)
         return false;
     m_ui.MMSave->setEnabled(true);
     m_ui.MMSaveExistingFile->setEnabled(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     return true;
 }
 
@@ -277,7 +277,7 @@ void FileOpener::cmdLoadUnguarded()
     if (exists && !confirmBinary(name)) {
         // Declined: start-up goes on with an empty, untitled document.
         m_editor.setText(QString());
-        m_doc.TextChanged = 0;
+        m_doc.markClean();
         return;
     }
     if (exists) {
@@ -304,7 +304,7 @@ void FileOpener::cmdLoadUnguarded()
     // loaded file can be saved back to its place.
     if (exists)
         m_ui.MMSaveExistingFile->setEnabled(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     if (exists && fileRead)
         fileRead(m_doc.CurrentFile);
     if (opened)

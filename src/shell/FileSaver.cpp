@@ -41,8 +41,10 @@ bool FileSaver::Save()
         return false;
     if (write(m_doc.CurrentFile) != Outcome::Saved)
         return false;
+    // Clean as soon as the file holds the text (the recovery journal goes
+    // before the message waits for the user).
+    m_doc.markClean();
     m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
-    m_doc.TextChanged = 0;
     return true;
 }
 
@@ -79,6 +81,7 @@ bool FileSaver::SaveAs()
 
     if (write(path) != Outcome::Saved)
         return false;
+    m_doc.markClean();
     m_ui.MMSaveExistingFile->setEnabled(true);
     m_prompts.msgBox(QStringLiteral("File Saved "), 64, QStringLiteral("SAVE AS"));
 
@@ -90,7 +93,7 @@ bool FileSaver::SaveAs()
     m_modes.ShowFilePanel();
     m_modes.ShowCurrentFile();
     m_file1.refresh();
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     return true;
 }
 

@@ -75,7 +75,7 @@ void NewDocuments::NewBlank()
     m_ui.TextCaseUL[0]->setVisible(true);
     m_ui.TextCaseUL[1]->setVisible(true);
     m_ui.LINE5EDIT->setVisible(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     m_modes.HTMLMode(0);
     m_doc.PhpModeOn = 0;
 }
@@ -110,7 +110,7 @@ void NewDocuments::NEW_HTML_Click()
     m_ui.MMSave->setEnabled(true);
     m_modes.showTextCaseItems(false);
     m_doc.BATCHFILE = 3;
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
 }
 
 void NewDocuments::NewBatch()
@@ -138,7 +138,7 @@ void NewDocuments::NewBatch()
     m_ui.TextCaseUL[0]->setVisible(true);
     m_ui.TextCaseUL[1]->setVisible(true);
     m_ui.LINE5EDIT->setVisible(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
 }
 
 void NewDocuments::NewPHP()
@@ -168,7 +168,7 @@ void NewDocuments::NewPHP()
     m_ui.TextCaseUL[0]->setVisible(true);
     m_ui.TextCaseUL[1]->setVisible(true);
     m_ui.LINE5EDIT->setVisible(true);
-    m_doc.TextChanged = 0;
+    m_doc.markClean();
     m_doc.PhpModeOn = -1;
     m_ui.makehltml->setVisible(false);
 }

@@ -126,6 +126,7 @@ void StartUp::run(const QStringList &arguments)
     if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
+    m_form.offerRecovery();
 }
 
 bool StartUp::openInNewWindow(IPlatform &platform, const QString &path)

@@ -23,6 +23,8 @@
 #include "NewDocuments.h"
 #include "RecentFiles.h"
 #include "ViewSettings.h"
+#include "recovery/JournalKeeper.h"
+#include "recovery/RecoveryJournal.h"
 #include "preview/HelpCommands.h"
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
@@ -76,6 +78,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     wireFileProgress();
     wireColouring();
     wireDesktop();
+    wireRecovery();
 }
 
 frmMain::~frmMain()
@@ -255,8 +258,11 @@ void frmMain::closeEvent(QCloseEvent *e)
 {
     qint16 cancel = 0;
     m_closing->Form_Unload(cancel);
-    if (cancel != 0)
+    if (cancel != 0) {
         e->ignore();
-    else
+    } else {
+        // A clean end: saved, or closed without saving.
+        m_recovery->keeper().discard();
         e->accept();
+    }
 }

@@ -37,6 +37,7 @@ class PrintCommand;
 class QMenu;
 class RecentFiles;
 class RangeColourer;
+class RecoveryJournal;
 class TextEngineView;
 class ShellOpener;
 class UpdateChk;
@@ -92,6 +93,7 @@ public:
     RecentFiles &recentFiles() { return *m_recent; }
     QMenu *recentFilesMenu() const { return m_recentMenu; }
     FileProgress &fileProgress() { return *m_fileProgress; }
+    RecoveryJournal &recovery() { return *m_recovery; }
     IPrompts &prompts() { return m_prompts; }
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
@@ -103,6 +105,9 @@ public:
     void setToolbarCommand(const QString &key, std::function<void()> handler);
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
+
+    // Offers back the work that a crash or a cut-short save left (start-up).
+    void offerRecovery();
 
     // Runs the command the document's file commands need; set by wiring.
     std::function<void()> cmdLoad;
@@ -131,6 +136,7 @@ private:
     void wireDesktop();
     void rebuildRecentFilesMenu();
     void openRecentFile(const QString &path);
+    void wireRecovery();
 
     IPrompts &m_prompts;
     IPlatform &m_platform;
@@ -166,4 +172,5 @@ private:
     std::unique_ptr<FileProgress> m_fileProgress;
     std::unique_ptr<RecentFiles> m_recent;
     QMenu *m_recentMenu = nullptr;
+    std::unique_ptr<RecoveryJournal> m_recovery;
 };

@@ -38,11 +38,13 @@ struct PrinterDialogResult {
 class IPrompts {
 public:
     enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+    static constexpr int CancelMeansLater = 0x1000;
     virtual ~IPrompts() = default;
 
     // Style numbers: 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No; +16 stop
     // icon, +32 question, +48 exclamation, +64 information; +256 second
-    // button default. An empty title shows the application title.
+    // button default; +CancelMeansLater labels Cancel "Later" (a question
+    // that may be asked again). An empty title shows the application title.
     virtual int msgBox(const QString &text, int style, const QString &title) = 0;
     // Empty when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title,

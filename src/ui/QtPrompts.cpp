@@ -104,6 +104,8 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
     box.setTextFormat(Qt::PlainText);
     for (int answer : layout.answers) {
         QPushButton *button = box.addButton(buttonFor(answer));
+        if (answer == Cancel && (style & CancelMeansLater))
+            button->setText(QStringLiteral("&Later"));
         if (answer == layout.defaultAnswer)
             box.setDefaultButton(button);
         if (answer == layout.escapeAnswer)

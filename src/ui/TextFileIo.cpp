@@ -312,6 +312,12 @@ bool copyFd(int from, int to, qint64 &copied)
     }
 }
 
+TextFileIo::InPlaceWatch &inPlaceWatch()
+{
+    static TextFileIo::InPlaceWatch watch;
+    return watch;
+}
+
 // Writes `target` in place. Its old bytes go to a private copy first; if
 // writing the new ones fails, the copy is put back.
 FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &source,
@@ -364,6 +370,13 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         return e;
     }
 
+    const TextFileIo::InPlaceWatch &watch = inPlaceWatch();
+    const QString watchToken = watch.begin ? watch.begin(target, backupPath, stampFrom(oldSt), needed) : QString();
+    const auto watchEnd = [&] {
+        if (watch.end)
+            watch.end(watchToken);
+    };
+
     // The new bytes over the old ones, then cut to their length.
     qint64 written = 0;
     bool aborted = false;
@@ -381,6 +394,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     }
     if (ok) {
         ::unlink(bpath.constData());
+        watchEnd();
         return FileError::none();
     }
 
@@ -394,9 +408,10 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         && copied == oldSize
         && retry([&] { return ::ftruncate(back.fd, oldSize); }) == 0
         && retry([&] { return ::fsync(back.fd); }) == 0 && closeFd(back.fd) == 0;
-    if (restored)
+    if (restored) {
         ::unlink(bpath.constData());
-    else
+        watchEnd();
+    } else
         e.description += QStringLiteral("\r\nThe file's old contents are kept in ") + backupPath;
     return e;
 }
@@ -542,6 +557,11 @@ FileStamp TextFileIo::stampOf(const QString &path)
     if (unusablePath(path) || ::stat(native(path).constData(), &st) != 0)
         return FileStamp();
     return stampFrom(st);
+}
+
+void TextFileIo::setInPlaceWatch(InPlaceWatch watch)
+{
+    inPlaceWatch() = std::move(watch);
 }
 
 QString TextFileIo::backupFolder()

@@ -55,6 +55,19 @@ public:
     // there is none).
     static FileStamp stampOf(const QString &path);
 
+    // Told around every in-place write, so that one cut short (the program
+    // killed half-way) can be repaired at the next start: `begin` once the
+    // copy of the old bytes is durable and before the file is touched
+    // (returns a token), `end` with that token once the file is whole again
+    // (new bytes, or old ones put back). May be called on any thread.
+    struct InPlaceWatch {
+        std::function<QString(const QString &target, const QString &copy, const FileStamp &old,
+                              qint64 newSize)>
+            begin;
+        std::function<void(const QString &token)> end;
+    };
+    static void setInPlaceWatch(InPlaceWatch watch);
+
     // The private per-user folder (mode 0700) that holds copies of old
     // bytes during an in-place save; empty when none can be made.
     static QString backupFolder();

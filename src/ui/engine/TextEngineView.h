@@ -62,6 +62,14 @@ public:
     void setSaveEncoding(TextFileFormat::Encoding encoding) override;
     const TextFileFormat &fileFormat() const { return m_format; }
     FileStamp diskStamp(const QString &path) const override;
+    // The file the text was last read from or written to (empty: none).
+    const QString &diskPath() const { return m_diskPath; }
+    // Shows a text rebuilt elsewhere (recovered work) as this document:
+    // `built`'s text and break styles, written back in `format` to
+    // `diskPath`, whose file looked like `stamp` when the work began
+    // (invalid: no file to check). Nothing to undo.
+    void adoptText(const TextDocument &built, const TextFileFormat &format, bool encodingSettled,
+                   const QString &diskPath, const FileStamp &stamp);
     // Told about loads and saves long enough to run beside the window
     // (see FileJob); none by default.
     void setFileJobObserver(IFileJobObserver *observer) { m_fileJobs = observer; }

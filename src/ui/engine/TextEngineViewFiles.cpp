@@ -49,6 +49,24 @@ FileError TextEngineView::loadFile(const QString &path)
     return FileError::none();
 }
 
+void TextEngineView::adoptText(const TextDocument &built, const TextFileFormat &format, bool encodingSettled,
+                               const QString &diskPath, const FileStamp &stamp)
+{
+    TextBuffer copy = built.buffer();
+    m_doc.loadBuffer(std::move(copy));
+    m_doc.setBreakStyles(built.breakStyles().styles(), built.breakStyles().common());
+    m_format = format;
+    // Per-break styles are written back only when the format names them.
+    m_format.breaks = built.breakStyles().tracked() ? built.breakStyles().styles() : QByteArray();
+    m_encodingSettled = encodingSettled;
+    m_diskPath = diskPath.isEmpty() ? QString() : QFileInfo(diskPath).absoluteFilePath();
+    m_diskStamp = diskPath.isEmpty() ? FileStamp() : stamp;
+    verticalScrollBar()->setValue(0);
+    setHOffset(0);
+    m_desiredX = -1;
+    notifyChange();
+}
+
 FileStamp TextEngineView::diskStamp(const QString &path) const
 {
     if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != m_diskPath)

@@ -1,0 +1,255 @@
+#include "JournalKeeper.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include "RecoveryFolder.h"
+#include "ui/TextFileIo.h"
+#include "ui/engine/TextEngineView.h"
+
+const QString JournalKeeper::ProblemMessage =
+    QStringLiteral("The recovery journal cannot be written (%1); unsaved work is not protected against a crash.");
+
+JournalKeeper::JournalKeeper(TextEngineView &view, std::function<QString()> currentPath, QObject *parent)
+    : QObject(parent), m_view(view), m_currentPath(std::move(currentPath)), m_writer(this)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &JournalKeeper::flush);
+    connect(&view, &TextEngineView::textEdited, this,
+            [this](int at, int removed, int added) { onEdited(at, removed, added); });
+}
+
+JournalKeeper::~JournalKeeper()
+{
+    removeJournal();
+}
+
+void JournalKeeper::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    if (!on) {
+        removeJournal();
+        return;
+    }
+    // The edits made while off were not kept: start from the whole text.
+    m_rewrite = true;
+    if (m_dirty)
+        m_timer.start(m_intervalMs);
+}
+
+void JournalKeeper::setIntervalMs(int ms)
+{
+    m_intervalMs = qMax(0, ms);
+}
+
+void JournalKeeper::markClean()
+{
+    removeJournal();
+    m_dirty = false;
+    m_basePath = m_view.diskPath();
+    m_baseStamp = m_view.diskStamp(m_basePath);
+    m_baseFromFile = m_baseStamp.valid;
+    m_rewrite = !m_baseFromFile;
+}
+
+void JournalKeeper::discard()
+{
+    removeJournal();
+    m_dirty = false;
+}
+
+void JournalKeeper::adopt(const QString &journalPath, std::unique_ptr<QLockFile> lock,
+                          const JournalReader::Contents &contents, const FileStamp &baseStamp)
+{
+    removeJournal();
+    m_dirty = true;
+    m_basePath = contents.basePath;
+    m_baseStamp = baseStamp;
+    m_baseFromFile = contents.fromFile;
+    if (contents.cutShort)
+        QFile::resize(journalPath, contents.completeBytes);
+    m_slot = std::make_shared<JournalSlot>(journalPath);
+    m_lock = std::move(lock);
+    m_journalBytes = contents.completeBytes;
+    m_journalEdits = qint64(contents.edits.size());
+    m_rewrite = false;
+}
+
+QString JournalKeeper::journalPath() const
+{
+    return m_slot ? m_slot->path() : QString();
+}
+
+void JournalKeeper::flushNow()
+{
+    m_timer.stop();
+    flush();
+    m_writer.drain();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void JournalKeeper::onEdited(int at, int removed, int added)
+{
+    m_dirty = true;
+    if (!m_enabled)
+        return;
+    if (removed < 0) {
+        // The whole text was replaced without a clean point.
+        m_rewrite = true;
+    }
+    if (m_rewrite) {
+        // The next write is the whole text: no record needed.
+        m_pending.clear();
+        m_pendingEdits = 0;
+        m_openEdit.open = false;
+    } else {
+        OpenEdit &e = m_openEdit;
+        const qint64 end = e.at + e.text.size();   // units: a break is "\r\n"
+        if (e.open && removed == 0 && at == end) {
+            e.text += m_view.textRange(at, added);
+        } else if (e.open && added == 0 && at + removed == end && at >= e.at) {
+            e.text.chop(removed);
+        } else {
+            closeEdit();
+            e.open = true;
+            e.at = at;
+            e.removed = removed;
+            e.text = m_view.textRange(at, added);
+        }
+    }
+    if (!m_timer.isActive())
+        m_timer.start(m_intervalMs);
+}
+
+JournalFormat::Header JournalKeeper::header() const
+{
+    JournalFormat::Header h;
+    h.path = m_currentPath ? m_currentPath() : QString();
+    h.encoding = m_view.fileFormat().encoding;
+    h.lineBreak = m_view.fileFormat().lineBreak;
+    h.encodingSettled = m_view.encodingSettled();
+    h.pid = QCoreApplication::applicationPid();
+    h.writtenMs = QDateTime::currentMSecsSinceEpoch();
+    h.fileStamp = m_view.diskStamp(h.path);
+    return h;
+}
+
+bool JournalKeeper::startJournal()
+{
+    if (m_slot)
+        return true;
+    if (RecoveryFolder::ensure().isEmpty())
+        return false;
+    const QString path = RecoveryFolder::newName(RecoveryFolder::JournalSuffix);
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);   // stale only when its process is gone
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    m_slot = std::make_shared<JournalSlot>(path);
+    m_journalBytes = 0;
+    m_journalEdits = 0;
+    return true;
+}
+
+void JournalKeeper::closeEdit()
+{
+    if (!m_openEdit.open)
+        return;
+    m_pending += JournalFormat::editRecord(m_openEdit.at, m_openEdit.removed, m_openEdit.text);
+    ++m_pendingEdits;
+    m_openEdit = OpenEdit();
+}
+
+void JournalKeeper::flush()
+{
+    if (!m_enabled || !m_dirty)
+        return;
+    closeEdit();
+    if (!startJournal()) {
+        finished(QStringLiteral("no private folder %1").arg(RecoveryFolder::path()), m_generation);
+        return;
+    }
+    const qint64 textBytes = m_view.doc().buffer().byteCount();
+    // The file the journal builds on changed on disk: it can no longer be
+    // the base.
+    const bool baseGone = m_baseFromFile && !TextFileIo::stampOf(m_basePath).sameAs(m_baseStamp);
+    // Compacting once the edits outgrow the text keeps both the bytes
+    // written per edit and the time to rebuild bounded.
+    const bool outgrown = m_journalBytes + m_pending.size() > qMax<qint64>(qint64(1) << 20, textBytes)
+        || m_journalEdits + m_pendingEdits > qMax<qint64>(20000, textBytes / 256);
+    const quint64 generation = m_generation;
+    auto done = [this, generation](const QString &problem) { finished(problem, generation); };
+
+    if (baseGone)
+        m_baseFromFile = false;
+    if (m_rewrite || baseGone || outgrown || m_journalBytes == 0) {
+        QByteArray head = JournalFormat::opening() + JournalFormat::headerRecord(header());
+        std::shared_ptr<JournalWriter::Snapshot> snapshot;
+        QByteArray tail;
+        if (m_baseFromFile && !m_rewrite && !outgrown && !baseGone) {
+            head += JournalFormat::baseFileRecord(m_basePath, m_baseStamp);
+            tail = m_pending;
+            m_journalEdits = m_pendingEdits;
+        } else {
+            // A copy of the pieces: cheap, and the writer may read it while
+            // the text changes on.
+            snapshot = std::make_shared<JournalWriter::Snapshot>(
+                JournalWriter::Snapshot{m_view.doc().buffer(), m_view.doc().breakStyles()});
+            m_baseFromFile = false;
+            m_journalEdits = 0;
+        }
+        const qint64 snapshotBytes = snapshot
+            ? JournalFormat::FrameBytes
+                + JournalFormat::snapshotPrefix(snapshot->breaks.common(), snapshot->breaks.styles()).size()
+                + snapshot->text.byteCount()
+            : 0;
+        m_journalBytes = head.size() + snapshotBytes + tail.size();
+        m_writer.replace(m_slot, std::move(head), std::move(snapshot), std::move(tail), done);
+        m_rewrite = false;
+    } else if (!m_pending.isEmpty()) {
+        m_writer.append(m_slot, m_pending, m_journalBytes, done);
+        m_journalBytes += m_pending.size();
+        m_journalEdits += m_pendingEdits;
+    }
+    m_pending.clear();
+    m_pendingEdits = 0;
+}
+
+void JournalKeeper::finished(const QString &problem, quint64 generation)
+{
+    if (generation != m_generation)
+        return;   // about a journal dropped since
+    if (problem.isEmpty()) {
+        m_reported = false;
+        emit written();
+        return;
+    }
+    // What is on disk is no longer known to match: write it whole next time.
+    m_rewrite = true;
+    if (m_dirty && m_enabled && !m_timer.isActive())
+        m_timer.start(m_intervalMs);
+    if (!m_reported && reportProblem)
+        reportProblem(ProblemMessage.arg(problem));
+    m_reported = true;
+}
+
+void JournalKeeper::removeJournal()
+{
+    m_timer.stop();
+    m_openEdit = OpenEdit();
+    m_pending.clear();
+    m_pendingEdits = 0;
+    ++m_generation;
+    if (m_slot)
+        m_slot->remove();
+    m_slot.reset();
+    m_lock.reset();
+    m_journalBytes = 0;
+    m_journalEdits = 0;
+    m_rewrite = true;
+}
