@@ -160,6 +160,7 @@ void TestBatchRun::plantedLinkIsReplaced()
     QTemporaryDir elsewhere;
     const QString target = elsewhere.path() + QStringLiteral("/precious.bat");
     writeBytes(target, "keep me");
+    QVERIFY(QDir().mkpath(f.privateDir()));
     QVERIFY(QFile::link(target, f.wrapperPath()));
     f.runText(QStringLiteral("@ECHO OFF"));
     QVERIFY(!QFileInfo(f.wrapperPath()).isSymLink());

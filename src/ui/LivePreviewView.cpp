@@ -1,6 +1,5 @@
 #include "LivePreviewView.h"
 
-#include <QPointF>
 #include <QStackedLayout>
 #include <QUrlQuery>
 #include <QWebEngineHistory>
@@ -71,14 +70,24 @@ void LivePreviewView::onLoaded(PreviewWebView *view, bool ok)
     if (!ok || query.queryItemValue(QStringLiteral("v")) != QString::number(m_generation))
         return;   // failed, or a newer page is on its way: the shown page stays
     view->history()->clear();
-    const QPointF at = m_views[m_front]->page()->scrollPosition();
+    // The reader's place is read from the shown page itself (the view's
+    // scroll position follows the compositor, late), then given to the new.
     const quint64 generation = m_generation;
-    view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);").arg(at.x()).arg(at.y()),
-                                [this, view, generation](const QVariant &) {
-        if (generation != m_generation || view != m_views[1 - m_front])
-            return;
-        m_front = 1 - m_front;
-        m_stack->setCurrentWidget(view);
-        emit refreshed();
-    });
+    m_views[m_front]->page()->runJavaScript(
+        QStringLiteral("[window.scrollX, window.scrollY]"),
+        [this, view, generation](const QVariant &at) {
+            if (generation != m_generation || view != m_views[1 - m_front])
+                return;
+            const QVariantList xy = at.toList();
+            const QString scroll = QStringLiteral("window.scrollTo(%1, %2);")
+                                       .arg(xy.value(0).toDouble())
+                                       .arg(xy.value(1).toDouble());
+            view->page()->runJavaScript(scroll, [this, view, generation](const QVariant &) {
+                if (generation != m_generation || view != m_views[1 - m_front])
+                    return;
+                m_front = 1 - m_front;
+                m_stack->setCurrentWidget(view);
+                emit refreshed();
+            });
+        });
 }
