@@ -1,5 +1,6 @@
 #include "LivePreviewView.h"
 
+#include <QPointF>
 #include <QStackedLayout>
 #include <QUrlQuery>
 #include <QWebEngineHistory>
@@ -50,6 +51,15 @@ void LivePreviewView::showPage(const QByteArray &bytes, const QString &folder,
     QUrl load = url;
     load.setQuery(QStringLiteral("v=%1").arg(++m_generation));
     m_views[1 - m_front]->setUrl(load);
+    // The reader's place is read from the shown page itself while the next
+    // one loads (the view's own scroll position follows the compositor,
+    // late), and given to the next page before it is brought forward.
+    m_views[m_front]->page()->runJavaScript(
+        QStringLiteral("[window.scrollX, window.scrollY]"), [this](const QVariant &at) {
+            const QVariantList xy = at.toList();
+            if (xy.size() == 2)
+                m_scroll = QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
+        });
 }
 
 void LivePreviewView::clear()
@@ -70,24 +80,13 @@ void LivePreviewView::onLoaded(PreviewWebView *view, bool ok)
     if (!ok || query.queryItemValue(QStringLiteral("v")) != QString::number(m_generation))
         return;   // failed, or a newer page is on its way: the shown page stays
     view->history()->clear();
-    // The reader's place is read from the shown page itself (the view's
-    // scroll position follows the compositor, late), then given to the new.
     const quint64 generation = m_generation;
-    m_views[m_front]->page()->runJavaScript(
-        QStringLiteral("[window.scrollX, window.scrollY]"),
-        [this, view, generation](const QVariant &at) {
-            if (generation != m_generation || view != m_views[1 - m_front])
-                return;
-            const QVariantList xy = at.toList();
-            const QString scroll = QStringLiteral("window.scrollTo(%1, %2);")
-                                       .arg(xy.value(0).toDouble())
-                                       .arg(xy.value(1).toDouble());
-            view->page()->runJavaScript(scroll, [this, view, generation](const QVariant &) {
-                if (generation != m_generation || view != m_views[1 - m_front])
-                    return;
-                m_front = 1 - m_front;
-                m_stack->setCurrentWidget(view);
-                emit refreshed();
-            });
-        });
+    const QString scroll = QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y());
+    view->page()->runJavaScript(scroll, [this, view, generation](const QVariant &) {
+        if (generation != m_generation || view != m_views[1 - m_front])
+            return;
+        m_front = 1 - m_front;
+        m_stack->setCurrentWidget(view);
+        emit refreshed();
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QPointF>
 #include <QUrl>
 #include <QWidget>
 
@@ -39,4 +40,5 @@ private:
     int m_front = 0;
     QUrl m_pageUrl;        // the page's address in the scheme handler
     quint64 m_generation = 0;   // bumped by every showPage
+    QPointF m_scroll;           // the shown page's scroll position
 };
