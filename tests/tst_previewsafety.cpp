@@ -199,6 +199,9 @@ void TestPreviewSafety::siteFolder()
         return rel.isEmpty() ? canonicalHome : canonicalHome + QLatin1Char('/') + rel;
     };
     QCOMPARE(PreviewSchemeHandler::siteFolder(under(folder), home()), under(site));
+    // A page in the root folder is given no site at all.
+    QCOMPARE(PreviewSchemeHandler::siteFolder(QStringLiteral("/"), home()), QString());
+    QCOMPARE(PreviewSchemeHandler::servableFile(QString(), QStringLiteral("/etc/hostname")), QString());
 }
 
 void TestPreviewSafety::servableFile_data()

@@ -138,7 +138,7 @@ void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui)
     separator(m, "livePreviewSeparator");
     ui.livePreview = item(m, "livePreview", QStringLiteral("&Live Preview"), QKeySequence(Qt::CTRL | Qt::Key_F5));
     ui.livePreview->setCheckable(true);
-    ui.livePreview->setToolTip(QStringLiteral("Live Preview (Ctrl+F5)"));
+    ui.livePreview->setToolTip(QStringLiteral("Live Preview"));
     ui.livePreview->setIcon(QIcon::fromTheme(QStringLiteral("view-split-left-right"),
                                              QIcon(QStringLiteral(":/icons/livepreview.svg"))));
     ui.openInBrowser = item(m, "openInBrowser", QStringLiteral("Open in &Browser"), QKeySequence(Qt::SHIFT | Qt::Key_F5));

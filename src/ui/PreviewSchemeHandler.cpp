@@ -37,8 +37,8 @@ QString canonicalFolder(const QString &folder)
 // The part of `path` below `folder`; null when it is not below it.
 QString below(const QString &folder, const QString &path)
 {
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/')) ? path.mid(1) : QString();
+    if (folder.isEmpty())
+        return QString();
     if (path.size() <= folder.size() + 1 || !path.startsWith(folder)
         || path.at(folder.size()) != QLatin1Char('/'))
         return QString();
@@ -106,6 +106,9 @@ QString PreviewSchemeHandler::siteFolder(const QString &folder, const QString &h
 {
     QString site = canonicalFolder(folder);
     const QString homeFolder = canonicalFolder(home);
+    // A page in the root folder gets no site: it would be the whole disk.
+    if (site == QLatin1String("/") || QDir(site).isRoot())
+        return QString();
     while (site != QLatin1String("/")) {
         const QString parent = QFileInfo(site).path();
         if (parent == site || parent == QLatin1String("/") || parent == homeFolder
@@ -118,6 +121,8 @@ QString PreviewSchemeHandler::siteFolder(const QString &folder, const QString &h
 
 QString PreviewSchemeHandler::servableFile(const QString &site, const QString &path)
 {
+    if (site.isEmpty())
+        return QString();
     const QString relative = below(site, QDir::cleanPath(path));
     if (relative.isEmpty() || namesHidden(relative))
         return QString();

@@ -46,7 +46,8 @@ public:
 
     // The folder whose files a page in `folder` may use: the folder,
     // widened upward while the parent is neither `home`, nor the root, nor
-    // a folder of another user, nor world-writable, nor hidden.
+    // a folder of another user, nor world-writable, nor hidden. A page in
+    // the root folder has no site (empty).
     static QString siteFolder(const QString &folder, const QString &home);
     // The file to serve for `path` inside `site` (both absolute); empty
     // when the path leaves the site, names a hidden file or folder, or is
