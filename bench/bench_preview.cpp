@@ -1,7 +1,10 @@
 // Times Start (F5) on a 10 MB HTML document against saving the same
-// document, the web engine's load of the page, and printing a 1 MB text to
-// a PDF file. Usage: bench_preview [preview|print] (default: both, each in
-// the order given; run each in its own process for clean memory figures).
+// document, the web engine's load of the page (through the preview's
+// scheme and as a file: address), the live preview (CPU a key typed in a
+// 1 MB page with the pane shown and hidden, and the time from the last key
+// to the updated page of 100 KB), and printing a 1 MB text to a PDF file.
+// Usage: bench_preview [preview|live|print] (default: all, each in the
+// order given; run each in its own process for clean memory figures).
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,14 +17,17 @@
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
 #include "BenchSupport.h"
+#include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "shell/DocumentState.h"
 #include "shell/frmMain.h"
+#include "ui/LivePreviewView.h"
 #include "ui/PreviewWebView.h"
 #include "ui/QSettingsStore.h"
 #include "ui/engine/TextEngineView.h"
@@ -116,6 +122,84 @@ void benchPreview()
     std::printf("peak memory after the preview runs: %.0f MiB\n", bench::peakMiB());
 }
 
+// An offset in the middle of the document, in text between tags.
+int middleOfText(TextEngineView &editor)
+{
+    const int mid = editor.length() / 2;
+    return mid + qMax(0, int(editor.textRange(mid, 4000).indexOf(QLatin1String("Lorem")))) + 1;
+}
+
+double cpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Types `keys` characters in the middle of the document, one event pass
+// per key as a user's typing gets; CPU milliseconds a key.
+double cpuPerKeyMs(Window &w, int keys)
+{
+    TextEngineView &editor = *w.form->Text1;
+    editor.setFocus();
+    editor.setSelStart(middleOfText(editor));
+    QCoreApplication::processEvents();
+    const double before = cpuSeconds();
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(&editor, Qt::Key_A);
+        QCoreApplication::processEvents();
+    }
+    return (cpuSeconds() - before) * 1000.0 / keys;
+}
+
+void benchLive()
+{
+    {
+        Window w;
+        const QString doc = w.docs.path() + QStringLiteral("/mb.html");
+        bench::writeFile(doc, bench::html(1024 * 1024));
+        if (!w.form->Text1->loadFile(doc).ok()) {
+            std::printf("could not load the document\n");
+            return;
+        }
+        w.form->doc().CurrentFile = doc;
+        const double hidden = cpuPerKeyMs(w, 300);
+        QSignalSpy first(w.form->livePreviewView, &LivePreviewView::refreshed);
+        w.form->ui.livePreview->trigger();
+        first.wait(60000);
+        const double shown = cpuPerKeyMs(w, 300);
+        std::printf("1 MB HTML, typing in the middle: CPU %.3f ms a key with the live pane hidden, "
+                    "%.3f ms a key shown (burst of 300 keys; the refresh follows the pause)\n",
+                    hidden, shown);
+        w.form->ui.livePreview->trigger();
+    }
+    {
+        Window w;
+        const QString doc = w.docs.path() + QStringLiteral("/k100.html");
+        bench::writeFile(doc, bench::html(100 * 1024));
+        if (!w.form->Text1->loadFile(doc).ok())
+            return;
+        w.form->doc().CurrentFile = doc;
+        QSignalSpy first(w.form->livePreviewView, &LivePreviewView::refreshed);
+        w.form->ui.livePreview->trigger();
+        first.wait(60000);
+        TextEngineView &editor = *w.form->Text1;
+        editor.setFocus();
+        QList<double> waits;
+        for (int i = 0; i < 5; ++i) {
+            editor.setSelStart(middleOfText(editor));
+            QSignalSpy refreshed(w.form->livePreviewView, &LivePreviewView::refreshed);
+            QTest::keyClick(&editor, Qt::Key_A);
+            QElapsedTimer t;
+            t.start();
+            refreshed.wait(30000);
+            waits << t.nsecsElapsed() / 1e6;
+        }
+        std::printf("100 KB HTML: last key to updated live page %.0f ms (median of 5; pause %d ms; "
+                    "target <= 500 ms)\n", median(waits), LivePreview::PauseMs);
+    }
+}
+
 void benchPrint()
 {
     Window w;
@@ -149,5 +233,7 @@ int main(int argc, char **argv)
         benchPrint();
     if (what.isEmpty() || what == QLatin1String("preview"))
         benchPreview();
+    if (what.isEmpty() || what == QLatin1String("live"))
+        benchLive();
     return 0;
 }

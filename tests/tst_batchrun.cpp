@@ -25,6 +25,8 @@ private slots:
     void plantedLinkIsReplaced();
     void unwritableWrapperShowsMessage();
     void privateFolderWhenProgramFolderUnusable();
+    void privateFolderInRuntimeElseCache_data();
+    void privateFolderInRuntimeElseCache();
 };
 
 namespace {
@@ -37,8 +39,11 @@ struct RunFixture : MainFixture {
         platform.folder = programDir.path();
         platform.executables.insert(QStringLiteral("xterm"), QStringLiteral("/usr/bin/xterm"));
         platform.executables.insert(QStringLiteral("wine"), QStringLiteral("/usr/bin/wine"));
+        // The wrapper goes into the private folder in the user's runtime folder.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     }
-    QString wrapperPath() const { return programDir.path() + QStringLiteral("/TEMP.BAT"); }
+    QString privateDir() const { return runtimeDir.path() + QStringLiteral("/voror"); }
+    QString wrapperPath() const { return privateDir() + QStringLiteral("/TEMP.BAT"); }
     void runText(const QString &text)
     {
         editor().setText(text);
@@ -46,6 +51,7 @@ struct RunFixture : MainFixture {
         form->previewCommands().MM_Comple_Click();
     }
     QTemporaryDir programDir;
+    QTemporaryDir runtimeDir;
 };
 
 } // namespace
@@ -70,6 +76,9 @@ void TestBatchRun::wrapperBytes()
     RunFixture f;
     f.runText(text);
     QCOMPARE(readBytes(f.wrapperPath()), bytes);
+    // Never into the program's folder.
+    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(f.platform.started.size(), 1);
     QCOMPARE(f.prompts.asked.size(), 0);
     QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
@@ -151,6 +160,7 @@ void TestBatchRun::plantedLinkIsReplaced()
     QTemporaryDir elsewhere;
     const QString target = elsewhere.path() + QStringLiteral("/precious.bat");
     writeBytes(target, "keep me");
+    QVERIFY(QDir().mkpath(f.privateDir()));
     QVERIFY(QFile::link(target, f.wrapperPath()));
     f.runText(QStringLiteral("@ECHO OFF"));
     QVERIFY(!QFileInfo(f.wrapperPath()).isSymLink());
@@ -174,7 +184,7 @@ void TestBatchRun::unwritableWrapperShowsMessage()
     QCOMPARE(box.title, QStringLiteral("ERROR!"));
     QCOMPARE(f.platform.started.size(), 0);
     QCOMPARE(readBytes(f.wrapperPath() + QStringLiteral("/inside.txt")), QByteArray("x"));
-    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(f.privateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("TEMP.BAT")});
     QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
 }
@@ -198,8 +208,47 @@ void TestBatchRun::privateFolderWhenProgramFolderUnusable()
     QVERIFY(QFile::link(other.path(), base2.path() + QStringLiteral("/voror")));
     QCOMPARE(TemporaryFiles::privateFolder(base2.path()), QString());
 
-    // A writable program folder is used itself.
-    QCOMPARE(TemporaryFiles(base.path(), base.path()).folder(), base.path());
+    // A writable program folder is used on Windows only; elsewhere it is a
+    // system folder and the private folder is used.
+    QTemporaryDir program;
+#ifdef Q_OS_WIN
+    QCOMPARE(TemporaryFiles(program.path(), base.path()).folder(), program.path());
+#else
+    QCOMPARE(TemporaryFiles(program.path(), base.path()).folder(), folder);
+#endif
+}
+
+void TestBatchRun::privateFolderInRuntimeElseCache_data()
+{
+    QTest::addColumn<bool>("runtimeSet");
+    QTest::newRow("runtime folder") << true;
+    QTest::newRow("no runtime folder: the cache folder") << false;
+}
+
+void TestBatchRun::privateFolderInRuntimeElseCache()
+{
+    QFETCH(bool, runtimeSet);
+    QTemporaryDir runtime, home, program;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    if (runtimeSet)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
+    const QString folder = TemporaryFiles(program.path()).folder();
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    qputenv("XDG_CACHE_HOME", oldCache);
+    const QString expected = runtimeSet ? runtime.path() + QStringLiteral("/voror")
+                                        : home.path() + QStringLiteral("/.cache/voror");
+#ifdef Q_OS_WIN
+    QCOMPARE(folder, program.path());
+#else
+    QCOMPARE(folder, expected);
+    QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteOther
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+#endif
 }
 
 QTEST_MAIN(TestBatchRun)

@@ -60,6 +60,7 @@ private slots:
     void helpFileInBuildTree();
     void installTree();
     void everyCommandIsDescribed();
+    void toolbarUndoRedoDescribedAsTheyWork();
 };
 
 void TestHelp::helpMenu()
@@ -267,6 +268,21 @@ void TestHelp::everyCommandIsDescribed()
     QVERIFY(keys.size() > 30);
     for (const QString &key : keys)
         QVERIFY2(text.contains(key), qPrintable(key));
+}
+
+void TestHelp::toolbarUndoRedoDescribedAsTheyWork()
+{
+    // The toolbar's Undo and Redo buttons undo and redo (tst_toolbar); the
+    // help's toolbar table says so.
+    const QString html = QString::fromUtf8(readAll(SourceDir + QStringLiteral("/data/share/VororHELP.HLP")));
+    static const QRegularExpression row(QStringLiteral("<tr><td>Undo, Redo</td><td>([^<]*)</td></tr>"));
+    const QRegularExpressionMatch m = row.match(html);
+    QVERIFY(m.hasMatch());
+    const QString does = m.captured(1);
+    QVERIFY2(does.contains(QLatin1String("undo"), Qt::CaseInsensitive)
+                 && does.contains(QLatin1String("redo"), Qt::CaseInsensitive),
+             qPrintable(does));
+    QVERIFY(!does.contains(QLatin1String("nothing")));
 }
 
 QTEST_MAIN(TestHelp)

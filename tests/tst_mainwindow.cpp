@@ -162,7 +162,11 @@ void TestMainWindow::toolbar()
                               "cut", "copy", "past", "delete", "", "find", "", "run", "",
                               "folders", "help"};
     const QList<QAction *> actions = f.ui().Toolbar->actions();
-    QCOMPARE(actions.size(), 20);
+    // The twenty buttons of the design, then a gap and the live preview's
+    // button (the View menu's action itself).
+    QCOMPARE(actions.size(), 22);
+    QVERIFY(actions.at(20)->isSeparator());
+    QCOMPARE(actions.at(21), f.ui().livePreview);
     for (int i = 0; i < 20; ++i) {
         QCOMPARE(actions.at(i), f.ui().button[size_t(i + 1)]);
         QCOMPARE(actions.at(i)->isSeparator(), keys.at(i).isEmpty());
@@ -417,7 +421,7 @@ void TestMainWindow::toolbarPicturesDistinct()
             QVERIFY2(it.value() != image, qPrintable(key + QStringLiteral(" looks like ") + it.key()));
         pictures.insert(key, image);
     }
-    QCOMPARE(pictures.size(), 15);
+    QCOMPARE(pictures.size(), 16);   // with the live preview's button
     // Our own pictures are there for a desktop without an icon theme.
     for (const char *name : {"new", "open", "save", "saveas", "print", "undo", "redo", "cut", "copy",
                              "paste", "delete", "find", "run", "folders", "help"}) {

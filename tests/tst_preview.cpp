@@ -1,4 +1,9 @@
 #include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QSet>
+#include <QWebEngineHistory>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +42,11 @@ private slots:
     void relativePictureLoads_data();
     void relativePictureLoads();
     void refreshCommand();
+    void paneCoversWorkingAreaFromStart_data();
+    void paneCoversWorkingAreaFromStart();
+    void keysDuringPreviewGoToThePage();
+    void stopEndsThePageScripts();
+    void newPreviewHasNoEarlierHistory();
 };
 
 namespace {
@@ -47,10 +57,17 @@ struct PreviewFixture : MainFixture {
     PreviewFixture()
     {
         platform.folder = programDir.path();
+        // The page goes into the private folder in the user's runtime folder.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
         form->resize(800, 600);
         form->show();
     }
-    QString pagePath() const { return programDir.path() + QStringLiteral("/~VororTEMP69.HTM"); }
+    QString privateDir() const { return runtimeDir.path() + QStringLiteral("/voror"); }
+    QString pagePath() const { return privateDir() + QStringLiteral("/~VororTEMP69.HTM"); }
+    QStringList programFolderEntries() const
+    {
+        return QDir(programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     PreviewWebView *view() { return form->previewPane().existingBrowser(); }
     QAction *previewButton(const QString &key)
     {
@@ -89,7 +106,62 @@ struct PreviewFixture : MainFixture {
     }
 
     QTemporaryDir programDir;
+    QTemporaryDir runtimeDir;
 };
+
+// CPU time (clock ticks) used so far by the web engine's renderer
+// processes that descend from this process. A renderer is forked from the
+// engine's zygote and may keep the zygote's command line.
+qint64 rendererTicks()
+{
+    QHash<qint64, qint64> parentOf;
+    QHash<qint64, qint64> ticksOf;
+    QSet<qint64> zygotes;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool number = false;
+        const qint64 pid = it.fileName().toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readBytes(it.filePath() + QStringLiteral("/stat"));
+        const int close = stat.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        parentOf.insert(pid, fields.at(1).toLongLong());
+        const QByteArray command = readBytes(it.filePath() + QStringLiteral("/cmdline"));
+        if (command.contains("--type=zygote"))
+            zygotes.insert(pid);
+        if (command.contains("--type=renderer") || command.contains("--type=zygote"))
+            ticksOf.insert(pid, fields.at(11).toLongLong() + fields.at(12).toLongLong());
+    }
+    // A zygote's own time is not a renderer's.
+    for (qint64 z : std::as_const(zygotes)) {
+        if (!zygotes.contains(parentOf.value(z)))
+            ticksOf.remove(z);
+    }
+    qint64 total = 0;
+    for (auto r = ticksOf.constBegin(); r != ticksOf.constEnd(); ++r) {
+        for (qint64 p = r.key(); p > 1; p = parentOf.value(p, 0)) {
+            if (p == ::getpid()) {
+                total += r.value();
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+// Share of one core the renderers used over `ms` milliseconds.
+double rendererLoad(int ms)
+{
+    const qint64 before = rendererTicks();
+    QTest::qWait(ms);
+    return double(rendererTicks() - before) / double(::sysconf(_SC_CLK_TCK)) / (ms / 1000.0);
+}
 
 } // namespace
 
@@ -143,6 +215,7 @@ void TestPreview::startAndStop()
     }
     f.verifyIdle();
     QVERIFY(!QFileInfo::exists(f.pagePath()));
+    QCOMPARE(f.programFolderEntries(), QStringList());
     QCOMPARE(f.prompts.asked.size(), 0);
 }
 
@@ -263,6 +336,7 @@ void TestPreview::plantedLinkIsReplaced()
     QTemporaryDir elsewhere;
     const QString target = elsewhere.path() + QStringLiteral("/precious.txt");
     writeBytes(target, "keep me");
+    QVERIFY(QDir().mkpath(f.privateDir()));
     QVERIFY(QFile::link(target, f.pagePath()));
     f.editor().setText(QStringLiteral("<HTML>linked"));
     f.ui().MM_Comple->trigger();
@@ -271,7 +345,7 @@ void TestPreview::plantedLinkIsReplaced()
     QVERIFY(page.isFile());
     QCOMPARE(readBytes(f.pagePath()), QByteArray("<HTML>linked\r\n") + Trailer.toLatin1() + "\r\n");
     QCOMPARE(readBytes(target), QByteArray("keep me"));
-    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(f.privateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("~VororTEMP69.HTM")});
 }
 
@@ -293,7 +367,7 @@ void TestPreview::unwritablePageShowsMessageAndStaysIdle()
     QVERIFY(!(f.form->windowState() & Qt::WindowMinimized));
     QCOMPARE(readBytes(f.pagePath() + QStringLiteral("/inside.txt")), QByteArray("x"));
     // No half-written file is left behind.
-    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(f.privateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("~VororTEMP69.HTM")});
 }
 
@@ -352,6 +426,111 @@ void TestPreview::refreshCommand()
     QCOMPARE(f.ui().MM_Refresh->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     f.ui().MM_Refresh->trigger();
     QCOMPARE(f.form->File1->fileNames(), QStringList{QStringLiteral("new.txt")});
+}
+
+void TestPreview::paneCoversWorkingAreaFromStart_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("default size") << "default";
+    QTest::newRow("maximised") << "maximised";
+    QTest::newRow("file browser hidden") << "browser hidden";
+    QTest::newRow("file browser hidden and shown again") << "browser toggled";
+}
+
+void TestPreview::paneCoversWorkingAreaFromStart()
+{
+    QFETCH(QString, window);
+    PreviewFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    if (window == QLatin1String("maximised")) {
+        f.form->showMaximized();
+        QTRY_VERIFY(f.form->windowState() & Qt::WindowMaximized);
+    } else if (window.startsWith(QLatin1String("browser"))) {
+        f.ui().MMAXMIN_TXTEDITOR->trigger();
+        if (window == QLatin1String("browser toggled"))
+            f.ui().MMAXMIN_TXTEDITOR->trigger();
+    }
+    QTest::qWait(50);
+    f.editor().setText(QStringLiteral("<HTML>covered"));
+    f.ui().MM_Comple->trigger();
+    // Before any event is handled: what the first frame shows.
+    const QRect first = f.form->PreWebFra->geometry();
+    QTest::qWait(200);
+    f.verifyPreviewing();
+    QCOMPARE(first, f.form->centralWidget()->rect());
+    QCOMPARE(f.form->PreWebFra->geometry(), f.form->centralWidget()->rect());
+    QCOMPARE(f.form->PreWebFra->mapTo(f.form.get(), QPoint(0, 0)), f.form->centralWidget()->pos());
+    f.ui().MM_Comple->trigger();
+    f.verifyIdle();
+}
+
+void TestPreview::keysDuringPreviewGoToThePage()
+{
+    PreviewFixture f;
+    const QString text = QStringLiteral("<HTML><BODY><INPUT id=\"i\" autofocus></BODY></HTML>");
+    f.editor().setText(text);
+    const auto changedBefore = f.doc().TextChanged;
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.ui().MM_Comple->trigger();
+    QVERIFY(waitForJs(f.view()->page(), QStringLiteral("document.activeElement.id"), QStringLiteral("i")));
+    QVERIFY(!f.editor().isEnabled());
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(focus == f.view() || f.view()->isAncestorOf(focus));
+    QTest::keyClicks(focus, QStringLiteral("typed"));
+    QTest::keyClick(f.form.get(), Qt::Key_X);
+    QTest::keyClick(f.form.get(), Qt::Key_Return);
+    QTest::qWait(100);
+    QCOMPARE(f.editor().text(), text);
+    QCOMPARE(f.doc().TextChanged, changedBefore);
+    QTest::keyClick(f.form.get(), Qt::Key_F5);
+    f.verifyIdle();
+    QVERIFY(f.editor().isEnabled());
+}
+
+void TestPreview::stopEndsThePageScripts()
+{
+    PreviewFixture f;
+    f.editor().setText(QStringLiteral(
+        "<HTML><BODY><P id=\"p\">busy</P><SCRIPT>function spin(){var e=Date.now()+40;"
+        "while(Date.now()<e){}setTimeout(spin,0)}spin();</SCRIPT></BODY></HTML>"));
+    f.ui().MM_Comple->trigger();
+    QVERIFY(waitForJs(f.view()->page(), QStringLiteral("document.getElementById('p').textContent"),
+                      QStringLiteral("busy")));
+    const double busy = rendererLoad(1500);
+    QVERIFY2(busy > 0.1, qPrintable(QString::number(busy)));   // the measure sees the script
+    f.ui().MM_Comple->trigger();
+    f.verifyIdle();
+    QTest::qWait(1000);
+    const double after = rendererLoad(1500);
+    QVERIFY2(after < 0.05, qPrintable(QString::number(after)));
+}
+
+void TestPreview::newPreviewHasNoEarlierHistory()
+{
+    PreviewFixture f;
+    QTemporaryDir site;
+    writeBytes(site.path() + QStringLiteral("/other.html"), "<HTML><BODY id=\"o\">other</BODY></HTML>");
+    const QString path = site.path() + QStringLiteral("/index.html");
+    writeBytes(path, "<HTML><BODY><A id=\"a\" href=\"other.html\">go</A></BODY></HTML>");
+    QVERIFY(f.editor().loadFile(path).ok());
+    f.doc().CurrentFile = path;
+    f.ui().MM_Comple->trigger();
+    QVERIFY(waitForJs(f.view()->page(), QStringLiteral("!!document.getElementById('a')"), true));
+    evalJs(f.view()->page(), QStringLiteral("document.getElementById('a').click()"));
+    QVERIFY(waitForJs(f.view()->page(), QStringLiteral("document.body.id"), QStringLiteral("o")));
+    QVERIFY(f.view()->history()->canGoBack());
+    f.ui().MM_Comple->trigger();
+    f.verifyIdle();
+    QTRY_COMPARE(f.view()->url(), QUrl(QStringLiteral("about:blank")));
+
+    f.ui().MM_Comple->trigger();
+    QVERIFY(waitForJs(f.view()->page(), QStringLiteral("!!document.getElementById('a')"), true));
+    QTRY_VERIFY(!f.view()->history()->canGoBack());
+    f.previewButton(QStringLiteral("Back"))->trigger();
+    QTest::qWait(300);
+    QVERIFY(evalJs(f.view()->page(), QStringLiteral("!!document.getElementById('a')")).toBool());
+    f.ui().MM_Comple->trigger();
 }
 
 QTEST_MAIN(TestPreview)

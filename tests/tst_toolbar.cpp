@@ -31,8 +31,9 @@ void TestToolbar::buttonRunsItsCommand()
 {
     QFETCH(QString, key);
     MainFixture f;
-    QTemporaryDir dir;
+    QTemporaryDir dir, runtime;
     f.platform.folder = dir.path();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     f.platform.executables.insert(QStringLiteral("xterm"), QStringLiteral("/usr/bin/xterm"));
     f.platform.executables.insert(QStringLiteral("wine"), QStringLiteral("/usr/bin/wine"));
     f.form->show();
@@ -96,7 +97,7 @@ void TestToolbar::buttonRunsItsCommand()
         QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::InputBox), 1);
     } else if (key == QLatin1String("run")) {
         QCOMPARE(f.platform.started.size(), 1);
-        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/TEMP.BAT")));
+        QVERIFY(QFile::exists(runtime.path() + QStringLiteral("/voror/TEMP.BAT")));
     } else if (key == QLatin1String("folders")) {
         QCOMPARE(f.doc().FRM_status, qint16(1));
         QCOMPARE(f.ui().MMAXMIN_TXTEDITOR->text(), QStringLiteral("&Show File Browser"));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -127,12 +128,20 @@ void PreviewCommands::showPreview()
     bool shown = false;
     try {
         m_ui.Toolbar->hide();
+        // The window's layout takes the toolbar out now, not at the next
+        // event pass, so the pane covers the whole working area from its
+        // first frame.
+        if (QLayout *layout = m_window.layout())
+            layout->activate();
         fitPane();
         PreviewWebView *view = m_pane.browser();
         if (view) {
+            setWorkingAreaEnabled(false);
             m_pane.show();
             m_pane.raise();
             view->NavigatePage(path, baseFolder(), PageName, charsetOf(written));
+            // Keys typed during the preview go to the page.
+            view->setFocus(Qt::OtherFocusReason);
             shown = true;
         }
     } catch (const std::exception &) {
@@ -142,6 +151,7 @@ void PreviewCommands::showPreview()
         return;
 
     // The pane cannot be used: in-window preview stays off for this run.
+    setWorkingAreaEnabled(true);
     m_ui.PreViewMainWeb->setChecked(false);
     setPreviewMenus(false);
     m_ui.Toolbar->show();
@@ -157,6 +167,28 @@ void PreviewCommands::fitPane()
     m_pane.setGeometry(area->rect());
 }
 
+void PreviewCommands::setWorkingAreaEnabled(bool enabled)
+{
+    // While the pane shows, nothing under it takes keys or clicks.
+    if (!enabled) {
+        QWidget *area = m_pane.parentWidget();
+        if (!area)
+            return;
+        for (QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w != &m_pane && w->isEnabled()) {
+                w->setEnabled(false);
+                m_disabled.append(w);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget> &w : std::as_const(m_disabled)) {
+        if (w)
+            w->setEnabled(true);
+    }
+    m_disabled.clear();
+}
+
 void PreviewCommands::StopPreview()
 {
     m_ui.MM_Comple->setText(StartCaption);
@@ -164,12 +196,27 @@ void PreviewCommands::StopPreview()
     setPreviewMenus(false);
     PreviewFile.clear();
     m_pane.hide();
+    setWorkingAreaEnabled(true);
     if (!m_writtenPage.isEmpty() && TemporaryFiles::remove(m_writtenPage))
         m_writtenPage.clear();
+    // The page is unloaded, not only stopped: its scripts and timers end.
     if (PreviewWebView *view = m_pane.existingBrowser())
-        view->Stop();
+        view->Unload();
     m_window.activateWindow();
     m_editor.setFocus();
+}
+
+void PreviewCommands::openInBrowser()
+{
+    const QString path = m_doc.CurrentFile;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        m_prompts.msgBox(QStringLiteral("Save the page first: the browser opens the saved file."),
+                         64, QStringLiteral("Voror"));
+        return;
+    }
+    if (!m_platform.openWithDefault(QFileInfo(path).absoluteFilePath()))
+        m_prompts.msgBox(QStringLiteral("No browser could be started for\r\n") + path, 48,
+                         QStringLiteral("Voror"));
 }
 
 void PreviewCommands::tbToolBar_ButtonClick(const QString &key)

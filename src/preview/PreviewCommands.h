@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class BatchRunner;
@@ -28,6 +31,9 @@ public:
     void tbToolBar_ButtonClick(const QString &key);
     // The shown page asked to close its window: the close is allowed.
     void PreViewWeb_WindowClosing();
+    // Opens the saved page in the user's default browser; an untitled
+    // document has none and is told so.
+    void openInBrowser();
     // Fits the pane over the working area (the resize rule).
     void fitPane();
 
@@ -38,6 +44,7 @@ public:
 private:
     void showPreview();
     void setPreviewMenus(bool previewing);
+    void setWorkingAreaEnabled(bool enabled);
     // The folder that the page's relative addresses resolve against.
     QString baseFolder() const;
 
@@ -49,5 +56,6 @@ private:
     IPrompts &m_prompts;
     IPlatform &m_platform;
     std::unique_ptr<BatchRunner> m_batch;
+    QList<QPointer<QWidget>> m_disabled;   // what the pane disabled under it
     QString m_writtenPage;   // the page file last written, until it is deleted
 };

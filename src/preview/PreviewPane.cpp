@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -48,6 +49,17 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
     });
     column->addWidget(m_toolbar);
     hide();
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The working area changes size without the window doing so (the main
+    // toolbar hidden or shown): the shown pane follows it at once.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        setGeometry(parentWidget()->rect());
+    return QFrame::eventFilter(watched, event);
 }
 
 PreviewWebView *PreviewPane::browser()

@@ -25,6 +25,9 @@ public:
     using BrowserFactory = std::function<PreviewWebView *(QWidget *parent)>;
     void setBrowserFactory(BrowserFactory factory) { m_factory = std::move(factory); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A button of tbToolBar, by its key.
     void buttonClicked(const QString &key);

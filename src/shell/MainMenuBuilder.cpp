@@ -135,6 +135,13 @@ void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui)
     ui.PreViewMainWeb->setCheckable(true);
     ui.PreViewMainWeb->setChecked(true);
     ui.PreViewMainWeb->setVisible(false);
+    separator(m, "livePreviewSeparator");
+    ui.livePreview = item(m, "livePreview", QStringLiteral("&Live Preview"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    ui.livePreview->setCheckable(true);
+    ui.livePreview->setToolTip(QStringLiteral("Live Preview"));
+    ui.livePreview->setIcon(QIcon::fromTheme(QStringLiteral("view-split-left-right"),
+                                             QIcon(QStringLiteral(":/icons/livepreview.svg"))));
+    ui.openInBrowser = item(m, "openInBrowser", QStringLiteral("Open in &Browser"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
 }
 
 void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui)
@@ -255,6 +262,11 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
         ui.button[size_t(i)] = a;
     }
     ui.button[19]->setCheckable(true);
+    // The live preview's button is the View menu's action itself.
+    if (ui.livePreview) {
+        ui.Toolbar->addSeparator();
+        ui.Toolbar->addAction(ui.livePreview);
+    }
 
     QMenu *drop = new QMenu(&w);
     ui.newblank = drop->addAction(QStringLiteral("New Blank Document"));

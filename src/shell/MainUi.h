@@ -32,6 +32,9 @@ struct MainUi {
     // View.
     QAction *MMAXMIN_TXTEDITOR = nullptr, *MMView_Maxmize = nullptr, *MM_SavViewOEXT = nullptr,
             *MM_Refresh = nullptr, *HTMLTOOLBAR = nullptr, *PreViewMainWeb = nullptr;
+    // The live preview beside the editing area (also a toolbar button), and
+    // the saved page in the default browser.
+    QAction *livePreview = nullptr, *openInBrowser = nullptr;
 
     // Html.
     QAction *MM_InsHtml_body = nullptr, *MM_InsHtml_hyplink = nullptr, *MM_InsHtml_Bold = nullptr,

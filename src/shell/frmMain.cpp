@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include <QSplitter>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,8 +28,10 @@
 #include "recovery/JournalKeeper.h"
 #include "recovery/RecoveryJournal.h"
 #include "preview/HelpCommands.h"
+#include "preview/LivePreview.h"
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
+#include "ui/LivePreviewView.h"
 #include "WindowLayout.h"
 #include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
@@ -115,9 +119,19 @@ void frmMain::buildWorkArea()
     column->addWidget(File1, 4);
     row->addWidget(Frame1);
 
-    Text1 = new TextEngineView(central);
+    // The editing area, and beside it the live preview when it is shown.
+    m_editorSplit = new QSplitter(Qt::Horizontal, central);
+    m_editorSplit->setObjectName(QStringLiteral("editorSplit"));
+    m_editorSplit->setChildrenCollapsible(false);
+    Text1 = new TextEngineView(m_editorSplit);
     Text1->setObjectName(QStringLiteral("Text1"));
-    row->addWidget(Text1, 1);
+    m_editorSplit->addWidget(Text1);
+    livePreviewView = new LivePreviewView(m_editorSplit);
+    m_editorSplit->addWidget(livePreviewView);
+    m_editorSplit->setStretchFactor(0, 1);
+    m_editorSplit->setStretchFactor(1, 1);
+    livePreviewView->hide();
+    row->addWidget(m_editorSplit, 1);
 
     // The preview pane covers the working area while a page is previewed.
     PreWebFra = new PreviewPane(central);

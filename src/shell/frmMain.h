@@ -30,6 +30,9 @@ class KeyStatePanels;
 class IPrompts;
 class ISettingsStore;
 class LiveColourer;
+class LivePreview;
+class LivePreviewView;
+class QSplitter;
 class NewDocuments;
 class PreviewCommands;
 class PreviewPane;
@@ -64,6 +67,7 @@ public:
     FolderList *Dir1 = nullptr;
     FileList *File1 = nullptr;
     QWidget *PreWebFra = nullptr;
+    LivePreviewView *livePreviewView = nullptr;
 
     DocumentState &doc() { return *m_doc; }
     ColorScheme &scheme() { return *m_scheme; }
@@ -85,6 +89,7 @@ public:
     UpdateChk &updateCheck() { return *m_update; }
     AuthoringCommands &authoring() { return *m_authoring; }
     PreviewCommands &previewCommands() { return *m_preview; }
+    LivePreview &livePreview() { return *m_livePreview; }
     PreviewPane &previewPane();
     PrintCommand &printCommand() { return *m_print; }
     WindowLayout &windowLayout() { return *m_layout; }
@@ -165,6 +170,8 @@ private:
     std::unique_ptr<UpdateChk> m_update;
     std::unique_ptr<AuthoringCommands> m_authoring;
     std::unique_ptr<PreviewCommands> m_preview;
+    std::unique_ptr<LivePreview> m_livePreview;
+    QSplitter *m_editorSplit = nullptr;
     std::unique_ptr<PrintCommand> m_print;
     std::unique_ptr<WindowLayout> m_layout;
     std::unique_ptr<FileBrowser> m_fileBrowser;

@@ -4,12 +4,14 @@
 
 #include "DocumentState.h"
 #include "editing/PrintCommand.h"
+#include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "ui/FileList.h"
 #include "ui/engine/TextEngineView.h"
 
-// Wiring of the Run command, the preview pane, View > Refresh and printing.
+// Wiring of the Run command, the preview pane, the live preview, View >
+// Refresh and printing.
 void frmMain::wirePreview()
 {
     m_preview = std::make_unique<PreviewCommands>(*Text1, *m_doc, ui, previewPane(), *this,
@@ -27,6 +29,12 @@ void frmMain::wirePreview()
         Text1->refresh();
         File1->refresh();
     });
+    m_livePreview = std::make_unique<LivePreview>(*Text1, *m_doc, *livePreviewView, *ui.livePreview,
+                                                  m_settings);
+    connect(ui.livePreview, &QAction::triggered, this,
+            [this](bool on) { m_livePreview->setShown(on); });
+    connect(ui.openInBrowser, &QAction::triggered, this, [this] { m_preview->openInBrowser(); });
+    m_livePreview->restore();
     connect(&previewPane(), &PreviewPane::buttonClicked, this,
             [this](const QString &key) { m_preview->tbToolBar_ButtonClick(key); });
     connect(&previewPane(), &PreviewPane::windowClosing, this,

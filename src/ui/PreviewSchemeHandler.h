@@ -6,11 +6,24 @@
 #include <QWebEngineUrlSchemeHandler>
 
 // Serves previewed pages to the web view under their own scheme
-// ("voror-preview:/folder/name"). The page itself is read from its
-// temporary file but addressed as if it stood in the document's folder, so
-// relative links, pictures, stylesheets and scripts resolve there, as they
-// will when the saved file is opened in a browser. Every other address is
-// the local file of that path, like a "file:" address.
+// ("voror-preview:/folder/name"). The page is addressed as if it stood in
+// the document's folder, so relative links, pictures, stylesheets and
+// scripts resolve there, as they will when the saved file is opened in a
+// browser; its bytes come from the temporary page file, or from memory for
+// the live pane.
+//
+// A previewed page is treated as a browser treats a page opened from a
+// file:
+// - Only files of the page's site folder (siteFolder()) are served, never a
+//   hidden file or folder, never a path that leaves the site through a
+//   link, and only to the preview itself (a remote page cannot embed them).
+// - The scheme's addresses have opaque origins and the scheme is not open
+//   to CORS, so a page's scripts cannot read what it embeds: XHR and fetch
+//   of local paths are refused, a local frame's DOM and a local picture's
+//   pixels are another origin's.
+// - The scheme is not "local" to the engine, so remote pictures,
+//   stylesheets and scripts load as they do for a page opened from disk,
+//   while "file:" addresses are refused to it.
 class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -23,9 +36,23 @@ public:
     // bytes are sent as HTML in `charset`.
     QUrl addPage(const QString &pageFile, const QString &folder, const QString &name,
                  const QByteArray &charset);
+    // The same for a page held in memory; setPageBytes() replaces them.
+    QUrl addPageBytes(const QByteArray &bytes, const QString &folder, const QString &name,
+                      const QByteArray &charset);
+    void setPageBytes(const QUrl &url, const QByteArray &bytes);
     void removePage(const QUrl &url);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+    // The folder whose files a page in `folder` may use: the folder,
+    // widened upward while the parent is neither `home`, nor the root, nor
+    // a folder of another user, nor world-writable, nor hidden. A page in
+    // the root folder has no site (empty).
+    static QString siteFolder(const QString &folder, const QString &home);
+    // The file to serve for `path` inside `site` (both absolute); empty
+    // when the path leaves the site, names a hidden file or folder, or is
+    // no regular file.
+    static QString servableFile(const QString &site, const QString &path);
 
     // Registers the scheme with the engine; must run before the application
     // object exists (done by a static initialiser of this file).
@@ -33,10 +60,14 @@ public:
 
 private:
     explicit PreviewSchemeHandler(QObject *parent = nullptr);
+    QUrl add(const QString &folder, const QString &name, const QByteArray &charset,
+             const QString &file, const QByteArray &bytes);
 
     struct Page {
-        QString file;
+        QString file;         // empty for a page in memory
+        QByteArray bytes;
         QByteArray contentType;
+        QString site;         // canonical site folder
     };
     QHash<QString, Page> m_pages;   // by the address's path
 };

@@ -1,7 +1,9 @@
 #include "PreviewWebView.h"
 
 #include <QFileInfo>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 #include "PreviewSchemeHandler.h"
 
@@ -10,7 +12,18 @@ PreviewWebView::PreviewWebView(QWidget *parent) : QWebEngineView(parent)
     setObjectName(QStringLiteral("PreViewWeb"));
     setAccessibleName(QStringLiteral("Preview"));
     PreviewSchemeHandler::instance();
+    // A page from disk reads no local file and no other origin's data.
+    QWebEngineSettings *s = settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     connect(page(), &QWebEnginePage::windowCloseRequested, this, &PreviewWebView::WindowClosing);
+    // The first page of a preview is the oldest entry of its history.
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        if (!m_freshHistory)
+            return;
+        m_freshHistory = false;
+        history()->clear();
+    });
 }
 
 PreviewWebView::~PreviewWebView()
@@ -40,6 +53,8 @@ void PreviewWebView::NavigatePage(const QString &pageFile, const QString &folder
 {
     forgetPage();
     m_pageUrl = PreviewSchemeHandler::instance().addPage(pageFile, folder, name, charset);
+    history()->clear();
+    m_freshHistory = true;
     setUrl(m_pageUrl);
 }
 
@@ -47,3 +62,12 @@ void PreviewWebView::GoBack() { back(); }
 void PreviewWebView::GoForward() { forward(); }
 void PreviewWebView::Refresh() { reload(); }
 void PreviewWebView::Stop() { stop(); }
+
+void PreviewWebView::Unload()
+{
+    stop();
+    forgetPage();
+    m_freshHistory = true;
+    setUrl(QUrl(QStringLiteral("about:blank")));
+    history()->clear();
+}

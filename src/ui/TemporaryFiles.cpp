@@ -24,13 +24,25 @@ TemporaryFiles::TemporaryFiles(const QString &programFolder, const QString &priv
 
 QString TemporaryFiles::folder() const
 {
+#ifdef Q_OS_WIN
     const QFileInfo program(m_programFolder);
     if (!m_programFolder.isEmpty() && program.isDir() && program.isWritable())
         return QDir::cleanPath(program.absoluteFilePath());
-    const QString base = m_privateBase.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-        : m_privateBase;
-    return privateFolder(base);
+#endif
+    // Elsewhere the program's folder is a system folder shared by every
+    // user: the files go into the user's own private folder, always.
+    if (!m_privateBase.isEmpty())
+        return privateFolder(m_privateBase);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        const QString inRuntime = privateFolder(runtime);
+        if (!inRuntime.isEmpty())
+            return inRuntime;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return QString();
+    return privateFolder(cache);
 }
 
 QString TemporaryFiles::pathOf(const QString &name) const

@@ -5,14 +5,16 @@
 #include "TextFileIo.h"
 
 // Where the preview page and the batch wrapper live, and how they are
-// written: in the program folder when it is writable, otherwise in a
-// private per-user folder (mode 0700). A file is always replaced as a
+// written. On Windows: the program folder when it is writable. Elsewhere
+// always a private per-user folder "voror" (mode 0700, ours, no link) in
+// the user's runtime folder, else in the cache folder; never the program's
+// folder, which is a system folder once the program is installed. A file is always replaced as a
 // whole, at once, and never written through a symbolic link planted at its
 // name: the link itself is replaced.
 class TemporaryFiles {
 public:
-    // `programFolder` is tried first; `privateBase` (default: the user's
-    // runtime folder) holds the private folder otherwise.
+    // `programFolder` is used on Windows; `privateBase` (default: the
+    // user's runtime folder, else the cache folder) holds the private folder.
     explicit TemporaryFiles(const QString &programFolder, const QString &privateBase = QString());
 
     // The folder to use; empty when neither is usable.

@@ -1,0 +1,232 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEnginePage>
+
+#include "FileBytes.h"
+#include "TestSupport.h"
+#include "WebWait.h"
+#include "preview/LivePreview.h"
+#include "shell/DocumentState.h"
+#include "ui/LivePreviewView.h"
+#include "ui/PreviewWebView.h"
+
+// The live preview beside the editing area: it follows the typed text
+// after a pause, keeps its place, keeps the last page while a tag is
+// being typed, and writes nothing anywhere.
+class TestLivePreview : public QObject {
+    Q_OBJECT
+private slots:
+    void oneCommandInMenuAndToolbar();
+    void typingUpdatesThePage();
+    void scrollPositionIsKept();
+    void halfTypedTagKeepsLastPage();
+    void shownStateIsRemembered();
+    void unfinishedTag_data();
+    void unfinishedTag();
+    void openInBrowser_data();
+    void openInBrowser();
+};
+
+namespace {
+
+struct LiveFixture : MainFixture {
+    LiveFixture()
+    {
+        form->resize(1000, 700);
+        form->show();
+        path = site.path() + QStringLiteral("/page.html");
+    }
+    // Loads `html` from a file of the site folder and shows the live pane.
+    void open(const QByteArray &html)
+    {
+        writeBytes(path, html);
+        QVERIFY(editor().loadFile(path).ok());
+        doc().CurrentFile = path;
+        before = entries();
+        QSignalSpy shown(form->livePreviewView, &LivePreviewView::refreshed);
+        ui().livePreview->trigger();
+        QVERIFY(form->livePreviewView->isVisible());
+        QVERIFY(shown.wait(20000));
+    }
+    QWebEnginePage *page() { return form->livePreviewView->shownView()->page(); }
+    QStringList entries() const
+    {
+        return QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Types `keys` at `offset`, the way a user does.
+    void typeAt(int offset, const QString &keys)
+    {
+        editor().setFocus();
+        editor().setSelStart(offset);
+        QTest::keyClicks(form->Text1, keys);
+    }
+    QTemporaryDir site;
+    QString path;
+    QStringList before;
+};
+
+const QString TextOfP = QStringLiteral("document.getElementById('p').textContent");
+
+} // namespace
+
+void TestLivePreview::oneCommandInMenuAndToolbar()
+{
+    LiveFixture f;
+    QAction *command = f.ui().livePreview;
+    QVERIFY(command);
+    QVERIFY(f.ui().MMView->actions().contains(command));
+    QVERIFY(f.ui().Toolbar->actions().contains(command));
+    QVERIFY(command->isCheckable());
+    // A shortcut of its own.
+    int same = 0;
+    for (QAction *a : f.form->findChildren<QAction *>())
+        same += !a->shortcut().isEmpty() && a->shortcut() == command->shortcut();
+    QCOMPARE(same, 1);
+    QVERIFY(f.form->livePreviewView->isHidden());
+    command->trigger();
+    QVERIFY(f.form->livePreviewView->isVisible());
+    // The working area is split: editing area and page side by side.
+    QVERIFY(f.form->livePreviewView->geometry().left() >= f.form->Text1->geometry().right());
+    QVERIFY(f.form->Text1->width() > 100);
+    command->trigger();
+    QVERIFY(f.form->livePreviewView->isHidden());
+}
+
+void TestLivePreview::typingUpdatesThePage()
+{
+    LiveFixture f;
+    f.open("<HTML><BODY><P id=\"p\">Hello</P></BODY></HTML>");
+    QCOMPARE(evalJs(f.page(), TextOfP).toString(), QStringLiteral("Hello"));
+    QSignalSpy refreshed(f.form->livePreviewView, &LivePreviewView::refreshed);
+    f.typeAt(int(QByteArray("<HTML><BODY><P id=\"p\">Hello").size()), QStringLiteral(" world"));
+    QVERIFY(refreshed.wait(20000));
+    QTRY_COMPARE(evalJs(f.page(), TextOfP).toString(), QStringLiteral("Hello world"));
+    // Nothing was written into the document's folder, nor to the file.
+    QCOMPARE(f.entries(), f.before);
+    QCOMPARE(readBytes(f.path), QByteArray("<HTML><BODY><P id=\"p\">Hello</P></BODY></HTML>"));
+}
+
+void TestLivePreview::scrollPositionIsKept()
+{
+    LiveFixture f;
+    QByteArray html = "<HTML><BODY><P id=\"p\">top</P>";
+    for (int i = 0; i < 300; ++i)
+        html += "<P>line " + QByteArray::number(i) + "</P>";
+    html += "</BODY></HTML>";
+    f.open(html);
+    evalJs(f.page(), QStringLiteral("window.scrollTo(0, 1500)"));
+    QTRY_VERIFY(evalJs(f.page(), QStringLiteral("window.scrollY")).toInt() >= 1400);
+    const int y = evalJs(f.page(), QStringLiteral("window.scrollY")).toInt();
+    QSignalSpy refreshed(f.form->livePreviewView, &LivePreviewView::refreshed);
+    f.typeAt(int(QByteArray("<HTML><BODY><P id=\"p\">top").size()), QStringLiteral("!"));
+    QVERIFY(refreshed.wait(20000));
+    QCOMPARE(evalJs(f.page(), TextOfP).toString(), QStringLiteral("top!"));
+    QCOMPARE(evalJs(f.page(), QStringLiteral("window.scrollY")).toInt(), y);
+}
+
+void TestLivePreview::halfTypedTagKeepsLastPage()
+{
+    LiveFixture f;
+    f.open("<HTML><BODY><P id=\"p\">Hello</P></BODY></HTML>");
+    PreviewWebView *shown = f.form->livePreviewView->shownView();
+    QSignalSpy refreshed(f.form->livePreviewView, &LivePreviewView::refreshed);
+    const int at = int(QByteArray("<HTML><BODY><P id=\"p\">Hel").size());
+    f.typeAt(at, QStringLiteral("<b"));
+    QTest::qWait(LivePreview::PauseMs * 3);
+    QCOMPARE(refreshed.count(), 0);
+    QCOMPARE(f.form->livePreviewView->shownView(), shown);
+    QCOMPARE(evalJs(f.page(), TextOfP).toString(), QStringLiteral("Hello"));
+    // Closing the tag shows the new page.
+    QTest::keyClicks(f.form->Text1, QStringLiteral(">"));
+    QVERIFY(refreshed.wait(20000));
+    QCOMPARE(evalJs(f.page(), QStringLiteral("document.querySelector('#p b').textContent")).toString(),
+             QStringLiteral("lo"));
+    QCOMPARE(f.entries(), f.before);
+}
+
+void TestLivePreview::shownStateIsRemembered()
+{
+    QTemporaryDir config;
+    {
+        MainFixture f;
+        f.ui().livePreview->trigger();
+        QCOMPARE(f.settings->get(QStringLiteral("Voror"), QStringLiteral("startup"),
+                                 LivePreview::SettingKey, QString()),
+                 QStringLiteral("True"));
+    }
+    {
+        // A new window with the same settings shows the pane again.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        QSettingsStore store;
+        store.set(QStringLiteral("Voror"), QStringLiteral("startup"), LivePreview::SettingKey,
+                  QStringLiteral("True"));
+        ScriptedPrompts prompts;
+        ScriptedPlatform platform;
+        frmMain form(prompts, platform, store);
+        form.Form_Load();
+        QVERIFY(form.ui.livePreview->isChecked());
+        QVERIFY(!form.livePreviewView->isHidden());
+        form.ui.livePreview->trigger();
+        QCOMPARE(store.get(QStringLiteral("Voror"), QStringLiteral("startup"), LivePreview::SettingKey,
+                           QString()),
+                 QStringLiteral("False"));
+    }
+}
+
+void TestLivePreview::unfinishedTag_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("unfinished");
+    QTest::newRow("plain text") << "<P>Hel" << "lo</P>" << false;
+    QTest::newRow("tag name typed") << "<P>Hel<b" << "lo</P>" << true;
+    QTest::newRow("at the end of the text") << "<P>Hel<i" << "" << true;
+    QTest::newRow("attribute of a closed tag") << "<A href=\"x" << "\">link</A>" << false;
+    QTest::newRow("after a closed tag") << "<B>" << "x</B>" << false;
+    QTest::newRow("no tag near") << "text" << "more" << false;
+}
+
+void TestLivePreview::unfinishedTag()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, unfinished);
+    QCOMPARE(LivePreview::inUnfinishedTag(before, after), unfinished);
+}
+
+void TestLivePreview::openInBrowser_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved page") << true;
+    QTest::newRow("untitled page") << false;
+}
+
+void TestLivePreview::openInBrowser()
+{
+    QFETCH(bool, saved);
+    LiveFixture f;
+    QCOMPARE(f.ui().openInBrowser->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    if (saved) {
+        writeBytes(f.path, "<HTML>saved");
+        QVERIFY(f.editor().loadFile(f.path).ok());
+        f.doc().CurrentFile = f.path;
+    } else {
+        f.prompts.answerMsgBox(IPrompts::OK);
+    }
+    f.ui().openInBrowser->trigger();
+    if (saved) {
+        QCOMPARE(f.platform.opened, QStringList{f.path});
+        QCOMPARE(f.prompts.asked.size(), 0);
+    } else {
+        QCOMPARE(f.platform.opened, QStringList());
+        QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+    }
+}
+
+QTEST_MAIN(TestLivePreview)
+#include "tst_livepreview.moc"
