@@ -1,6 +1,8 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -45,6 +47,8 @@ class TestMenuShortcuts : public QObject {
 private slots:
     void everyShortcutAfterReactivation();
     void everyShortcutAfterReactivationWhileBusy();
+    void newDocumentsAfterReactivation();
+    void newDocumentsAfterReactivationWhileBusy();
 };
 
 // The scenario as a user runs it: start with /NHTML, answer the title with
@@ -116,6 +120,75 @@ void TestMenuShortcuts::everyShortcutAfterReactivationWhileBusy()
     if (windowmanager::insideRun())
         QSKIP("this is the run under the window manager itself");
     const QString failure = windowmanager::run(QStringLiteral("everyShortcutAfterReactivation"),
+                                               QThread::idealThreadCount());
+    if (failure == QLatin1String(windowmanager::kUnavailable))
+        QSKIP(windowmanager::kUnavailable);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// File > New's items do their work through their keys after the window
+// manager re-activated the window: the whole command, not only the item.
+void TestMenuShortcuts::newDocumentsAfterReactivation()
+{
+    if (!windowmanager::insideRun())
+        QSKIP("runs on X under a window manager (newDocumentsAfterReactivationWhileBusy)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool (scripts/deps.sh installs it)");
+    QTemporaryDir configDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
+    QSettingsStore settings;
+    QtPlatform platform;
+    QtPrompts prompts(nullptr);
+    frmMain form(prompts, platform, settings);
+    prompts.setParentWidget(&form);
+
+    // Every title box is answered with Enter on the X server's keyboard;
+    // "save it?" with No.
+    int titles = 0;
+    QTimer answer;
+    answer.setInterval(50);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        if (qobject_cast<QInputDialog *>(box)) {
+            if (!box->isActiveWindow())
+                return;
+            ++titles;
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            QTest::qWait(300);
+        } else if (auto *question = qobject_cast<QMessageBox *>(box)) {
+            if (QAbstractButton *no = question->button(QMessageBox::No))
+                no->click();
+        }
+    });
+    answer.start();
+    StartUp startUp(form);
+    startUp.run({QStringLiteral("/NHTML")});
+    QCOMPARE(titles, 1);
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                     QString::number(form.winId())}));
+    QTRY_VERIFY(form.isActiveWindow());
+
+    const struct { const char *keys; const char *begins; } rows[] = {
+        {"ctrl+b", "@ECHO OFF"}, {"ctrl+n", ""}, {"ctrl+h", "<!DOCTYPE HTML"}, {"ctrl+b", "@ECHO OFF"},
+    };
+    for (const auto &row : rows) {
+        form.Text1->setText(QStringLiteral("something else"));
+        xdotool({QStringLiteral("key"), QLatin1String(row.keys)});
+        const QString begins = QLatin1String(row.begins);
+        QTRY_VERIFY2_WITH_TIMEOUT(begins.isEmpty() ? form.Text1->text().isEmpty()
+                                                   : form.Text1->text().startsWith(begins),
+                                  qPrintable(QLatin1String(row.keys) + QStringLiteral(": ") + form.Text1->text().left(40)), 8000);
+        QTRY_VERIFY(form.isActiveWindow());
+    }
+}
+
+void TestMenuShortcuts::newDocumentsAfterReactivationWhileBusy()
+{
+    if (windowmanager::insideRun())
+        QSKIP("this is the run under the window manager itself");
+    const QString failure = windowmanager::run(QStringLiteral("newDocumentsAfterReactivation"),
                                                QThread::idealThreadCount());
     if (failure == QLatin1String(windowmanager::kUnavailable))
         QSKIP(windowmanager::kUnavailable);
