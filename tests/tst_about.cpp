@@ -39,8 +39,11 @@ void TestAbout::captions()
     QVERIFY(box.Text1->toPlainText().startsWith(QStringLiteral("*  DISCLAIMER")));
     QVERIFY(box.Text1->toPlainText().contains(QStringLiteral("WITHOUT WARRANTY")));
     QVERIFY(!box.Image1->pixmap().isNull());
-    // 6750 x 4245 twips at 96 dpi.
-    QCOMPARE(box.size(), QSize(450, 283));
+    // 6750 x 4245 twips at 96 dpi, grown by no more than its captions need
+    // in this font (the widest button, the tallest label).
+    QVERIFY(box.width() >= 450 && box.height() >= 283);
+    QVERIFY(box.width() <= 450 + qMax(0, box.cmdSysInfo->sizeHint().width() - 81));
+    QVERIFY(box.height() <= 283 + qMax(0, box.lblTitle->fontMetrics().height() - 36));
     QVERIFY(box.infoLab->font().bold());
     QCOMPARE(box.lblTitle->font().pointSize(), 24);
     for (QWidget *w : {static_cast<QWidget *>(box.cmdOK), static_cast<QWidget *>(box.cmdSysInfo),

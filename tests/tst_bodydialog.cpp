@@ -13,6 +13,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/BodyFrm_.h"
 #include "authoring/BodyStyle.h"
+#include "authoring/ColourSwatch.h"
 #include "authoring/Colorpicker.h"
 #include "shell/DocumentState.h"
 
@@ -39,7 +40,7 @@ struct BodyFixture : MainFixture {
 
 QColor boxColour(BodyFrm_ *d, int slot)
 {
-    return d->ColorBox[size_t(slot)]->palette().color(QPalette::Button);
+    return d->ColorBox[size_t(slot)]->colour();
 }
 } // namespace
 
@@ -63,6 +64,8 @@ private slots:
     void webImage();
     void slotsAndColours();
     void cancelledColourKeepsSlot();
+    void colourBoxPixels_data();
+    void colourBoxPixels();
     void lifecycle();
     void panelSlidesOutAndBack();
     void panelTimerRunsOnItsOwn();
@@ -314,6 +317,45 @@ void TestBodyDialog::cancelledColourKeepsSlot()
     QCOMPARE(boxColour(d, 2), QColor(0, 0, 255));
 }
 
+void TestBodyDialog::colourBoxPixels_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<quint32>("picked");   // 0x00BBGGRR, as the colour dialog answers
+    QTest::newRow("background, saturated blue") << 0 << quint32(0xFF0000);
+    QTest::newRow("text, orange") << 1 << quint32(0x0091FF);
+    QTest::newRow("link, black") << 2 << quint32(0x000000);
+    QTest::newRow("visited, white") << 3 << quint32(0xFFFFFF);
+    QTest::newRow("active, odd grey-green") << 4 << quint32(0x10A07F);
+}
+
+// The box is painted with exactly the slot's colour, whatever the style
+// does to buttons: every pixel inside the frame, focused or not.
+void TestBodyDialog::colourBoxPixels()
+{
+    QFETCH(int, slot);
+    QFETCH(quint32, picked);
+    BodyFixture fx(QStringLiteral("<HTML><BODY>"), 0);
+    BodyFrm_ *d = fx.dialog();
+    fx.prompts.answerColour(picked);
+    d->ColorBox[size_t(slot)]->click();
+    const QColor expected(int(picked & 255), int((picked >> 8) & 255), int((picked >> 16) & 255));
+    for (bool focused : {false, true}) {
+        if (focused)
+            d->ColorBox[size_t(slot)]->setFocus();
+        const QImage shot = d->ColorBox[size_t(slot)]->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const int frame = int(std::ceil(ColourSwatch::kFrame * ratio));
+        QVERIFY(shot.width() > 2 * frame && shot.height() > 2 * frame);
+        for (int y = frame; y < shot.height() - frame; ++y) {
+            for (int x = frame; x < shot.width() - frame; ++x) {
+                if (QColor(shot.pixel(x, y)) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4").arg(x).arg(y)
+                                         .arg(QColor(shot.pixel(x, y)).name(), expected.name())));
+            }
+        }
+    }
+}
+
 void TestBodyDialog::lifecycle()
 {
     BodyFixture fx(QStringLiteral("<HTML><BODY>"), 0);
@@ -362,7 +404,10 @@ void TestBodyDialog::panelSlidesOutAndBack()
     const QString cwd = QDir::currentPath();
     BodyFixture fx(QStringLiteral("<HTML><BODY>"), 0);
     BodyFrm_ *d = fx.dialog();
-    const auto widthOf = [&](int twips) { return fx.platform.twipsToPixelsX(twips - 90); };
+    // In twips as designed, plus the room the captions took in this font.
+    const auto widthOf = [&](int twips) {
+        return fx.platform.twipsToPixelsX(twips - 90) + d->captionRoom().width();
+    };
     QCOMPARE(d->width(), widthOf(5250));
     QCOMPARE(d->Command2->text(), QStringLiteral("Preview Background >>"));
     QVERIFY(!d->Command2->isEnabled());
@@ -500,9 +545,12 @@ void TestBodyDialog::layoutAndNames()
     QVERIFY(d->OkCMD->isDefault());
     QCOMPARE(d->CancelCMD->text(), QStringLiteral("&Cancel"));
     // Twips through the platform: 15 to a pixel here.
-    QCOMPARE(d->OkCMD->geometry(), QRect(248, 144, 89, 25));
-    QCOMPARE(d->Imageprewview->geometry(), QRect(344, 8, 289, 273));
-    QCOMPARE(d->height(), 288);
+    // The buttons' column moves right by what the colour frame grew to hold
+    // its captions in this font; the preview waits beyond the grown edge.
+    const int columnShift = d->HtmlColorFRA->width() - 233;
+    QCOMPARE(d->OkCMD->geometry(), QRect(248 + columnShift, 144, 89, 25));
+    QCOMPARE(d->Imageprewview->geometry(), QRect(344 + d->captionRoom().width(), 8, 289, 273));
+    QCOMPARE(d->height(), 288 + d->captionRoom().height());
     // Every named control of the dialog (Qt's own inner parts aside).
     for (QWidget *w : d->findChildren<QWidget *>()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +49,11 @@ private slots:
     void fileAfterBrowse();
     void closeBoxAsksNothing();
     void layoutAndNames();
+    void accessKeysDistinct();
+    void accessKeySelectsType_data();
+    void accessKeySelectsType();
+    void toggleActionChangesType_data();
+    void toggleActionChangesType();
 };
 
 void TestHyperlinkDialog::linkTypes_data()
@@ -251,7 +258,7 @@ void TestHyperlinkDialog::layoutAndNames()
     HrefFrm *d = fx.dialog();
     QCOMPARE(d->windowTitle(), QStringLiteral("Hyperlink Helper"));
     QCOMPARE(d->parentWidget(), fx.form.get());
-    const char *options[] = {"&Http", "F&tp", "&Mail To", "&News", "Oth&er", "&File"};
+    const char *options[] = {"&Http", "F&tp", "&Mail To", "&News", "Othe&r", "&File"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(d->Linktype_Opt[size_t(i)]->text(), QString::fromLatin1(options[i]));
     // Other is the bottom option, File the one above it.
@@ -270,14 +277,102 @@ void TestHyperlinkDialog::layoutAndNames()
     QCOMPARE(d->BrowsCMD->text(), QStringLiteral("&Brows For A File"));
     QCOMPARE(d->OkCMD->text(), QStringLiteral("&OK"));
     QCOMPARE(d->CancCMD->text(), QStringLiteral("&Cancel"));
+    // The twips place the controls; the column of labels is as wide as its
+    // captions need in this font, and what stands right of it moves on.
+    const int labelRoom = d->findChild<QLabel *>(QStringLiteral("addTXTLAB"))->width() - 76;
     QCOMPARE(d->OkCMD->pos(), QPoint(288, 208));
-    QCOMPARE(d->addTXT->geometry(), QRect(200, 16, 225, 19));
+    QCOMPARE(d->addTXT->geometry(), QRect(200 + labelRoom, 16, 225, 19));
     QVERIFY(d->Label4->isHidden());
     // Every named control of the dialog (Qt's own inner parts aside).
     for (QWidget *w : d->findChildren<QWidget *>()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
+}
+
+namespace {
+QChar accessKey(const QString &caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toUpper() : QChar();
+}
+} // namespace
+
+// Each control with an access key has a key of its own.
+void TestHyperlinkDialog::accessKeysDistinct()
+{
+    HrefFixture fx(QStringLiteral("<HTML>\r\n"), 8, 0);
+    HrefFrm *d = fx.dialog();
+    QHash<QChar, QString> owners;
+    const auto take = [&](const QString &caption) {
+        const QChar key = accessKey(caption);
+        if (key.isNull())
+            return;
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                                      .arg(owners.value(key), caption, QString(key))));
+        owners.insert(key, caption);
+    };
+    for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+        take(b->text());
+    for (QLabel *l : d->findChildren<QLabel *>())
+        take(l->text());
+    QVERIFY(owners.size() >= 13);
+}
+
+void TestHyperlinkDialog::accessKeySelectsType_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("type");
+    QTest::newRow("Alt+T Ftp") << int(Qt::Key_T) << 1;
+    QTest::newRow("Alt+M Mail To") << int(Qt::Key_M) << 2;
+    QTest::newRow("Alt+N News") << int(Qt::Key_N) << 3;
+    QTest::newRow("Alt+R Other") << int(Qt::Key_R) << 4;
+    QTest::newRow("Alt+F File") << int(Qt::Key_F) << 5;
+}
+
+// The access key of a link type selects that type, and the boxes follow.
+void TestHyperlinkDialog::accessKeySelectsType()
+{
+    QFETCH(int, key);
+    QFETCH(int, type);
+    HrefFixture fx(QStringLiteral("<HTML>\r\n"), 8, 0);
+    HrefFrm *d = fx.dialog();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTest::keyClick(d, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(d->Linktype_Opt[size_t(type)]->isChecked());
+    QCOMPARE(int(d->model().type()), type);
+    QCOMPARE(d->addTXT->isEnabled(), type == 1);
+}
+
+void TestHyperlinkDialog::toggleActionChangesType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Ftp") << 1 << "ftp://";
+    QTest::newRow("Mail To") << 2 << "mailto:";
+    QTest::newRow("News") << 3 << "news:";
+    QTest::newRow("Other") << 4 << "";
+    QTest::newRow("File") << 5 << "FILE://";
+}
+
+// A screen reader's Toggle action on an option changes the link type as a
+// click does.
+void TestHyperlinkDialog::toggleActionChangesType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, url);
+    HrefFixture fx(QStringLiteral("<HTML>\r\n"), 8, 0);
+    HrefFrm *d = fx.dialog();
+    QAccessibleInterface *option = QAccessible::queryAccessibleInterface(d->Linktype_Opt[size_t(type)]);
+    QVERIFY(option && option->actionInterface());
+    QVERIFY(option->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(d->Linktype_Opt[size_t(type)]->isChecked());
+    QCOMPARE(int(d->model().type()), type);
+    QCOMPARE(d->UrlTXT->text(), url);
+    QCOMPARE(d->addTXT->isEnabled(), type == 1);
+    QCOMPARE(d->EmaAddrTXT->isEnabled(), type == 2);
+    QCOMPARE(d->BrowsCMD->isEnabled(), type == 5);
 }
 
 QTEST_MAIN(TestHyperlinkDialog)

@@ -54,6 +54,7 @@ private slots:
     void driveNotReady();
     void cancelClosesWithoutQuestion();
     void layoutAndNames();
+    void arrowKeysChooseFile();
 };
 
 void TestImageDialog::tagShapes_data()
@@ -338,6 +339,32 @@ void TestImageDialog::layoutAndNames()
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
+}
+
+// Moving through the file list with the arrow keys chooses each file as a
+// click does: location and preview follow.
+void TestImageDialog::arrowKeysChooseFile()
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.gif", "b.gif", "c.gif"})
+        QVERIFY(pictures::write(folder.filePath(QLatin1String(name)), pictures::gif()));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    d->File1->setFocus();
+    const QString base = QStringLiteral("File://") + d->File1->path() + QLatin1Char('/');
+    QTest::keyClick(d->File1, Qt::Key_Down);
+    const QString first = d->File1->currentItem()->text();
+    QCOMPARE(d->ImageLoc->text(), base + first);
+    QVERIFY(!d->PreviewPic->pixmap().isNull());
+    QTest::keyClick(d->File1, Qt::Key_Down);
+    QVERIFY(d->File1->currentItem()->text() != first);
+    QCOMPARE(d->ImageLoc->text(), base + d->File1->currentItem()->text());
+    QTest::keyClick(d->File1, Qt::Key_End);
+    QCOMPARE(d->ImageLoc->text(), base + QStringLiteral("c.gif"));
+    QTest::keyClick(d->File1, Qt::Key_Home);
+    QCOMPARE(d->ImageLoc->text(), base + QStringLiteral("a.gif"));
+    QCOMPARE(fx.prompts.asked.size(), 0);
 }
 
 QTEST_MAIN(TestImageDialog)

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "ui/IPlatform.h"
+#include "ui/CaptionFit.h"
 #include "ui/IPrompts.h"
 #include "ui/VersionInfo.h"
 
@@ -120,6 +121,8 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
     Form_Load();
+    // The twips place the controls; the captions get the room their font needs.
+    setFixedSize(size() + CaptionFit::fit(this));
 }
 
 frmAbout *frmAbout::showFor(IPrompts &prompts, IPlatform &platform, QWidget *owner)

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ColourSwatch.h"
 #include "TwipsLayout.h"
+#include "ui/CaptionFit.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
 
@@ -59,14 +61,13 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
         label->setBuddy(edit);
         ColorSelED[size_t(i)] = edit;
 
-        auto *box = new QToolButton(ColorFRa);
+        auto *box = new ColourSwatch(ColorFRa);
         box->setObjectName(QStringLiteral("ColorBox%1").arg(i));
         box->setToolTip(BodyStyle::tooltip(i));
         box->setAccessibleName(BodyStyle::label(i) + QStringLiteral(" box"));
         box->setAccessibleDescription(BodyStyle::tooltip(i));
-        box->setAutoFillBackground(true);
         t.place(box, 120, 120 + 480 * i, 375, 375);
-        connect(box, &QToolButton::clicked, this, [this, i] { ColorBox_Click(i); });
+        connect(box, &ColourSwatch::clicked, this, [this, i] { ColorBox_Click(i); });
         ColorBox[size_t(i)] = box;
         showSlot(i);
     }
@@ -133,23 +134,28 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     setWindowState(Qt::WindowNoState);
     applyPanel();
+    // The twips place the controls; the captions get the room their font
+    // needs, and the sliding panel starts again at the (wider) right edge.
+    m_captionRoom = CaptionFit::fit(this);
+    applyPanel();
+    Imageprewview->move(m_platform.twipsToPixelsX(BodyStyle::kNarrowTwips - BodyStyle::kFrameTwips)
+                            + m_captionRoom.width(),
+                        Imageprewview->y());
 }
 
 void BodyFrm_::showSlot(int i)
 {
     const BodyStyle::Slot &s = m_style.slot(i);
     ColorSelED[size_t(i)]->setText(s.text);
-    QPalette p = ColorBox[size_t(i)]->palette();
-    const QColor c(int(s.box & 255), int((s.box >> 8) & 255), int((s.box >> 16) & 255));
-    p.setColor(QPalette::Button, c);
-    p.setColor(QPalette::Window, c);
-    ColorBox[size_t(i)]->setPalette(p);
+    ColorBox[size_t(i)]->setColour(
+        QColor(int(s.box & 255), int((s.box >> 8) & 255), int((s.box >> 16) & 255)));
 }
 
 void BodyFrm_::applyPanel()
 {
     const int clientWidth = m_platform.twipsToPixelsX(m_style.widthTwips() - BodyStyle::kFrameTwips);
-    setFixedSize(clientWidth, m_platform.twipsToPixelsY(4320));
+    setFixedSize(clientWidth + m_captionRoom.width(),
+                 m_platform.twipsToPixelsY(4320) + m_captionRoom.height());
     Command2->setText(m_style.panelCaption());
     if (m_style.timerRunning() && !Timer1->isActive())
         Timer1->start();

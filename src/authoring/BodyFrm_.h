@@ -4,6 +4,7 @@
 
 #include "BodyStyle.h"
 
+class ColourSwatch;
 class IPlatform;
 class IPrompts;
 class QGroupBox;
@@ -23,6 +24,8 @@ public:
     BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner);
 
     BodyStyle &bodyStyle() { return m_style; }
+    // What the captions need beyond the designed size, in the font in use.
+    QSize captionRoom() const { return m_captionRoom; }
 
     void ColorBox_Click(int slot);
     void url_Click();
@@ -36,7 +39,7 @@ public:
     QWidget *ColorFRa = nullptr;
     std::array<QLabel *, BodyStyle::kSlots> slotLabel{};
     std::array<QLineEdit *, BodyStyle::kSlots> ColorSelED{};
-    std::array<QToolButton *, BodyStyle::kSlots> ColorBox{};
+    std::array<ColourSwatch *, BodyStyle::kSlots> ColorBox{};
     QGroupBox *Frame1 = nullptr;
     QLineEdit *BackgoundImgTXT = nullptr;
     QToolButton *ONTHEWEB = nullptr;
@@ -65,4 +68,5 @@ private:
     IPrompts &m_prompts;
     IPlatform &m_platform;
     BodyStyle m_style;
+    QSize m_captionRoom{0, 0};   // what the captions need beyond the designed size
 };

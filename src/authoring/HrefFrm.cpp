@@ -4,11 +4,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "TwipsLayout.h"
+#include "ui/CaptionFit.h"
 #include "ui/IPrompts.h"
 
 namespace {
@@ -48,14 +50,19 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
     t.place(Resource, 120, 120, 1575, 3120);
     const struct { int index; const char *caption; int top; } options[] = {
         {0, "&Http", 360}, {1, "F&tp", 840}, {2, "&Mail To", 1320},
-        {3, "&News", 1800}, {5, "&File", 2280}, {4, "Oth&er", 2760},
+        {3, "&News", 1800}, {5, "&File", 2280}, {4, "Othe&r", 2760},
     };
     for (const auto &o : options) {
         auto *r = new QRadioButton(QString::fromLatin1(o.caption), Resource);
         r->setObjectName(QStringLiteral("Linktype_Opt%1").arg(o.index));
         r->setAccessibleName(QString::fromLatin1(o.caption).remove(QLatin1Char('&')));
         t.place(r, 120, o.top, 1335, 285);
-        connect(r, &QRadioButton::clicked, this, [this, i = o.index] { Linktype_Opt_Click(i); });
+        // Toggled, not clicked: a screen reader's Toggle action or a key
+        // selects the option without a click, and must change the type too.
+        connect(r, &QRadioButton::toggled, this, [this, i = o.index](bool on) {
+            if (on)
+                Linktype_Opt_Click(i);
+        });
         Linktype_Opt[size_t(o.index)] = r;
     }
 
@@ -88,6 +95,9 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
     CancCMD->setAccessibleName(QStringLiteral("Cancel"));
     CancCMD->setDefault(true);
     t.place(CancCMD, 5400, 3120, 975, 330);
+
+    // The twips place the controls; the captions get the room their font needs.
+    setFixedSize(size() + CaptionFit::fit(this));
 
     connect(addTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setAddress(s); sync(); });
     connect(EmaAddrTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setEmail(s); sync(); });
@@ -141,9 +151,15 @@ void HrefFrm::BrowsCMD_Click()
 
 void HrefFrm::OkCMD_Click()
 {
+    const QPointer<QWidget> focus = focusWidget();
     hide();
     if (m_prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("Update")) != IPrompts::Yes) {
+        // Back as it was: shown, active, the focus on the control that had it.
         show();
+        raise();
+        activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     emit insertTag(m_model.tag());

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "TwipsLayout.h"
+#include "ui/CaptionFit.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -118,9 +119,17 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     CancelCMD->setAutoDefault(false);
     t.place(CancelCMD, 6720, 600, 1095, 375);
 
+    // The twips place the controls; the captions get the room their font needs.
+    setFixedSize(size() + CaptionFit::fit(this));
+
     connect(Drive1, &DriveList::changed, this, &imagebox::Drive1_Change);
     connect(Dir1, &FolderList::changed, this, [this](const QString &path) { File1->setPath(path); });
     connect(File1, &FileList::fileClicked, this, &imagebox::File1_Click);
+    // Moving through the list with the keys chooses the file as a click does.
+    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            File1_Click(item->text());
+    });
     connect(imagonWEbCMD, &QPushButton::clicked, this, &imagebox::imagonWEbCMD_Click);
     connect(WidthTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.width = s; });
     connect(HeightTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.height = s; });

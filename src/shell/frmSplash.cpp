@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include "ui/CaptionFit.h"
 #include "ui/IPlatform.h"
 #include "ui/VersionInfo.h"
 
@@ -35,6 +36,7 @@ frmSplash::frmSplash(const IPlatform &platform, QWidget *parent)
     m_BETALAB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_copright = makeLabel("copright", VersionInfo::legalNotice(), 600, 2700, 6000, 300, 8);
     m_Compnee = makeLabel("Compnee", VersionInfo::companyName(), 600, 3000, 6000, 300, 8);
+    setFixedSize(size() + CaptionFit::fit(this));
 }
 
 QLabel *frmSplash::makeLabel(const char *name, const QString &text, int leftTwips, int topTwips,

@@ -6,6 +6,7 @@
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("Drive1"));
+    setAccessibleName(QStringLiteral("Drive"));
     refresh();
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling && index >= 0)

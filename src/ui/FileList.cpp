@@ -6,6 +6,7 @@
 FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("File1"));
+    setAccessibleName(QStringLiteral("File"));
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (item)
             emit fileClicked(item->text());

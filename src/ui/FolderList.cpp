@@ -6,6 +6,7 @@
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("Dir1"));
+    setAccessibleName(QStringLiteral("Folder"));
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         if (item)
             setPath(item->data(Qt::UserRole).toString());

@@ -1,5 +1,6 @@
 #include "QtPrompts.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -62,7 +63,71 @@ int filterIndexOf(const QStringList &filters, const QString &chosen)
     return 0;
 }
 
+// A window that can own a question: shown, taking input, and not a
+// passing popup.
+bool canOwn(const QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// Held while a question is open: afterwards the owner is active again and
+// the control that had the focus gets it back, whatever the window manager
+// activated when the question closed.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget *owner) : m_window(owner)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (owner && (!focus || focus->window() != owner))
+            focus = owner->focusWidget();
+        m_focus = focus;
+    }
+    ~FocusReturn()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
+// A question is always usable, even when its owner is disabled (a window
+// made for a disabled parent starts disabled).
+void makeUsable(QDialog &dialog)
+{
+    if (!dialog.isEnabled())
+        dialog.setEnabled(true);
+}
+
 } // namespace
+
+QWidget *QtPrompts::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); canOwn(modal))
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); canOwn(active))
+        return active;
+    // No usable window holds the activation (another program has it, or the
+    // window manager has not yet said): while the main window is disabled,
+    // the dialog it owns that is shown is the one in use.
+    if (m_parent && !m_parent->isEnabled()) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != m_parent && w->parentWidget() == m_parent && canOwn(w))
+                return w;
+        }
+    }
+    return m_parent;
+}
 
 QtPrompts::QtPrompts(QWidget *parent) : m_parent(parent) {}
 
@@ -99,8 +164,11 @@ QtPrompts::MsgBoxLayout QtPrompts::layoutFor(int style)
 int QtPrompts::msgBox(const QString &text, int style, const QString &title)
 {
     const MsgBoxLayout layout = layoutFor(style);
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
     QMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
-                    QMessageBox::NoButton, m_parent);
+                    QMessageBox::NoButton, window);
+    makeUsable(box);
     box.setTextFormat(Qt::PlainText);
     for (int answer : layout.answers) {
         QPushButton *button = box.addButton(buttonFor(answer));
@@ -122,10 +190,16 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
 
 QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &proposed)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOrDefault(title), toQtLines(prompt),
-                                               QLineEdit::Normal, proposed, &ok);
-    return ok ? text : QString();
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QInputDialog dialog(window);
+    makeUsable(dialog);
+    dialog.setWindowTitle(titleOrDefault(title));
+    dialog.setLabelText(toQtLines(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QStringList QtPrompts::toNameFilters(const QString &filter)
@@ -161,7 +235,10 @@ QStringList QtPrompts::toNameFilters(const QString &filter)
 FileDialogResult QtPrompts::runFileDialog(const FileDialogRequest &req, bool save)
 {
     FileDialogResult result;
-    QFileDialog dialog(m_parent, titleOrDefault(req.title));
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QFileDialog dialog(window, titleOrDefault(req.title));
+    makeUsable(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -208,7 +285,13 @@ FileDialogResult QtPrompts::saveFile(const FileDialogRequest &req)
 bool QtPrompts::chooseColour(quint32 &colour)
 {
     const QColor initial(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(initial, m_parent);
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QColorDialog dialog(initial, window);
+    makeUsable(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid())
         return false;
     colour = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
@@ -219,7 +302,10 @@ PrinterDialogResult QtPrompts::choosePrinter(const PrinterDialogRequest &req)
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), m_parent);
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QPrintDialog dialog(m_printer.get(), window);
+    makeUsable(dialog);
     // Qt's dialog has one switch for printing to a file: disabled or hidden
     // both leave it out.
     dialog.setOption(QAbstractPrintDialog::PrintToFile,

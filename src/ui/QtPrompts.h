@@ -10,7 +10,10 @@
 
 class QPrinter;
 
-// The program's questions shown as real Qt dialogs, parented to one window.
+// The program's questions shown as real Qt dialogs. A question belongs to
+// the window the user is working in: the modal or active dialog when there
+// is one, otherwise the main window. When it closes, that window is active
+// again and the control that had the keyboard focus has it back.
 class QtPrompts : public IPrompts {
 public:
     // How a message box style number is shown: the buttons (as answers, in
@@ -25,7 +28,7 @@ public:
 
     explicit QtPrompts(QWidget *parent);
     ~QtPrompts() override;
-    // The window the dialogs belong to, when it exists only after the prompts.
+    // The main window, when it exists only after the prompts.
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
     int msgBox(const QString &text, int style, const QString &title) override;
@@ -44,6 +47,8 @@ public:
     static MsgBoxLayout layoutFor(int style);
     // Title shown when the caller gives none.
     static QString defaultTitle();
+    // The window a question asked now belongs to.
+    QWidget *owner() const;
 
 private:
     FileDialogResult runFileDialog(const FileDialogRequest &req, bool save);

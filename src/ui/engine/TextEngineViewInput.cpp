@@ -227,6 +227,14 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
     const bool shift = mods & Qt::ShiftModifier;
     e->accept();
 
+    // Tab is a character here; Ctrl+Tab and Ctrl+Shift+Tab move the focus
+    // on to the window's next or previous control, as in other editors.
+    if (ctrl && !(mods & Qt::AltModifier)
+        && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        QWidget::focusNextPrevChild(!shift && e->key() == Qt::Key_Tab);
+        return;
+    }
+
     // Commands first.
     if (e == QKeySequence::Undo) { undo(); return; }
     if (e == QKeySequence::Redo || (ctrl && !shift && e->key() == Qt::Key_Y)) { redo(); return; }
