@@ -18,7 +18,7 @@ small=$($b/bench_editor type 1 | tee /dev/stderr | awk '{print $(NF-3)}')
 $b/bench_editor type 10240
 large=$($b/bench_editor type 51200 | tee /dev/stderr | awk '{print $(NF-3)}')
 awk -v s="$small" -v l="$large" 'BEGIN { printf "50 MB / 1 KB per-key ratio: %.2f\n", l / s }'
-for extra in $b/bench_colouring $b/bench_opencolour $b/bench_files $b/bench_authoring; do
+for extra in $b/bench_colouring $b/bench_opencolour $b/bench_undo $b/bench_files $b/bench_authoring; do
   if [ -x "$extra" ]; then echo "== $(basename "$extra") =="; "$extra"; fi
 done
 [ -x $b/bench_files ] && { echo "== bench_files 100 MB =="; $b/bench_files 100; }

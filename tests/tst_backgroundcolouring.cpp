@@ -105,6 +105,37 @@ bool waitForColouring(BackgroundColourer &bg)
     return !bg.running();
 }
 
+// Lets slices run until the colouring has passed `offset`, still running.
+bool colourPast(BackgroundColourer &bg, int offset)
+{
+    while (bg.running() && bg.colouredUpTo() < offset)
+        QCoreApplication::processEvents();
+    return bg.running();
+}
+
+QVector<quint32> coloursOf(const IEditor &editor)
+{
+    QVector<quint32> out(editor.length());
+    for (int i = 0; i < editor.length(); ++i)
+        out[i] = editor.colourAt(i);
+    return out;
+}
+
+// The colours `keys` typed at `at` give when they are typed after the
+// colouring of `path` has finished: what typing gives whenever it happens.
+QVector<quint32> coloursTypedAfterColouring(const QString &path, int at, const QString &keys)
+{
+    MainFixture fx;
+    showWindow(fx);
+    openByDialog(fx, path);
+    fx.form->backgroundColourer().finishNow();
+    TextEngineView &ed = fx.editor();
+    ed.setFocus();
+    ed.setSelStart(at);
+    QTest::keyClicks(&ed, keys);
+    return coloursOf(ed);
+}
+
 } // namespace
 
 class TstBackgroundColouring : public QObject {
@@ -119,6 +150,10 @@ private slots:
     void farScreenColouredAndCorrected();
     void plainDocumentStaysBlack();
     void openingAnotherFileRestarts();
+    void coloursStayWhenTextStopsBeingHtml_data();
+    void coloursStayWhenTextStopsBeingHtml();
+    void typedTextKeepsLiveColours_data();
+    void typedTextKeepsLiveColours();
 
 private:
     QTemporaryDir m_dir;
@@ -272,15 +307,22 @@ void TstBackgroundColouring::editsWhileColouring()
         ed.undo();
     }
     QVERIFY(waitForColouring(bg));
-    const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
+    // Typed text keeps its live colours and the rest what the text had, as
+    // when the same keys are typed after the colouring; any other edit ends
+    // in the range colouring of the whole text.
+    const QVector<quint32> expected = edit == QLatin1String("type") || edit == QLatin1String("opener")
+        ? coloursTypedAfterColouring(path, at, edit == QLatin1String("type") ? QStringLiteral("abc def")
+                                                                            : QStringLiteral("<i x=\"1"))
+        : rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
     QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
 }
 
 void TstBackgroundColouring::closerForOpenerLeftOpen()
 {
     // A "<" near the top that no ">" follows: the first screen is coloured
-    // with the pass ended there. A ">" typed at the far end gives it one,
-    // and everything from that "<" on becomes one tag.
+    // with the pass ended there. A ">" inserted at the far end (not typed:
+    // typed text is left to the live colours) gives it one, and everything
+    // from that "<" on becomes one tag.
     const QString path = m_dir.filePath(QStringLiteral("page.cfm"));
     QByteArray words;
     for (int i = 0; i < 40000; ++i)
@@ -294,7 +336,7 @@ void TstBackgroundColouring::closerForOpenerLeftOpen()
     QVERIFY(bg.running());
     ed.setFocus();
     ed.setSelStart(ed.length());
-    QTest::keyClicks(&ed, QStringLiteral(">"));
+    ed.setSelText(QStringLiteral(">"));
     QVERIFY(waitForColouring(bg));
     const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
     QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
@@ -359,6 +401,110 @@ void TstBackgroundColouring::openingAnotherFileRestarts()
     QVERIFY(waitForColouring(bg));
     const QVector<quint32> expected = rangeColours(small, small);
     QCOMPARE(firstDifference(fx.editor(), expected, 0, fx.editor().length()), -1);
+}
+
+void TstBackgroundColouring::coloursStayWhenTextStopsBeingHtml_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("x typed at the start") << true;
+    QTest::newRow("x pasted at the start") << false;
+}
+
+// The text stops beginning with "<html" while the colouring runs: the plain
+// scheme colours nothing, the colours painted stay, what the colouring has
+// not reached stays black; with "<html" back at the start it goes on and
+// ends in the colours of the whole text.
+void TstBackgroundColouring::coloursStayWhenTextStopsBeingHtml()
+{
+    QFETCH(bool, typed);
+    const QString path = m_dir.filePath(QStringLiteral("three.html"));
+    QVERIFY(writeFile(path, "<html>\r\n<!-- top -->\r\n" + filler(34000)));
+    const QVector<quint32> expected = rangeColours(path, path);
+    MainFixture fx;
+    showWindow(fx);
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    QVERIFY(ed.length() > 3000000);
+    QVERIFY(colourPast(bg, 200000));
+    const int reached = bg.colouredUpTo();
+    QVERIFY(reached < ed.length() - 1000000);
+    ed.setFocus();
+    ed.setSelStart(0);
+    if (typed)
+        QTest::keyClicks(&ed, QStringLiteral("x"));
+    else
+        ed.setSelText(QStringLiteral("x"));
+    QCOMPARE(fx.doc().HtmlOn, qint16(0));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QVERIFY(bg.running());
+    QVERIFY(bg.waiting());
+    if (typed)   // the scanned text is as it was: nothing to colour again
+        QCOMPARE(bg.colouredUpTo(), reached + 1);
+    // One character in: what was painted is still there, the rest black.
+    QCOMPARE(firstDifference(ed, QVector<quint32>(1, ed.colourAt(0)) + expected, 1, reached + 1), -1);
+    QVERIFY(someColour(coloursOf(ed).mid(0, 2000)));
+    for (int i = reached + 100; i < ed.length(); i += 997)
+        QCOMPARE(ed.colourAt(i), 0u);
+
+    ed.setSelStart(1);
+    if (typed)
+        QTest::keyClick(&ed, Qt::Key_Backspace);
+    else {
+        ed.setSelStart(0);
+        ed.setSelLength(1);
+        ed.setSelText(QString());
+    }
+    QCOMPARE(fx.doc().HtmlOn, qint16(-1));
+    QVERIFY(waitForColouring(bg));
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+}
+
+void TstBackgroundColouring::typedTextKeepsLiveColours_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("comment opener at the end of line 1") << QStringLiteral("<!") << QStringLiteral("line 1");
+    QTest::newRow("comment opener ahead") << QStringLiteral("<!") << QStringLiteral("ahead");
+    QTest::newRow("tag in coloured text") << QStringLiteral("<i x=\"1\">") << QStringLiteral("top");
+    QTest::newRow("closer of an open tag ahead") << QStringLiteral(">") << QStringLiteral("ahead");
+    QTest::newRow("server script opener") << QStringLiteral("<% ") << QStringLiteral("line 1");
+    QTest::newRow("lines typed") << QStringLiteral("<b>\r-->\r<") << QStringLiteral("top");
+}
+
+// Typed characters get the live colours whenever they are typed: during
+// the colouring the result is the one the same keys give after it.
+void TstBackgroundColouring::typedTextKeepsLiveColours()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, where);
+    const QString path = m_dir.filePath(QStringLiteral("typed.html"));
+    QVERIFY(writeFile(path, "<html>\r\n" + filler(12000) + "<b class=\"open\"\r\n" + filler(20000)));
+    MainFixture fx;
+    showWindow(fx);
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    QVERIFY(colourPast(bg, 100000));
+    const int at = where == QLatin1String("line 1") ? ed.doc().lineEnd(0)
+        : where == QLatin1String("top")             ? 30
+                                                    : ed.length() - 3000;
+    QVERIFY(where == QLatin1String("ahead") ? at > bg.colouredUpTo() : at < bg.colouredUpTo());
+    ed.setFocus();
+    ed.setSelStart(at);
+    QTest::keyClicks(&ed, keys);
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = coloursTypedAfterColouring(path, at, keys);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    if (keys == QLatin1String("<!")) {
+        // Only the completed opener is in comment colour.
+        ColorScheme html;
+        html.SetColorScheme(-1);
+        const QVector<quint32> colours = coloursOf(ed);
+        QCOMPARE(colours.count(ColorScheme::value(html.ColorComment)),
+                 rangeColours(path, path).count(ColorScheme::value(html.ColorComment)) + 4);
+    }
 }
 
 QTEST_MAIN(TstBackgroundColouring)

@@ -24,6 +24,8 @@ private slots:
     void randomEditsAgainstArray_data();
     void randomEditsAgainstArray();
     void runsOfMarkupTakeAboutAByte();
+    void stretchesPutBackAgainstArray_data();
+    void stretchesPutBackAgainstArray();
 };
 
 void TstColourRuns::randomEditsAgainstArray_data()
@@ -111,6 +113,67 @@ void TstColourRuns::randomEditsAgainstArray()
         return true;
     });
     QCOMPARE(pos, qint64(ref.size()));
+}
+
+void TstColourRuns::stretchesPutBackAgainstArray_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("longest");
+    QTest::newRow("few colours, short stretches") << 3 << 40;
+    QTest::newRow("many colours, long stretches") << 300 << 8000;
+}
+
+// Stretches taken out whole and put back (where they were, elsewhere, and
+// into runs whose colours are numbered differently) against an array.
+void TstColourRuns::stretchesPutBackAgainstArray()
+{
+    QFETCH(int, colours);
+    QFETCH(int, longest);
+    QRandomGenerator rng(11);
+    ColourRuns r;
+    QVector<quint32> ref(30000, 0);
+    r.reset(ref.size());
+    for (int i = 0; i < 3000; ++i) {
+        const qint64 from = rng.bounded(ref.size());
+        const qint64 to = qMin<qint64>(ref.size(), from + 1 + rng.bounded(30));
+        const quint32 c = 0x10000u + rng.bounded(quint32(colours));
+        r.set(from, to, c);
+        for (qint64 k = from; k < to; ++k)
+            ref[int(k)] = c;
+    }
+    ColourRuns other;   // its colours are numbered in another order
+    other.reset(100, 0xABCDEFu);
+    QVector<quint32> otherRef(100, 0xABCDEFu);
+    for (int round = 0; round < 400; ++round) {
+        const qint64 n = ref.size();
+        const qint64 from = rng.bounded(int(n));
+        const qint64 to = qMin(n, from + 1 + rng.bounded(longest));
+        const ColourRuns::Stretch taken = r.removeStretch(from, to);
+        QCOMPARE(taken.length(), to - from);
+        const QVector<quint32> cut = ref.mid(int(from), int(to - from));
+        ref.remove(int(from), int(to - from));
+        QCOMPARE(r.runCount(), runsOf(ref));
+        const int where = int(rng.bounded(3));
+        if (where == 2) {
+            const qint64 at = rng.bounded(int(otherRef.size()) + 1);
+            other.insertStretch(at, taken);
+            for (int i = 0; i < cut.size(); ++i)
+                otherRef.insert(int(at) + i, cut.at(i));
+            QCOMPARE(other.runCount(), runsOf(otherRef));
+            continue;
+        }
+        const qint64 at = where == 0 ? from : rng.bounded(int(ref.size()) + 1);
+        r.insertStretch(at, taken);
+        for (int i = 0; i < cut.size(); ++i)
+            ref.insert(int(at) + i, cut.at(i));
+        QCOMPARE(r.length(), qint64(ref.size()));
+        QCOMPARE(r.runCount(), runsOf(ref));
+    }
+    for (int i = 0; i < ref.size(); ++i)
+        QCOMPARE(r.at(i), ref.at(i));
+    QCOMPARE(other.length(), qint64(otherRef.size()));
+    for (int i = 0; i < otherRef.size(); ++i)
+        QCOMPARE(other.at(i), otherRef.at(i));
 }
 
 void TstColourRuns::runsOfMarkupTakeAboutAByte()

@@ -1,6 +1,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <tuple>
+
 #include "ui/engine/ColourRuns.h"
 #include "ui/engine/TextBuffer.h"
 #include "ui/engine/TextDocument.h"
@@ -181,6 +183,40 @@ struct Reference {
 
 QString astral() { return QString::fromUtf8("\xF0\x9F\x98\x80"); }   // U+1F600, two units
 
+// The runs of a document as (start, length, colour) triples, in order.
+QVector<std::tuple<qint64, qint64, quint32>> runsOf(const TextDocument &d)
+{
+    QVector<std::tuple<qint64, qint64, quint32>> out;
+    d.colours().forEachFrom(0, [&out](qint64 start, qint64 length, quint32 colour) {
+        out.append({start, length, colour});
+        return true;
+    });
+    return out;
+}
+
+// A page of `lines` lines of markup with every tag, attribute value and
+// comment in a colour of its own, as range colouring leaves it.
+void colouredPage(TextDocument &d, int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("<p class=\"x\">line <b>%1</b> <!-- c --> end</p>\r\n").arg(i);
+    d.setText(text);
+    QVector<ColourSpan> spans;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('<'))
+            continue;
+        const bool comment = text.mid(i, 4) == QLatin1String("<!--");
+        const int end = comment ? text.indexOf(QLatin1String("-->"), i) + 3 : text.indexOf(QLatin1Char('>'), i) + 1;
+        spans.append({i, end - i, comment ? 0x008000u : 0x800000u});
+        const int quote = text.indexOf(QLatin1Char('"'), i);
+        if (!comment && quote > 0 && quote < end)
+            spans.append({quote, text.indexOf(QLatin1Char('"'), quote + 1) - quote + 1, 0x0000FFu});
+    }
+    d.colourSpans(spans);
+    d.clearUndo();
+}
+
 } // namespace
 
 class TestTextDocument : public QObject {
@@ -199,6 +235,8 @@ private slots:
     void undoRestoresSelection();
     void commandsNest();
     void typingJoinsOneStep();
+    void undoRedoRestoreColourRuns_data();
+    void undoRedoRestoreColourRuns();
     void randomAgainstReference_data();
     void randomAgainstReference();
 };
@@ -503,6 +541,57 @@ void TestTextDocument::typingJoinsOneStep()
     for (const QString &after : expected) {
         d.undo();
         QCOMPARE(d.text(), after);
+    }
+}
+
+void TestTextDocument::undoRedoRestoreColourRuns_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("from");   // -1: from the end
+    QTest::addColumn<int>("to");     // -1: to the end
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("undos");  // undo and redo this many times
+    QTest::newRow("small page, all deleted") << 3 << 0 << -1 << QString() << 1;
+    QTest::newRow("many runs, all deleted") << 20000 << 0 << -1 << QString() << 2;
+    QTest::newRow("many runs, all replaced") << 20000 << 0 << -1 << QStringLiteral("new") << 1;
+    QTest::newRow("many runs, middle deleted") << 20000 << 1234 << 456789 << QString() << 2;
+    QTest::newRow("many runs, middle replaced") << 20000 << 1237 << 456791 << QStringLiteral("<i>") << 1;
+    QTest::newRow("many runs, tail deleted") << 20000 << 300001 << -1 << QString() << 1;
+    QTest::newRow("inside one run") << 50 << 2 << 5 << QString() << 1;
+    QTest::newRow("between runs of one colour") << 50 << 13 << 18 << QString() << 1;
+}
+
+// Undo puts back exactly the runs there were before the change, redo those
+// after it, however many runs the change took out.
+void TestTextDocument::undoRedoRestoreColourRuns()
+{
+    QFETCH(int, lines);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, insert);
+    QFETCH(int, undos);
+    TextDocument d;
+    colouredPage(d, lines);
+    if (to < 0)
+        to = d.length();
+    if (from < 0)
+        from = d.length();
+    const QString textBefore = d.text();
+    const auto before = runsOf(d);
+    QVERIFY(before.size() > 3 * lines);
+    d.setSelection(from, to);
+    d.replaceSelection(insert);
+    const QString textAfter = d.text();
+    const auto after = runsOf(d);
+    for (int i = 0; i < undos; ++i) {
+        d.undo();
+        QCOMPARE(d.text(), textBefore);
+        QCOMPARE(d.colours().runCount(), int(before.size()));
+        QVERIFY(runsOf(d) == before);
+        d.redo();
+        QCOMPARE(d.text(), textAfter);
+        QCOMPARE(d.colours().runCount(), int(after.size()));
+        QVERIFY(runsOf(d) == after);
     }
 }
 

@@ -58,6 +58,7 @@ void BackgroundColourer::stop()
 {
     m_timer.stop();
     m_running = false;
+    m_typed.clear();
     m_screenPending = false;
     m_checkpoints.clear();
     m_checkpoints.shrink_to_fit();
@@ -69,6 +70,45 @@ void BackgroundColourer::finish()
     emit finished();
 }
 
+bool BackgroundColourer::schemeBlack() const
+{
+    return allBlack(m_scheme);
+}
+
+int BackgroundColourer::scanLength() const
+{
+    return m_editor.length() - m_typed.total();
+}
+
+QString BackgroundColourer::scanRange(int start, int count) const
+{
+    if (m_typed.isEmpty())
+        return m_editor.textRange(start, count);
+    QString out;
+    out.reserve(count);
+    m_typed.forEachPiece(start, start + count,
+                         [this, &out](int from, int length) { out += m_editor.textRange(from, length); });
+    return out;
+}
+
+void BackgroundColourer::paint(const QVector<ColourSpan> &spans)
+{
+    if (m_typed.isEmpty()) {
+        m_editor.colourSpans(spans);
+        return;
+    }
+    // Around the typed text, which keeps the live colours.
+    QVector<ColourSpan> out;
+    out.reserve(spans.size() + 8);
+    for (const ColourSpan &sp : spans) {
+        m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
+            if (length > 0)
+                out.append(ColourSpan{from, length, sp.colour});
+        });
+    }
+    m_editor.colourSpans(out);
+}
+
 void BackgroundColourer::finishNow()
 {
     colourUntil(std::numeric_limits<int>::max(), 0);
@@ -77,6 +117,11 @@ void BackgroundColourer::finishNow()
 void BackgroundColourer::onTimer()
 {
     if (!m_running) {
+        m_timer.stop();
+        return;
+    }
+    if (schemeBlack()) {
+        // Nothing to colour with until an edit brings the colours back.
         m_timer.stop();
         return;
     }
@@ -91,8 +136,11 @@ void BackgroundColourer::colourScreen()
 {
     int first = 0;
     int end = FirstScreenUnits;
-    if (visibleRange)
+    if (visibleRange) {
         std::tie(first, end) = visibleRange();
+        first = m_typed.toScan(first);
+        end = m_typed.toScan(end);
+    }
     if (first == 0)
         end = qMax(end, int(FirstScreenUnits));   // the top: a little more costs little
     if (end <= m_boundary)
@@ -105,10 +153,12 @@ void BackgroundColourer::colourScreen()
 
 void BackgroundColourer::colourUntil(int offset, int budgetMs)
 {
+    if (schemeBlack())
+        return;
     QElapsedTimer clock;
     clock.start();
     while (m_running) {
-        const int length = m_editor.length();
+        const int length = scanLength();
         if (m_boundary >= length) {
             finish();
             return;
@@ -125,7 +175,8 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
         }
         from = qMax(0, from);
         const int target = int(qMin<qint64>(qMin(offset, length), qint64(m_boundary) + SliceUnits));
-        LazyText text(m_editor, from, target - from + 1024);
+        LazyText text(length, [this](int start, int count) { return scanRange(start, count); }, from,
+                      target - from + 1024);
         colourSlice(text, target);
     }
 }
@@ -185,7 +236,7 @@ void BackgroundColourer::colourSlice(LazyText &text, int minEnd)
         all.append(ColourSpan{m_boundary, sliceEnd - m_boundary, LoadedColour});
     for (const auto &list : spans)
         all += list;
-    m_editor.colourSpans(all);
+    paint(all);
 
     m_boundary = sliceEnd;
     m_state.boundary = sliceEnd;
@@ -197,7 +248,8 @@ void BackgroundColourer::provisional(int first, int end)
 {
     // The passes started at the top of the screen, as if nothing above it
     // were open; the slices put the exact colours in when they get here.
-    LazyText text(m_editor, first, end - first + 1024);
+    LazyText text(scanLength(), [this](int start, int count) { return scanRange(start, count); }, first,
+                  end - first + 1024);
     QVector<ColourSpan> all;
     all.append(ColourSpan{first, end - first, LoadedColour});
     for (int i = 0; i < MarkupScanner::PassCount; ++i) {
@@ -220,10 +272,10 @@ void BackgroundColourer::provisional(int first, int end)
                 all.append(ColourSpan{from, to - from, s.colour});
         }
     }
-    m_editor.colourSpans(all);
+    paint(all);
 }
 
-void BackgroundColourer::textEdited(int at, int removed, int added)
+void BackgroundColourer::textEdited(int at, int removed, int added, bool typed)
 {
     if (!m_running)
         return;
@@ -233,6 +285,17 @@ void BackgroundColourer::textEdited(int at, int removed, int added)
         stop();
         return;
     }
+    // Typed text and typing over typed text leave the scanned text as it
+    // was: the colouring goes on where it stood.
+    const TypedStretches::ScanEdit scan = m_typed.edit(at, removed, added, typed);
+    if (scan.removed > 0 || scan.added > 0)
+        restartBefore(scan.at);
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void BackgroundColourer::restartBefore(int at)
+{
     // Back to the last slice end before the edit. Colouring after a paste
     // may touch the character before the edit, so a slice end right at
     // the edit is not early enough. An opener left without its closer
@@ -254,8 +317,6 @@ void BackgroundColourer::textEdited(int at, int removed, int added)
     }
     m_state = point;
     m_boundary = point.boundary;
-    if (!m_timer.isActive())
-        m_timer.start();
 }
 
 void BackgroundColourer::viewMoved()

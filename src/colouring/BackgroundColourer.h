@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MarkupScanner.h"
+#include "TypedStretches.h"
 
 class ColorScheme;
 class IEditor;
@@ -28,14 +29,21 @@ class LazyText;
 // pass order, as ColorRange does. The state at every slice end is kept as a
 // checkpoint.
 //
-// An edit while the colouring runs sends it back to the last checkpoint
-// before the edit (positions there are untouched by it), so the stretch
-// the edit touched is coloured again by the range passes, and when the
-// colouring finishes every character has the colour ColorRange(1, -1, 0)
-// gives on the text as it then is (over typed characters, the range
-// passes' colours replace the live colourer's). Text shown far ahead of the
+// Typed text is the live colourer's: the passes read the text with what
+// was typed since start() left out (TypedStretches) and never paint it, so
+// typing during the colouring ends in the colours the same keys give after
+// it. Any other edit while the colouring runs (a paste, inserted markup, a
+// deletion, undo) sends it back to the last checkpoint before the edit
+// (positions there are untouched by it), so the stretch the edit touched is
+// coloured again by the range passes, and when the colouring finishes every
+// character that was not typed has the colour ColorRange(1, -1, 0) gives on
+// the text without the typed characters. Text shown far ahead of the
 // coloured part gets a provisional colouring, from the passes started at
 // the top of the screen, until the slices reach it.
+//
+// While the scheme is all black (the text stopped being HTML) the colouring
+// waits: a scheme change colours nothing, the colours already painted stay,
+// and the colouring goes on when an edit brings the HTML scheme back.
 //
 // Colours are applied with IEditor::colourSpans: never an undo step, and
 // no change event.
@@ -69,14 +77,16 @@ public:
     void stop();
     bool running() const { return m_running; }
     // Offsets before this have their final colours while running.
-    int colouredUpTo() const { return m_boundary; }
+    int colouredUpTo() const { return m_typed.toEditor(m_boundary); }
+    // Running, but waiting for a scheme with colours.
+    bool waiting() const { return m_running && schemeBlack(); }
     // Runs every remaining slice now (for tests and benchmarks).
     void finishNow();
 
     // The editor's text changed at `at`: `removed` units out, `added` in
-    // (removed < 0: the whole text was replaced by a load). Replacing the
-    // whole text ends the colouring.
-    void textEdited(int at, int removed, int added);
+    // (removed < 0: the whole text was replaced by a load); `typed` when the
+    // added text was typed. Replacing the whole text ends the colouring.
+    void textEdited(int at, int removed, int added, bool typed = false);
     // The screen shows another stretch of the text.
     void viewMoved();
 
@@ -92,10 +102,11 @@ private:
                             // colour depends on all the text after it)
     };
     struct State {
-        int boundary = 0;   // offset: everything before it is final
+        int boundary = 0;   // scan offset: everything before it is final
         std::array<PassState, MarkupScanner::PassCount> passes;
     };
 
+    // Positions and offsets below are scan offsets (see TypedStretches).
     // Colours one slice from the boundary to at least offset `minEnd`.
     void colourSlice(LazyText &text, int minEnd);
     // Slices until the boundary reaches `offset` or the time budget (ms,
@@ -105,6 +116,14 @@ private:
     void provisional(int first, int end);
     void onTimer();
     void finish();
+    // Back to the last checkpoint before scan offset `at`, where the
+    // scanned text changed.
+    void restartBefore(int at);
+    bool schemeBlack() const;
+    // The text the passes read (scan offsets) and where their colours go.
+    int scanLength() const;
+    QString scanRange(int start, int count) const;
+    void paint(const QVector<ColourSpan> &spans);
     bool passActive(int pass) const { return m_active[size_t(pass)]; }
 
     IEditor &m_editor;
@@ -118,4 +137,5 @@ private:
     int m_boundary = 0;
     State m_state;
     std::vector<State> m_checkpoints;
+    TypedStretches m_typed;
 };

@@ -3,8 +3,14 @@
 #include "ui/IEditor.h"
 
 LazyText::LazyText(const IEditor &editor, int from, int firstChunk)
-    : m_editor(editor),
-      m_length(editor.length()),
+    : LazyText(editor.length(), [&editor](int start, int count) { return editor.textRange(start, count); },
+               from, firstChunk)
+{
+}
+
+LazyText::LazyText(int length, Reader read, int from, int firstChunk)
+    : m_read(std::move(read)),
+      m_length(qMax(0, length)),
       m_base(qBound(0, from, m_length)),
       m_chunk(qMax(1, firstChunk))
 {
@@ -15,7 +21,7 @@ bool LazyText::grow()
     const int end = bufferEnd();
     if (end >= m_length)
         return false;
-    m_buf.append(m_editor.textRange(end, qMin(m_chunk, m_length - end)));
+    m_buf.append(m_read(end, qMin(m_chunk, m_length - end)));
     if (m_chunk < (1 << 29))
         m_chunk *= 2;
     return true;
@@ -27,7 +33,7 @@ void LazyText::cover(int from, int to)
     to = qBound(from, to, m_length);
     if (from < m_base) {
         // Rarely needed: the passes read forward from where they start.
-        m_buf.prepend(m_editor.textRange(from, m_base - from));
+        m_buf.prepend(m_read(from, m_base - from));
         m_base = from;
     }
     while (bufferEnd() < to) {

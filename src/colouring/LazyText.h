@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class IEditor;
 
 // Read-only view of the editing area's text that fetches only what is
@@ -12,6 +14,9 @@ class IEditor;
 class LazyText {
 public:
     LazyText(const IEditor &editor, int from, int firstChunk = 64 * 1024);
+    // Any text of `length` units that `read(start, count)` gives out.
+    using Reader = std::function<QString(int start, int count)>;
+    LazyText(int length, Reader read, int from, int firstChunk = 64 * 1024);
 
     int length() const { return m_length; }
     // Offset of the first needle at or after from, or -1.
@@ -31,7 +36,7 @@ private:
     bool grow();
     int bufferEnd() const { return m_base + int(m_buf.size()); }
 
-    const IEditor &m_editor;
+    Reader m_read;
     int m_length;
     int m_base;
     int m_chunk;

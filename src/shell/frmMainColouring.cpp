@@ -12,7 +12,9 @@ void frmMain::wireColouring()
     m_background = std::make_unique<BackgroundColourer>(*Text1, *m_scheme, m_doc->LoadedFile);
     m_background->visibleRange = [this] { return Text1->visibleOffsets(); };
     connect(Text1, &TextEngineView::textEdited, m_background.get(),
-            [this](int at, int removed, int added) { m_background->textEdited(at, removed, added); });
+            [this](int at, int removed, int added) {
+                m_background->textEdited(at, removed, added, Text1->typing());
+            });
     connect(Text1, &TextEngineView::viewMoved, m_background.get(), [this] { m_background->viewMoved(); });
     m_opener->opened = [this] { m_background->start(); };
 }

@@ -44,13 +44,13 @@ void putRun(std::vector<quint8> &out, quint32 index, quint64 length)
 
 } // namespace
 
-ColourRuns::Run ColourRuns::getRun(const quint8 *&p) const
+ColourRuns::Run ColourRuns::getRun(const quint8 *&p, const std::vector<quint32> &palette)
 {
     const quint8 b = *p++;
     if ((b >> 4) != 15)
-        return Run{qint64(b & 15), m_palette[b >> 4]};
+        return Run{qint64(b & 15), palette[b >> 4]};
     const quint64 index = getNumber(p);
-    return Run{qint64(getNumber(p)), m_palette[size_t(index)]};
+    return Run{qint64(getNumber(p)), palette[size_t(index)]};
 }
 
 quint32 ColourRuns::indexOf(quint32 colour)
@@ -70,7 +70,7 @@ ColourRuns::Runs ColourRuns::decode(const Block &b) const
     out.reserve(size_t(b.runs));
     const quint8 *p = b.code.data();
     for (qint64 i = 0; i < b.runs; ++i) {
-        out.push_back(getRun(p));
+        out.push_back(getRun(p, m_palette));
     }
     return out;
 }
@@ -125,7 +125,7 @@ ColourRuns::Placed ColourRuns::runAt(qint64 offset) const
     qint64 start = place.before.key();
     const quint8 *p = b.code.data();
     for (qint64 i = 0; i < b.runs; ++i) {
-        const Run run = getRun(p);
+        const Run run = getRun(p, m_palette);
         const quint32 colour = run.colour;
         const qint64 len = run.length;
         if (offset < start + len)
@@ -204,11 +204,71 @@ void ColourRuns::insert(qint64 offset, qint64 length, quint32 colour)
 
 void ColourRuns::insertRuns(qint64 offset, const Runs &runs)
 {
-    qint64 at = offset;
+    // Neighbours of one colour made one run, as the blocks keep them.
+    Runs joined;
+    joined.reserve(runs.size());
     for (const Run &r : runs) {
-        insert(at, r.length, r.colour);
-        at += r.length;
+        if (r.length <= 0)
+            continue;
+        if (!joined.empty() && joined.back().colour == r.colour)
+            joined.back().length += r.length;
+        else
+            joined.push_back(r);
     }
+    if (joined.empty())
+        return;
+    putJoined(qBound<qint64>(0, offset, length()), encodeAll(joined));
+}
+
+void ColourRuns::putJoined(qint64 at, const std::vector<Block> &blocks)
+{
+    qint64 units = 0;
+    for (const Block &b : blocks)
+        units += b.length;
+    if (units <= 0)
+        return;
+    auto cutter = [this](const Block &b, qint64 key) { return cut(b, key); };
+    m_tree.insertAt(at, blocks, cutter);
+    joinAt(at + units);
+    joinAt(at);
+}
+
+ColourRuns::Stretch ColourRuns::removeStretch(qint64 from, qint64 to)
+{
+    from = qBound<qint64>(0, from, length());
+    to = qBound<qint64>(from, to, length());
+    Stretch out;
+    if (to <= from)
+        return out;
+    auto cutter = [this](const Block &b, qint64 key) { return cut(b, key); };
+    out.m_blocks = m_tree.removeRange(from, to, cutter);
+    out.m_palette = m_palette;
+    out.m_units = to - from;
+    joinAt(from);
+    return out;
+}
+
+void ColourRuns::insertStretch(qint64 offset, const Stretch &stretch)
+{
+    if (stretch.m_units <= 0)
+        return;
+    offset = qBound<qint64>(0, offset, length());
+    // The palette only grows until reset(), so blocks taken from these
+    // runs still mean what they meant; blocks of other runs are decoded
+    // with the colours they were taken with.
+    const bool samePalette = stretch.m_palette.size() <= m_palette.size()
+        && std::equal(stretch.m_palette.begin(), stretch.m_palette.end(), m_palette.begin());
+    if (samePalette) {
+        putJoined(offset, stretch.m_blocks);
+        return;
+    }
+    Runs runs;
+    for (const Block &b : stretch.m_blocks) {
+        const quint8 *p = b.code.data();
+        for (qint64 i = 0; i < b.runs; ++i)
+            runs.push_back(getRun(p, stretch.m_palette));
+    }
+    insertRuns(offset, runs);
 }
 
 ColourRuns::Runs ColourRuns::remove(qint64 from, qint64 to)
@@ -332,7 +392,7 @@ void ColourRuns::forEachFrom(qint64 offset, const std::function<bool(qint64, qin
         qint64 start = before.key();
         const quint8 *p = b.code.data();
         for (qint64 i = 0; i < b.runs; ++i) {
-            const Run run = getRun(p);
+            const Run run = getRun(p, m_palette);
             const quint32 colour = run.colour;
             const qint64 len = run.length;
             if (start + len > offset && !take(start, len, colour))

@@ -29,9 +29,42 @@ public:
     quint32 at(qint64 offset) const;   // 0 outside
     // New text of `length` units at `offset`, all in `colour`.
     void insert(qint64 offset, qint64 length, quint32 colour);
-    // Text put back with the colours it had.
+    // Text put back with the colours it had, all runs in one insertion.
     void insertRuns(qint64 offset, const Runs &runs);
     Runs remove(qint64 from, qint64 to);
+
+private:
+    struct Block {
+        qint64 length = 0;
+        qint64 runs = 0;
+        std::vector<quint8> code;
+        struct Sum {
+            qint64 units = 0;
+            qint64 runs = 0;
+            qint64 key() const { return units; }
+            Sum operator+(const Sum &o) const { return {units + o.units, runs + o.runs}; }
+        };
+        Sum sum() const { return {length, runs}; }
+    };
+
+public:
+    // Runs taken out as they were kept (packed blocks, with the colours
+    // their indices stand for), for text that undo and redo take out and
+    // put back: neither way decodes or re-encodes a run, so a change of the
+    // whole text costs what its blocks cost to move.
+    class Stretch {
+    public:
+        qint64 length() const { return m_units; }
+        bool isEmpty() const { return m_units == 0; }
+
+    private:
+        friend class ColourRuns;
+        std::vector<Block> m_blocks;
+        std::vector<quint32> m_palette;   // index -> colour when taken
+        qint64 m_units = 0;
+    };
+    Stretch removeStretch(qint64 from, qint64 to);
+    void insertStretch(qint64 offset, const Stretch &stretch);
     void set(qint64 from, qint64 to, quint32 colour);
 
     struct Span {
@@ -52,18 +85,6 @@ public:
     qint64 bytesUsed() const;
 
 private:
-    struct Block {
-        qint64 length = 0;
-        qint64 runs = 0;
-        std::vector<quint8> code;
-        struct Sum {
-            qint64 units = 0;
-            qint64 runs = 0;
-            qint64 key() const { return units; }
-            Sum operator+(const Sum &o) const { return {units + o.units, runs + o.runs}; }
-        };
-        Sum sum() const { return {length, runs}; }
-    };
     // A run with where it starts.
     struct Placed {
         qint64 start = 0;
@@ -72,7 +93,7 @@ private:
     };
     static constexpr int RunsPerBlock = 192;
 
-    Run getRun(const quint8 *&p) const;
+    static Run getRun(const quint8 *&p, const std::vector<quint32> &palette);
     Runs decode(const Block &b) const;
     Block encode(const Run *runs, size_t count);
     std::vector<Block> encodeAll(const Runs &runs);
@@ -82,6 +103,8 @@ private:
     Placed runAt(qint64 offset) const;
     Runs take(qint64 from, qint64 to);
     void put(qint64 at, const Runs &runs);
+    // Puts runs or blocks in at `at` and joins them with their neighbours.
+    void putJoined(qint64 at, const std::vector<Block> &blocks);
     // Joins the run ending at `at` with the one starting there when they
     // have the same colour.
     void joinAt(qint64 at);

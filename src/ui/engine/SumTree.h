@@ -49,7 +49,7 @@ public:
             return out;
         auto [a, bc] = split(m_root, from, cut);
         auto [b, c] = split(bc, to - from, cut);
-        collect(b, out);
+        take(b, out);
         release(b);
         m_root = merge(a, c);
         return out;
@@ -162,13 +162,15 @@ private:
         m_nodes[size_t(n)].leaf = Leaf();   // a leaf may hold memory of its own
         m_free.push_back(n);
     }
-    void collect(int n, std::vector<Leaf> &out) const
+    // Moves the leaves of a subtree out in order (release() then frees
+    // the nodes): a removed stretch keeps its leaves without copying them.
+    void take(int n, std::vector<Leaf> &out)
     {
         if (n == None)
             return;
-        collect(m_nodes[size_t(n)].l, out);
-        out.push_back(m_nodes[size_t(n)].leaf);
-        collect(m_nodes[size_t(n)].r, out);
+        take(m_nodes[size_t(n)].l, out);
+        out.push_back(std::move(m_nodes[size_t(n)].leaf));
+        take(m_nodes[size_t(n)].r, out);
     }
     // A treap of the leaves in order, in O(n): the right spine is kept on a
     // stack, and a node's sum is final once it leaves the stack.

@@ -127,11 +127,11 @@ qint64 breaksIn(const TextBuffer::Pieces &pieces)
 
 } // namespace
 
-void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs,
+void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Stretch *runs,
                            QByteArray *breaks)
 {
     const int firstBreak = m_breaks.tracked() ? m_buffer.lineOf(at) : 0;
-    ColourRuns::Runs r = m_colours.remove(at, at + units);
+    ColourRuns::Stretch r = m_colours.removeStretch(at, at + units);
     TextBuffer::Pieces p = m_buffer.remove(at, at + units);
     QByteArray b = m_breaks.remove(firstBreak, breaksIn(p));
     if (breaks)
@@ -142,15 +142,15 @@ void TextDocument::takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, 
         *pieces = std::move(p);
 }
 
-void TextDocument::putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Runs &runs,
+void TextDocument::putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Stretch &runs,
                            const QByteArray &breaks)
 {
     const int firstBreak = m_breaks.tracked() ? m_buffer.lineOf(at) : 0;
     m_buffer.insertPieces(at, pieces);
-    if (runs.empty())
+    if (runs.isEmpty())
         m_colours.insert(at, TextBuffer::keyOf(pieces), 0);
     else
-        m_colours.insertRuns(at, runs);
+        m_colours.insertStretch(at, runs);
     if (breaks.isEmpty())
         m_breaks.insertNew(firstBreak, breaksIn(pieces));
     else

@@ -115,9 +115,9 @@ private:
     struct Change {
         qint64 at = 0;
         TextBuffer::Pieces removed;
-        ColourRuns::Runs removedRuns;
+        ColourRuns::Stretch removedRuns;
         TextBuffer::Pieces inserted;
-        ColourRuns::Runs insertedRuns;   // filled when the change is undone
+        ColourRuns::Stretch insertedRuns;   // filled when the change is undone
         QByteArray removedBreaks;        // styles of the breaks, when kept
         QByteArray insertedBreaks;
     };
@@ -132,12 +132,13 @@ private:
     void replace(int from, int to, const QString &text, quint32 colour, bool typing, int anchorBefore,
                  int caretBefore);
     void moveSelection(int anchor, int caret);
-    void takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Runs *runs,
+    void takeOut(qint64 at, qint64 units, TextBuffer::Pieces *pieces, ColourRuns::Stretch *runs,
                  QByteArray *breaks);
     // Puts pieces back at `at` with their colours and break styles (undo
-    // and redo); empty `breaks` for breaks that had none gives them the
+    // and redo), each in one insertion however many runs and pieces they
+    // hold, so that undo costs what the change cost; empty `breaks` for breaks that had none gives them the
     // common style.
-    void putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Runs &runs,
+    void putBack(qint64 at, const TextBuffer::Pieces &pieces, const ColourRuns::Stretch &runs,
                  const QByteArray &breaks);
 
     TextBuffer m_buffer;

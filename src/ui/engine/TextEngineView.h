@@ -111,6 +111,9 @@ public:
     const TextDocument &doc() const { return m_doc; }
     bool overwriteMode() const { return m_overwrite; }
     void setOverwriteMode(bool on);
+    // True while a typed character (a key or an input method's commit) is
+    // handled: the key-press hook, openers it completes and the insertion.
+    bool typing() const { return m_typing; }
 
 signals:
     // The Insert key (or setOverwriteMode) switched overwrite mode.
@@ -231,6 +234,7 @@ private:
     qint64 m_widest = 0;      // widest line seen, for the horizontal range
     int m_hScale = 1;         // pixels per step of the horizontal scroll bar
     bool m_overwrite = false;
+    bool m_typing = false;
     bool m_caretOn = true;
     QBasicTimer m_blink;
     qint64 m_desiredX = -1;   // kept through Up and Down

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 
@@ -346,6 +347,7 @@ void TextEngineView::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    const QScopedValueRollback<bool> typing(m_typing, true);
     if (t.size() == 1 && m_events.keyPress) {
         int ascii = t.at(0).unicode();
         const bool character = ascii >= 32 || ascii == 13 || ascii == 8 || ascii == 9;
@@ -400,6 +402,7 @@ void TextEngineView::inputMethodEvent(QInputMethodEvent *e)
     if (!commit.isEmpty()) {
         // Committed text goes through the key-press hook one character
         // (a surrogate pair counting as one) at a time, as typed keys do.
+        const QScopedValueRollback<bool> typing(m_typing, true);
         for (int i = 0; i < commit.size(); ++i) {
             QString ch = commit.mid(i, 1);
             if (commit.at(i).isHighSurrogate() && i + 1 < commit.size()) {

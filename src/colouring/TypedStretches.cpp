@@ -1,0 +1,123 @@
+#include "TypedStretches.h"
+
+#include <QtGlobal>
+
+int TypedStretches::total() const
+{
+    int n = 0;
+    for (const Stretch &s : m_stretches)
+        n += s.length;
+    return n;
+}
+
+int TypedStretches::toScan(int offset) const
+{
+    int typedBefore = 0;
+    for (const Stretch &s : m_stretches) {
+        const int start = s.at + typedBefore;
+        if (offset <= start)
+            break;
+        if (offset < start + s.length)
+            return s.at;
+        typedBefore += s.length;
+    }
+    return offset - typedBefore;
+}
+
+int TypedStretches::toEditor(int scan) const
+{
+    int typedBefore = 0;
+    for (const Stretch &s : m_stretches) {
+        if (s.at > scan)
+            break;
+        typedBefore += s.length;
+    }
+    return scan + typedBefore;
+}
+
+void TypedStretches::forEachPiece(int from, int to, const std::function<void(int, int)> &take) const
+{
+    if (to <= from)
+        return;
+    int typedBefore = 0;
+    int pos = from;
+    for (const Stretch &s : m_stretches) {
+        if (s.at <= from) {
+            typedBefore += s.length;
+            continue;
+        }
+        if (s.at >= to)
+            break;
+        take(pos + typedBefore, s.at - pos);
+        pos = s.at;
+        typedBefore += s.length;
+    }
+    take(pos + typedBefore, to - pos);
+}
+
+TypedStretches::ScanEdit TypedStretches::edit(int at, int removed, int added, bool typed)
+{
+    ScanEdit out;
+    out.at = toScan(at);
+    if (removed > 0) {
+        const int end = at + removed;
+        const int scanEnd = toScan(end);
+        out.removed = scanEnd - out.at;
+        int typedBefore = 0;
+        std::vector<Stretch> kept;
+        kept.reserve(m_stretches.size());
+        for (Stretch s : m_stretches) {
+            const int start = s.at + typedBefore;
+            typedBefore += s.length;
+            s.length -= qMax(0, qMin(start + s.length, end) - qMax(start, at));
+            if (s.at > scanEnd)
+                s.at -= out.removed;
+            else if (s.at > out.at)
+                s.at = out.at;
+            if (s.length <= 0)
+                continue;
+            if (!kept.empty() && kept.back().at == s.at)
+                kept.back().length += s.length;
+            else
+                kept.push_back(s);
+        }
+        m_stretches = std::move(kept);
+    }
+    if (added <= 0)
+        return out;
+    int typedBefore = 0;
+    if (typed) {
+        // Typing at or inside a stretch grows it.
+        size_t i = 0;
+        for (; i < m_stretches.size(); ++i) {
+            Stretch &s = m_stretches[i];
+            const int start = s.at + typedBefore;
+            if (at >= start && at <= start + s.length) {
+                s.length += added;
+                return out;
+            }
+            if (at < start)
+                break;
+            typedBefore += s.length;
+        }
+        m_stretches.insert(m_stretches.begin() + qsizetype(i), Stretch{out.at, added});
+        return out;
+    }
+    // Text that was not typed is scanned: stretches after it move on, and
+    // one it falls inside is cut in two around it.
+    out.added = added;
+    for (size_t i = 0; i < m_stretches.size(); ++i) {
+        Stretch &s = m_stretches[i];
+        const int start = s.at + typedBefore;
+        typedBefore += s.length;
+        if (at <= start) {
+            s.at += added;
+        } else if (at < start + s.length) {
+            const Stretch tail{s.at + added, start + s.length - at};
+            s.length = at - start;
+            m_stretches.insert(m_stretches.begin() + qsizetype(i) + 1, tail);
+            ++i;
+        }
+    }
+    return out;
+}
