@@ -116,6 +116,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     t.place(RelativeCHK, 6720, 1800, 255, 285);
     auto *relativeLabel = new QLabel(QStringLiteral("Relative to this page"), this);
     relativeLabel->setObjectName(QStringLiteral("RelativeLAB"));
+    relativeLabel->setAccessibleName(QStringLiteral("Relative to this page"));
     relativeLabel->setWordWrap(true);
     relativeLabel->setBuddy(RelativeCHK);
     t.place(relativeLabel, 6975, 1770, 900, 600);
