@@ -26,6 +26,10 @@ if [ -x $b/bench_engine ]; then
   echo "== bench_engine (the editing area on large documents) =="
   $b/bench_engine
 fi
+if [ -x $b/bench_replace ]; then
+  echo "== bench_replace (Replace All, 50 MB, 100,000 replacements) =="
+  $b/bench_replace
+fi
 if [ -x $b/bench_launch ]; then
   echo "== bench_launch (launch to the first painted page) =="
   $b/bench_launch

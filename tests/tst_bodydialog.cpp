@@ -15,6 +15,7 @@
 #include "authoring/BodyStyle.h"
 #include "authoring/ColourSwatch.h"
 #include "authoring/Colorpicker.h"
+#include "authoring/LocalAddress.h"
 #include "shell/DocumentState.h"
 
 using Kind = ScriptedPrompts::Kind;
@@ -384,13 +385,25 @@ void TestBodyDialog::lifecycle()
     QCOMPARE(fx.dialog(), first.data());
     QCOMPARE(first->BackgoundImgTXT->text(), QStringLiteral("back.gif"));
 
-    // The close box destroys it; the next one starts from the defaults.
+    // The close box destroys it; the next one starts from the body tag it
+    // edits (here the one OK wrote), and from the defaults for what the
+    // tag does not name.
+    const QString written = fx.dialog()->bodyStyle().composeTag();
     first->close();
     QVERIFY(fx.form->isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
     fx.reopen();
     QVERIFY(fx.dialog());
+    QCOMPARE(fx.editor().selText(), written);
+    QCOMPARE(fx.dialog()->ColorSelED[0]->text(), QStringLiteral("#000000"));
+    QCOMPARE(fx.dialog()->BackgoundImgTXT->text(), QStringLiteral("back.gif"));
+    QCOMPARE(fx.dialog()->bodyStyle().composeTag(), written);
+    // A tag without attributes gives the defaults.
+    fx.dialog()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fx.editor().setText(QStringLiteral("<HTML><BODY>"));
+    fx.reopen();
     QCOMPARE(fx.dialog()->ColorSelED[0]->text(), QStringLiteral("#FFFFFF"));
     QCOMPARE(fx.dialog()->BackgoundImgTXT->text(), QString());
     QCOMPARE(fx.dialog()->bodyStyle().composeTag(), kDefaultTag);
@@ -417,8 +430,11 @@ void TestBodyDialog::panelSlidesOutAndBack()
     const auto q = fx.prompts.last(Kind::OpenFile);
     QCOMPARE(q.request.title, QStringLiteral("Open Image File"));
     QCOMPARE(q.request.filter, QStringLiteral("Graphics Interchange Format (.gif)|*.gif|"
-                                              "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif"));
-    QCOMPARE(d->BackgoundImgTXT->text(), gif);
+                                              "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|"
+                                              "Pictures (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|"
+                                              "*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp"));
+    // An untitled page: the absolute address.
+    QCOMPARE(d->BackgoundImgTXT->text(), LocalAddress::absolute(gif));
     QVERIFY(d->Command2->isEnabled());
     QVERIFY(!d->Imageprewview->pixmap().isNull());
     QVERIFY(d->Imageprewview->hasScaledContents());
@@ -512,7 +528,7 @@ void TestBodyDialog::browseOfNoPicture()
     // A file that is no picture: its path stays, no preview, no sliding.
     fx.prompts.answerOpenFile({true, notPicture, 0});
     d->url->click();
-    QCOMPARE(d->BackgoundImgTXT->text(), notPicture);
+    QCOMPARE(d->BackgoundImgTXT->text(), LocalAddress::absolute(notPicture));
     QVERIFY(d->Imageprewview->pixmap().isNull());
     QVERIFY(!d->Timer1->isActive());
     QCOMPARE(fx.prompts.count(Kind::MsgBox), 0);

@@ -235,10 +235,12 @@ void TestHyperlinkDialog::fileAfterBrowse()
     const auto q = fx.prompts.last(Kind::OpenFile);
     QCOMPARE(q.request.title, QStringLiteral("Add File"));
     QCOMPARE(q.request.filter, QStringLiteral("All Files (*.*)|*.*"));
-    QCOMPARE(d->UrlTXT->text(), QStringLiteral("File:///home/me/page one.htm"));
+    // An untitled page: the absolute address, percent-encoded; choosing
+    // File again brings the same address back.
+    QCOMPARE(d->UrlTXT->text(), QStringLiteral("File:///home/me/page%20one.htm"));
     d->Linktype_Opt[0]->click();
     d->Linktype_Opt[5]->click();
-    QCOMPARE(d->UrlTXT->text(), QStringLiteral("/home/me/page one.htm"));
+    QCOMPARE(d->UrlTXT->text(), QStringLiteral("File:///home/me/page%20one.htm"));
 }
 
 void TestHyperlinkDialog::closeBoxAsksNothing()

@@ -50,6 +50,7 @@ private slots:
     void urlBox_data();
     void urlBox();
     void pictureFromFileList();
+    void modernPictureFormats();
     void fileThatIsNoPicture();
     void driveNotReady();
     void cancelClosesWithoutQuestion();
@@ -72,8 +73,10 @@ void TestImageDialog::tagShapes_data()
     QTest::newRow("only a width") << "" << "120" << "" << "A" << "<IMG SRC=\"S\" ALT=\"A\"></IMG>";
     QTest::newRow("only a height") << "" << "" << "80" << "A" << "<IMG SRC=\"S\" ALT=\"A\"></IMG>";
     QTest::newRow("empty alternate text") << "" << "" << "" << "" << "<IMG SRC=\"S\" ALT=\"\"></IMG>";
+    // The tag takes the sizes as they stand (OK refuses a bad one before
+    // it is built); the alternate text is escaped for its quotes.
     QTest::newRow("taken as typed") << "" << "50%" << "x\"y" << "a \"b\" <c>"
-                                    << "<IMG SRC=\"S\" WIDTH=50% HEIGHT=x\"y ALT=\"a \"b\" <c>\"></IMG>";
+                                    << "<IMG SRC=\"S\" WIDTH=50% HEIGHT=x\"y ALT=\"a &quot;b&quot; &lt;c>\"></IMG>";
 }
 
 void TestImageDialog::tagShapes()
@@ -95,9 +98,15 @@ void TestImageDialog::joins_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("root") << "/" << "/pic.gif";
-    QTest::newRow("folder") << "/home/me" << "/home/me/pic.gif";
-    QTest::newRow("drive root") << "C:\\" << "C:\\pic.gif";
+    QTest::addColumn<QString>("location");   // the address, percent-encoded
+    QTest::newRow("root") << "/" << "/pic.gif" << "File:///pic.gif";
+    QTest::newRow("folder") << "/home/me" << "/home/me/pic.gif" << "File:///home/me/pic.gif";
+#ifdef Q_OS_WIN
+    QTest::newRow("drive root") << "C:\\" << "C:\\pic.gif" << "File:///C:/pic.gif";
+#else
+    // A backslash is no separator here: it is part of the name.
+    QTest::newRow("drive root") << "C:\\" << "C:\\pic.gif" << "File:///C:%5Cpic.gif";
+#endif
 }
 
 void TestImageDialog::joins()
@@ -106,8 +115,9 @@ void TestImageDialog::joins()
     QFETCH(QString, joined);
     QCOMPARE(ImageModel::joinPath(folder, QStringLiteral("pic.gif")), joined);
     ImageModel m;
+    QFETCH(QString, location);
     m.fileChosen(folder, QStringLiteral("pic.gif"));
-    QCOMPARE(m.location(), QStringLiteral("File://") + joined);
+    QCOMPARE(m.location(), location);
 }
 
 void TestImageDialog::insertThroughDialog_data()
@@ -246,6 +256,31 @@ void TestImageDialog::pictureFromFileList()
     QVERIFY(d->PreviewPic->hasScaledContents());
 }
 
+void TestImageDialog::modernPictureFormats()
+{
+    QTemporaryDir folder;
+    const QStringList pictureNames = {QStringLiteral("a.gif"), QStringLiteral("b.JPG"), QStringLiteral("c.jpeg"),
+                                      QStringLiteral("d.png"), QStringLiteral("e.svg"), QStringLiteral("f.WebP")};
+    for (const QString &name : pictureNames + QStringList{QStringLiteral("g.txt"), QStringLiteral("h.jif")})
+        QVERIFY(pictures::write(folder.filePath(name), "x"));
+    // A real PNG and SVG are previewed.
+    QImage png(4, 4, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QVERIFY(png.save(folder.filePath(QStringLiteral("d.png"))));
+    QVERIFY(pictures::write(folder.filePath(QStringLiteral("e.svg")),
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                            "<rect width=\"4\" height=\"4\" fill=\"blue\"/></svg>"));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    QStringList shown = d->File1->fileNames();
+    shown.sort(Qt::CaseInsensitive);
+    QCOMPARE(shown, pictureNames);
+    d->File1_Click(QStringLiteral("d.png"));
+    QVERIFY(!d->PreviewPic->pixmap().isNull());
+    QVERIFY(d->ImageLoc->text().endsWith(QStringLiteral("/d.png")));
+}
+
 void TestImageDialog::fileThatIsNoPicture()
 {
     // Chosen behaviour: the preview is emptied, the location keeps what
@@ -306,7 +341,7 @@ void TestImageDialog::layoutAndNames()
     imagebox *d = fx.dialog();
     QCOMPARE(d->windowTitle(), QStringLiteral("Image"));
     QCOMPARE(d->parentWidget(), fx.form.get());
-    QCOMPARE(d->File1->pattern(), QStringLiteral("*.JPG;*.JPEG;*.jif;*.gif"));
+    QCOMPARE(d->File1->pattern(), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp"));
     QCOMPARE(d->Dir1->path(), QDir::currentPath());
     QCOMPARE(d->LocationFrame->title(), QStringLiteral("Image Location"));
     QCOMPARE(d->SizeFrame->title(), QStringLiteral("Image Size"));

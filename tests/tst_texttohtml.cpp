@@ -44,7 +44,7 @@ void TestTextToHtml::conversion_data()
     QTest::addColumn<QString>("body");
     QTest::newRow("two lines") << "Hello\r\nWorld" << "Hello<BR>\r\nWorld<BR>\r\n";
     QTest::newRow("ends with a break") << "Hello\r\n" << "Hello<BR>\r\n<BR>\r\n";
-    QTest::newRow("markup kept") << "a <b>bold</b> & more" << "a <b>bold</b> & more<BR>\r\n";
+    QTest::newRow("markup escaped") << "a <b>bold</b> & more" << "a &lt;b&gt;bold&lt;/b&gt; &amp; more<BR>\r\n";
     QTest::newRow("blank lines") << "a\r\n\r\nb" << "a<BR>\r\n<BR>\r\nb<BR>\r\n";
 }
 

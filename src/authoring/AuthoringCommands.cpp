@@ -1,11 +1,13 @@
 #include "AuthoringCommands.h"
 
+#include <QFileInfo>
 #include <QWidget>
 #include <new>
 
 #include "BodyFrm_.h"
 #include "HrefFrm.h"
 #include "TagCommands.h"
+#include "TagUnderCaret.h"
 #include "TextToHtml.h"
 #include "imagebox.h"
 #include "shell/DocumentState.h"
@@ -14,10 +16,13 @@
 #include "ui/IEditor.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
+#include "ui/ISettingsStore.h"
 
 AuthoringCommands::AuthoringCommands(IEditor &editor, DocumentState &doc, MainUi &ui,
-                                     IPrompts &prompts, IPlatform &platform, QWidget &mainWindow)
-    : m_editor(editor), m_doc(doc), m_prompts(prompts), m_platform(platform), m_main(mainWindow),
+                                     IPrompts &prompts, IPlatform &platform, ISettingsStore &settings,
+                                     QWidget &mainWindow)
+    : m_editor(editor), m_doc(doc), m_prompts(prompts), m_platform(platform), m_settings(settings),
+      m_main(mainWindow),
       m_tags(std::make_unique<TagCommands>(editor, doc, prompts)),
       m_textToHtml(std::make_unique<TextToHtml>(editor, doc, ui, prompts))
 {
@@ -52,6 +57,26 @@ int findInEditor(const IEditor &editor, QLatin1String needle, int from)
     return -1;
 }
 } // namespace
+
+const QString AuthoringCommands::SettingsSection = QStringLiteral("Html");
+const QString AuthoringCommands::RelativeKey = QStringLiteral("RelativeToPage");
+
+QString AuthoringCommands::pageFolder() const
+{
+    return m_doc.CurrentFile.isEmpty() ? QString() : QFileInfo(m_doc.CurrentFile).absolutePath();
+}
+
+bool AuthoringCommands::relativeWanted() const
+{
+    return m_settings.get(QStringLiteral("Voror"), SettingsSection, RelativeKey, QStringLiteral("1"))
+        != QLatin1String("0");
+}
+
+void AuthoringCommands::setRelativeWanted(bool on)
+{
+    m_settings.set(QStringLiteral("Voror"), SettingsSection, RelativeKey,
+                   on ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
 BodyFrm_ *AuthoringCommands::bodyForm() const { return m_body; }
 HrefFrm *AuthoringCommands::hrefForm() const { return m_href; }
@@ -100,10 +125,16 @@ void AuthoringCommands::MM_InsHtml_body_Click()
         m_editor.setSelLength(q - p + 1);
         if (!m_body) {
             m_body = new BodyFrm_(m_prompts, m_platform, &m_main);
+            // A new dialog starts from the tag it edits; one that was only
+            // hidden keeps what the user left in it.
+            m_body->loadTag(TagUnderCaret::parseTag(m_editor.textRange(p, q - p + 1), 0).attributes);
             QObject::connect(m_body, &BodyFrm_::updateTag, &m_main,
                              [this](const QString &tag) { replaceBodyTag(tag); });
             QObject::connect(m_body, &BodyFrm_::released, &m_main, [this] { release(); });
+            QObject::connect(m_body, &BodyFrm_::relativeChanged, &m_main,
+                             [this](bool on) { setRelativeWanted(on); });
         }
+        m_body->setPageFolder(pageFolder(), relativeWanted());
         hold(m_body);
     } catch (const std::bad_alloc &) {
         m_main.setEnabled(true);
@@ -138,9 +169,19 @@ void AuthoringCommands::insert(const QString &tag)
 void AuthoringCommands::MM_InsHtml_hyplink_Click()
 {
     try {
+        const TagUnderCaret::Link link = TagUnderCaret::linkAt(m_editor);
+        if (link.valid()) {
+            m_editor.setSelStart(link.open.start);
+            m_editor.setSelLength(link.end - link.open.start);
+        }
         m_href = new HrefFrm(WebAddresses, m_editor.selText(), m_prompts, m_platform, &m_main);
         QObject::connect(m_href, &HrefFrm::insertTag, &m_main, [this](const QString &tag) { insert(tag); });
         QObject::connect(m_href, &HrefFrm::released, &m_main, [this] { release(); });
+        QObject::connect(m_href, &HrefFrm::relativeChanged, &m_main,
+                         [this](bool on) { setRelativeWanted(on); });
+        m_href->setPageFolder(pageFolder(), relativeWanted());
+        if (link.valid())
+            m_href->loadLink(link.open.attributes.value(QStringLiteral("HREF")), link.caption);
         hold(m_href);
     } catch (const std::bad_alloc &) {
         m_main.setEnabled(true);
@@ -150,9 +191,24 @@ void AuthoringCommands::MM_InsHtml_hyplink_Click()
 void AuthoringCommands::MM_InsHtml_Image_Click()
 {
     try {
+        const TagUnderCaret::Picture picture = TagUnderCaret::pictureAt(m_editor);
+        if (picture.valid()) {
+            m_editor.setSelStart(picture.start);
+            m_editor.setSelLength(picture.end - picture.start);
+        }
         m_image = new imagebox(m_prompts, m_platform, &m_main);
         QObject::connect(m_image, &imagebox::insertTag, &m_main, [this](const QString &tag) { insert(tag); });
         QObject::connect(m_image, &imagebox::released, &m_main, [this] { release(); });
+        QObject::connect(m_image, &imagebox::relativeChanged, &m_main,
+                         [this](bool on) { setRelativeWanted(on); });
+        m_image->setPageFolder(pageFolder(), relativeWanted());
+        if (picture.valid()) {
+            const auto &a = picture.img.attributes;
+            m_image->loadPicture(a.value(QStringLiteral("SRC")), a.value(QStringLiteral("WIDTH")),
+                                 a.value(QStringLiteral("HEIGHT")), a.value(QStringLiteral("ALT")),
+                                 picture.link.valid() ? picture.link.open.attributes.value(QStringLiteral("HREF"))
+                                                      : QString());
+        }
         hold(m_image);
     } catch (const std::bad_alloc &) {
         m_main.setEnabled(true);

@@ -11,6 +11,7 @@ class HrefFrm;
 class IEditor;
 class IPlatform;
 class IPrompts;
+class ISettingsStore;
 class QWidget;
 class TagCommands;
 class TextToHtml;
@@ -24,7 +25,15 @@ struct MainUi;
 class AuthoringCommands {
 public:
     AuthoringCommands(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts,
-                      IPlatform &platform, QWidget &mainWindow);
+                      IPlatform &platform, ISettingsStore &settings, QWidget &mainWindow);
+
+    // Where the "Relative to this page" choice of the dialogs is kept.
+    static const QString SettingsSection;
+    static const QString RelativeKey;
+    // The saved page's folder; empty for an untitled page.
+    QString pageFolder() const;
+    bool relativeWanted() const;
+    void setRelativeWanted(bool on);
     ~AuthoringCommands();
 
     TagCommands &tags() { return *m_tags; }
@@ -55,6 +64,7 @@ private:
     DocumentState &m_doc;
     IPrompts &m_prompts;
     IPlatform &m_platform;
+    ISettingsStore &m_settings;
     QWidget &m_main;
     std::unique_ptr<TagCommands> m_tags;
     std::unique_ptr<TextToHtml> m_textToHtml;

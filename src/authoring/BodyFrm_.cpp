@@ -1,5 +1,6 @@
 #include "BodyFrm_.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include "ColourSwatch.h"
+#include "ImageModel.h"
 #include "TwipsLayout.h"
 #include "ui/CaptionFit.h"
 #include "ui/IPlatform.h"
@@ -99,6 +101,12 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     Command2->setEnabled(false);
     t.place(Command2, 3480, 240, 1335, 615);
 
+    RelativeCHK = new QCheckBox(QStringLiteral("Relative to this page"), Frame1);
+    RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
+    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
+    RelativeCHK->setToolTip(QStringLiteral("A browsed picture is addressed from the page's own folder"));
+    t.place(RelativeCHK, 120, 660, 2055, 255);
+
     OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
     OkCMD->setAccessibleName(QStringLiteral("Ok"));
@@ -129,6 +137,10 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     connect(ONTHEWEB, &QToolButton::clicked, this, &BodyFrm_::ONTHEWEB_Click);
     connect(Command2, &QPushButton::clicked, this, &BodyFrm_::Command2_Click);
     connect(Timer1, &QTimer::timeout, this, &BodyFrm_::Timer1_Timer);
+    connect(RelativeCHK, &QCheckBox::clicked, this, [this](bool on) {
+        BackgoundImgTXT->setText(m_style.setRelative(on));
+        emit relativeChanged(on);
+    });
     connect(OkCMD, &QPushButton::clicked, this, &BodyFrm_::OKCMD_Click);
     connect(CancelCMD, &QPushButton::clicked, this, &BodyFrm_::CancelCMD_Click);
 
@@ -141,6 +153,22 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     Imageprewview->move(m_platform.twipsToPixelsX(BodyStyle::kNarrowTwips - BodyStyle::kFrameTwips)
                             + m_captionRoom.width(),
                         Imageprewview->y());
+}
+
+void BodyFrm_::setPageFolder(const QString &folder, bool relative)
+{
+    m_style.documentFolder = folder;
+    m_style.setRelative(relative);
+    RelativeCHK->setEnabled(!folder.isEmpty());
+    RelativeCHK->setChecked(!folder.isEmpty() && relative);
+}
+
+void BodyFrm_::loadTag(const QMap<QString, QString> &attributes)
+{
+    m_style.loadTag(attributes);
+    for (int i = 0; i < BodyStyle::kSlots; ++i)
+        showSlot(i);
+    BackgoundImgTXT->setText(m_style.imageText());
 }
 
 void BodyFrm_::showSlot(int i)
@@ -183,11 +211,13 @@ void BodyFrm_::url_Click()
     FileDialogRequest req;
     req.title = QStringLiteral("Open Image File");
     req.filter = QStringLiteral("Graphics Interchange Format (.gif)|*.gif|"
-                                "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif");
+                                "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|"
+                                "Pictures (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|")
+        + ImageModel::FilePattern;
     const FileDialogResult chosen = m_prompts.openFile(req);
     if (!chosen.accepted)
         return;
-    BackgoundImgTXT->setText(chosen.path);
+    BackgoundImgTXT->setText(m_style.browsed(chosen.path));
     QPixmap picture;
     if (!picture.load(chosen.path))
         return;

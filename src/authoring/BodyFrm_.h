@@ -7,6 +7,7 @@
 class ColourSwatch;
 class IPlatform;
 class IPrompts;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,13 @@ public:
     // What the captions need beyond the designed size, in the font in use.
     QSize captionRoom() const { return m_captionRoom; }
 
+    // The page's folder (empty when untitled) and the remembered choice of
+    // relative addresses; the check box follows.
+    void setPageFolder(const QString &folder, bool relative);
+
+    // Fills the colours and the picture from the body tag's attributes.
+    void loadTag(const QMap<QString, QString> &attributes);
+
     void ColorBox_Click(int slot);
     void url_Click();
     void ONTHEWEB_Click();
@@ -45,6 +53,7 @@ public:
     QToolButton *ONTHEWEB = nullptr;
     QToolButton *url = nullptr;
     QPushButton *Command2 = nullptr;
+    QCheckBox *RelativeCHK = nullptr;
     QPushButton *OkCMD = nullptr;
     QPushButton *CancelCMD = nullptr;
     QLabel *Imageprewview = nullptr;
@@ -55,6 +64,8 @@ signals:
     void updateTag(const QString &tag);
     // The dialog was hidden or closed: the owner takes the focus back.
     void released();
+    // The user switched "Relative to this page".
+    void relativeChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

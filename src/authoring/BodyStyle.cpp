@@ -1,6 +1,10 @@
 #include "BodyStyle.h"
 
+#include <QRegularExpression>
+
+#include "AttributeText.h"
 #include "Colorpicker.h"
+#include "LocalAddress.h"
 
 namespace {
 const char *const kLabels[] = {"Background Color", "Text Color", "Link Color",
@@ -42,6 +46,20 @@ bool BodyStyle::ColorBox_Click(int i, IPrompts &prompts)
     return true;
 }
 
+void BodyStyle::loadTag(const QMap<QString, QString> &attributes)
+{
+    static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    for (int i = 0; i < kSlots; ++i) {
+        const QString value = attributes.value(attribute(i)).trimmed();
+        if (!colour.match(value).hasMatch())
+            continue;
+        m_slots[size_t(i)].text = value.toUpper();
+        m_slots[size_t(i)].box = valueOf(m_slots[size_t(i)].text);
+    }
+    if (attributes.contains(QStringLiteral("BACKGROUND")))
+        setImageText(attributes.value(QStringLiteral("BACKGROUND")));
+}
+
 bool BodyStyle::setImageText(const QString &text)
 {
     m_image = text;
@@ -81,14 +99,30 @@ void BodyStyle::Timer1_Timer()
     }
 }
 
+QString BodyStyle::browsed(const QString &path)
+{
+    m_browsedFile = path;
+    m_browsedAddress = LocalAddress::of(path, documentFolder, m_relative);
+    return m_browsedAddress;
+}
+
+QString BodyStyle::setRelative(bool on)
+{
+    m_relative = on;
+    if (m_browsedFile.isEmpty() || m_image != m_browsedAddress)
+        return m_image;
+    m_browsedAddress = LocalAddress::of(m_browsedFile, documentFolder, m_relative);
+    return m_browsedAddress;
+}
+
 QString BodyStyle::composeTag() const
 {
     const QChar q = QLatin1Char('"');
     QString tag = QStringLiteral("<BODY");
     for (int i = 0; i < kSlots; ++i)
-        tag += QLatin1Char(' ') + attribute(i) + QLatin1Char('=') + q + m_slots[size_t(i)].text + q;
+        tag += QLatin1Char(' ') + attribute(i) + QLatin1Char('=') + q + AttributeText::escape(m_slots[size_t(i)].text) + q;
     if (!m_image.isEmpty())
-        tag += QStringLiteral(" BACKGROUND=") + q + m_image + q;
+        tag += QStringLiteral(" BACKGROUND=") + q + AttributeText::escape(m_image) + q;
     tag += QLatin1Char('>');
     return tag;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <array>
 
@@ -35,6 +36,10 @@ public:
     // Returns whether the slot changed.
     bool ColorBox_Click(int i, IPrompts &prompts);
 
+    // Takes the colours (as "#RRGGBB") and the background picture that an
+    // existing body tag gives; slots it does not name stay as they are.
+    void loadTag(const QMap<QString, QString> &attributes);
+
     QString imageText() const { return m_image; }
     // The change rule of the image text. Returns true when the preview
     // picture is to be cleared (empty text, or one ending in "HTTP://").
@@ -50,11 +55,27 @@ public:
     // One tick of the 20 ms timer.
     void Timer1_Timer();
 
+    // The page's folder (empty for an untitled page) and whether a browsed
+    // picture is written relative to it.
+    QString documentFolder;
+    bool relative() const { return m_relative; }
+    // A picture file chosen by browsing: the address it takes in the image
+    // text.
+    QString browsed(const QString &path);
+    // Switches between the relative and the absolute address; returns the
+    // image text afterwards (re-addressed when it still holds the browsed
+    // file's address).
+    QString setRelative(bool on);
+
+    // Every value written escaped for its double quotes.
     QString composeTag() const;
 
 private:
     std::array<Slot, kSlots> m_slots;
     QString m_image;
+    QString m_browsedFile;
+    QString m_browsedAddress;
+    bool m_relative = true;
     bool m_previewEnabled = false;
     bool m_wide = false;
     bool m_timer = false;

@@ -1,5 +1,6 @@
 #include "HrefFrm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,6 +86,12 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
     Label4->hide();
     UrlTXT = box(this, "UrlTXT", QStringLiteral("&URL"), t, 2280, 2760, 4095);
 
+    RelativeCHK = new QCheckBox(QStringLiteral("Relative to this page"), this);
+    RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
+    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
+    RelativeCHK->setToolTip(QStringLiteral("A browsed file is addressed from the page's own folder"));
+    t.place(RelativeCHK, 1800, 3150, 2400, 285);
+
     OkCMD = new QPushButton(QStringLiteral("&OK"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
     OkCMD->setAccessibleName(QStringLiteral("OK"));
@@ -105,10 +112,30 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
     connect(CaptiTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setCaption(s); });
     connect(UrlTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setUrl(s); });
     connect(BrowsCMD, &QPushButton::clicked, this, &HrefFrm::BrowsCMD_Click);
+    connect(RelativeCHK, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setRelative(on);
+        sync();
+        emit relativeChanged(on);
+    });
     connect(OkCMD, &QPushButton::clicked, this, &HrefFrm::OkCMD_Click);
     connect(CancCMD, &QPushButton::clicked, this, &HrefFrm::CancCMD_Click);
 
     m_model.Form_Load(selText);
+    sync();
+}
+
+void HrefFrm::setPageFolder(const QString &folder, bool relative)
+{
+    m_model.setDocumentFolder(folder);
+    m_model.setRelative(relative);
+    RelativeCHK->setEnabled(!folder.isEmpty());
+    RelativeCHK->setChecked(!folder.isEmpty() && relative);
+    sync();
+}
+
+void HrefFrm::loadLink(const QString &url, const QString &caption)
+{
+    m_model.loadLink(url, caption);
     sync();
 }
 

@@ -6,6 +6,7 @@
 
 class IPrompts;
 class IPlatform;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,13 @@ public:
 
     HyperlinkModel &model() { return m_model; }
 
+    // The page's folder (empty when untitled) and the remembered choice of
+    // relative addresses; the check box follows.
+    void setPageFolder(const QString &folder, bool relative);
+
+    // Fills the dialog from an existing link (the tag under the caret).
+    void loadLink(const QString &url, const QString &caption);
+
     void Linktype_Opt_Click(int index);
     void BrowsCMD_Click();
     void OkCMD_Click();
@@ -33,6 +41,7 @@ public:
     QLineEdit *EmaAddrTXT = nullptr;
     QLineEdit *NewsGrpTXT = nullptr;
     QPushButton *BrowsCMD = nullptr;
+    QCheckBox *RelativeCHK = nullptr;
     QLineEdit *CaptiTXT = nullptr;
     QLabel *Label4 = nullptr;
     QLineEdit *UrlTXT = nullptr;
@@ -44,6 +53,8 @@ signals:
     void insertTag(const QString &tag);
     // The dialog closed: the owner takes the focus back.
     void released();
+    // The user switched "Relative to this page".
+    void relativeChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

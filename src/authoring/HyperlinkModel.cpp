@@ -1,5 +1,10 @@
 #include "HyperlinkModel.h"
 
+#include "AttributeText.h"
+#include "LocalAddress.h"
+
+#include <QRegularExpression>
+
 HyperlinkModel::HyperlinkModel(WebAddresses &webAddresses) : m_web(webAddresses)
 {
 }
@@ -12,6 +17,36 @@ void HyperlinkModel::Form_Load(const QString &selText)
         setAddress(m_caption.mid(7));
     else if (m_caption.startsWith(QLatin1String("WWW."), Qt::CaseInsensitive))
         setAddress(m_caption);
+}
+
+void HyperlinkModel::loadLink(const QString &url, const QString &caption)
+{
+    const auto starts = [&url](const char *prefix) {
+        return url.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+    };
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (starts("http://")) {
+        Linktype_Opt_Click(Http);
+        setAddress(url.mid(7));
+    } else if (starts("ftp://")) {
+        Linktype_Opt_Click(Ftp);
+        setAddress(url.mid(6));
+    } else if (starts("mailto:")) {
+        Linktype_Opt_Click(MailTo);
+        setEmail(url.mid(7));
+    } else if (starts("news:")) {
+        Linktype_Opt_Click(News);
+        setNews(url.mid(5));
+    } else if (starts("file:") || !scheme.match(url).hasMatch()) {
+        // A local file, absolute or relative to the page.
+        m_browsedFile.clear();
+        m_label4 = url;
+        Linktype_Opt_Click(File);
+    } else {
+        Linktype_Opt_Click(Other);
+        m_url = url;
+    }
+    m_caption = caption;
 }
 
 void HyperlinkModel::Linktype_Opt_Click(LinkType type)
@@ -67,14 +102,26 @@ void HyperlinkModel::setNews(const QString &text)
 
 void HyperlinkModel::browsed(const QString &path)
 {
-    m_url = QStringLiteral("File://") + path;
-    m_label4 = path;
+    m_browsedFile = path;
+    m_label4 = LocalAddress::of(path, m_folder, m_relative);
+    m_url = m_label4;
+}
+
+void HyperlinkModel::setRelative(bool on)
+{
+    m_relative = on;
+    if (m_browsedFile.isEmpty())
+        return;
+    const bool showing = m_type == File && m_url == m_label4;
+    m_label4 = LocalAddress::of(m_browsedFile, m_folder, m_relative);
+    if (showing)
+        m_url = m_label4;
 }
 
 QString HyperlinkModel::tag() const
 {
     const QString caption = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
-    return QStringLiteral("<A href=\"") + m_url + QStringLiteral("\">") + caption
+    return QStringLiteral("<A href=\"") + AttributeText::escape(m_url) + QStringLiteral("\">") + caption
         + QStringLiteral("</A>");
 }
 

@@ -2,7 +2,11 @@
 
 #include <QDir>
 
+#include "AttributeText.h"
+#include "LocalAddress.h"
 #include "ui/IPrompts.h"
+
+const QString ImageModel::FilePattern = QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp");
 
 QString ImageModel::joinPath(const QString &folder, const QString &name)
 {
@@ -13,7 +17,28 @@ QString ImageModel::joinPath(const QString &folder, const QString &name)
 
 void ImageModel::fileChosen(const QString &folder, const QString &name)
 {
-    m_location = QStringLiteral("File://") + joinPath(folder, name);
+    m_chosenFile = joinPath(folder, name);
+    m_location = LocalAddress::of(m_chosenFile, documentFolder, m_relative);
+}
+
+void ImageModel::loadPicture(const QString &src, const QString &w, const QString &h,
+                             const QString &altText, const QString &link)
+{
+    m_location = src;
+    m_chosenFile.clear();
+    width = w;
+    height = h;
+    setAlt(altText);
+    showhyerlink = !link.isEmpty();
+    existingLink = link;
+}
+
+void ImageModel::setRelative(bool on)
+{
+    m_relative = on;
+    if (m_chosenFile.isEmpty())
+        return;
+    m_location = LocalAddress::of(m_chosenFile, documentFolder, m_relative);
 }
 
 void ImageModel::imagonWEbCMD_Click(IPrompts &prompts)
@@ -26,18 +51,19 @@ void ImageModel::imagonWEbCMD_Click(IPrompts &prompts)
         return;
     WEBimageaddres = answer;
     m_location = WEBimageaddres;
+    m_chosenFile.clear();
 }
 
 QString ImageModel::tag(const QString &link) const
 {
     const QChar q = QLatin1Char('"');
-    QString img = QStringLiteral("<IMG SRC=") + q + m_location + q;
+    QString img = QStringLiteral("<IMG SRC=") + q + AttributeText::escape(m_location) + q;
     if (!width.isEmpty() && !height.isEmpty())
         img += QStringLiteral(" WIDTH=") + width + QStringLiteral(" HEIGHT=") + height;
-    img += QStringLiteral(" ALT=") + q + m_alt + q;
+    img += QStringLiteral(" ALT=") + q + AttributeText::escape(m_alt) + q;
     if (link.isEmpty())
         return img + QStringLiteral("></IMG>");
-    return QStringLiteral("<A href=") + q + link + q + QLatin1Char('>') + img
+    return QStringLiteral("<A href=") + q + AttributeText::escape(link) + q + QLatin1Char('>') + img
         + QStringLiteral("></IMG></A>");
 }
 
@@ -45,12 +71,23 @@ ImageModel::OkResult ImageModel::OkCMD_Click(IPrompts &prompts, QString &tagOut)
 {
     if (m_location.isEmpty())
         return OkResult::Nothing;
+    const struct { const QString &text; const char *field; } sizes[] = {{width, "Width"}, {height, "Height"}};
+    for (const auto &size : sizes) {
+        if (size.text.isEmpty() || AttributeText::isSize(size.text))
+            continue;
+        prompts.msgBox(QStringLiteral("The %1 must be a number of pixels or a percentage, "
+                                      "such as 120 or 50%.\r\n\r\n\"%2\" is neither.")
+                           .arg(QLatin1String(size.field), size.text),
+                       48, QStringLiteral("Image"));
+        return OkResult::Stay;
+    }
     if (showhyerlink) {
         hyperlink = prompts.inputBox(
             QStringLiteral("Type your Hyperlink here:\r\n\r\n"
                            "E.g http://www.example.com  File://C:\\My Pages\\page.htm  "
                            "mailto:name@example.com\r\n"),
-            QStringLiteral("Image Hyperlink"), QStringLiteral("http://"));
+            QStringLiteral("Image Hyperlink"),
+            existingLink.isEmpty() ? QStringLiteral("http://") : existingLink);
         if (hyperlink.isEmpty() || hyperlink == QLatin1String("http://"))
             return OkResult::Stay;
         if (prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("Update")) != IPrompts::Yes)

@@ -1,5 +1,7 @@
 #include "TagCommands.h"
 
+#include <QRegularExpression>
+
 #include "shell/DocumentState.h"
 #include "ui/EditCommand.h"
 #include "ui/IEditor.h"
@@ -52,12 +54,46 @@ const TagCommands::Wrap *TagCommands::wrapFor(const QString &menuItem)
     return nullptr;
 }
 
+QString TagCommands::wrapParagraphs(const QString &text, const Wrap &wrap)
+{
+    // Parting runs: line breaks around at least one line holding nothing
+    // but blanks.
+    static const QRegularExpression parting(QStringLiteral("\r\n(?:[ \t]*\r\n)+"));
+    QString out;
+    int paragraphs = 0;
+    qsizetype from = 0;
+    const auto paragraph = [&](qsizetype end) {
+        const QStringView body = QStringView(text).mid(from, end - from);
+        if (body.trimmed().isEmpty()) {
+            out += body;
+            return;
+        }
+        out += wrap.open;
+        out += body;
+        out += wrap.close;
+        ++paragraphs;
+    };
+    QRegularExpressionMatchIterator it = parting.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        paragraph(m.capturedStart());
+        out += m.capturedView();
+        from = m.capturedEnd();
+    }
+    paragraph(text.size());
+    return paragraphs >= 2 ? out : QString();
+}
+
 void TagCommands::wrapSelection(const Wrap &wrap)
 {
     EditCommand command(m_editor);
     const int start = m_editor.selStart();
     const QString selected = m_editor.selText();
-    const QString text = wrap.open + selected + wrap.close;
+    QString text;
+    if (QLatin1String(wrap.menuItem) == QLatin1String("MM_InsHtml_paragraph"))
+        text = wrapParagraphs(selected, wrap);
+    if (text.isEmpty())
+        text = wrap.open + selected + wrap.close;
     m_editor.setSelText(text);
     m_doc.markDocTextStale();
     // The markup starts where the selection started: place the caret or the

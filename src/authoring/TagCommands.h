@@ -29,7 +29,13 @@ public:
     // selected the inserted markup is left selected; with nothing selected
     // the caret goes between the two tags. Located from where it was
     // inserted, so the work does not depend on the document's size.
+    // The paragraph command on a selection of several paragraphs (parted by
+    // an empty line) wraps each of them in its own pair instead.
     void wrapSelection(const Wrap &wrap);
+    // Each paragraph of `text` (parted by lines that are empty or blank)
+    // wrapped in `open` and `close`; the parting lines stay as they are.
+    // Empty when `text` holds fewer than two paragraphs.
+    static QString wrapParagraphs(const QString &text, const Wrap &wrap);
     void MM_InsHtml_Break_Click();
     void MM_InsHtml_horiz_Click();
     void MM_InsHtml_marquee_Click();

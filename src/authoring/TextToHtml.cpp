@@ -27,6 +27,22 @@ const QLatin1String kAfterTitle(
     "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\">");
 const QLatin1String kLineEnd("<BR>\r\n");
 const QLatin1String kTail("\r\n</BODY>\r\n</HTML>");
+
+// The line as page text: '&', '<' and '>' become entities, so that code or
+// "a<b" reads in a browser as it was typed.
+void appendEscaped(QString &page, QStringView line)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        page += line.mid(from, i - from);
+        page += c == u'&' ? QLatin1String("&amp;") : c == u'<' ? QLatin1String("&lt;") : QLatin1String("&gt;");
+        from = i + 1;
+    }
+    page += line.mid(from);
+}
 } // namespace
 
 TextToHtml::TextToHtml(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts)
@@ -55,7 +71,7 @@ QString TextToHtml::buildPage(QStringView text, const QString &title)
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != QLatin1Char('\r'))
             continue;
-        page += text.mid(lineStart, i - lineStart);
+        appendEscaped(page, text.mid(lineStart, i - lineStart));
         page += kLineEnd;
         if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             ++i;

@@ -39,7 +39,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     t.place(Dir1, 0, 480, 1815, 2340);
     File1 = new FileList(this);
     File1->setAccessibleName(QStringLiteral("Picture file"));
-    File1->setPattern(QStringLiteral("*.JPG;*.JPEG;*.jif;*.gif"));
+    File1->setPattern(ImageModel::FilePattern);
     File1->setPath(Dir1->path());
     t.place(File1, 0, 2880, 1815, 2625);
 
@@ -108,6 +108,20 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
                                         "\"http://www.example.com\""));
     t.place(Makelink, 6720, 1440, 1100, 285);
 
+    // The box and a wrapping label: the column beside the preview is
+    // narrower than the caption.
+    RelativeCHK = new QCheckBox(this);
+    RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
+    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
+    RelativeCHK->setToolTip(QStringLiteral("A chosen picture is addressed from the page's own folder"));
+    t.place(RelativeCHK, 6720, 1800, 255, 285);
+    auto *relativeLabel = new QLabel(QStringLiteral("Relative to this page"), this);
+    relativeLabel->setObjectName(QStringLiteral("RelativeLAB"));
+    relativeLabel->setAccessibleName(QStringLiteral("Relative to this page"));
+    relativeLabel->setWordWrap(true);
+    relativeLabel->setBuddy(RelativeCHK);
+    t.place(relativeLabel, 6975, 1770, 900, 600);
+
     OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
     OkCMD->setAccessibleName(QStringLiteral("Ok"));
@@ -135,6 +149,11 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     connect(HeightTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.height = s; });
     connect(ALTTXT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.setAlt(s); });
     connect(Makelink, &QCheckBox::toggled, this, [this](bool on) { m_model.showhyerlink = on; });
+    connect(RelativeCHK, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setRelative(on);
+        ImageLoc->setText(m_model.location());
+        emit relativeChanged(on);
+    });
     connect(OkCMD, &QPushButton::clicked, this, &imagebox::OkCMD_Click);
     connect(CancelCMD, &QPushButton::clicked, this, &imagebox::CancelCMD_Click);
 
@@ -144,6 +163,26 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void imagebox::setPageFolder(const QString &folder, bool relative)
+{
+    m_model.documentFolder = folder;
+    m_model.setRelative(relative);
+    RelativeCHK->setEnabled(!folder.isEmpty());
+    RelativeCHK->setChecked(!folder.isEmpty() && relative);
+    ImageLoc->setText(m_model.location());
+}
+
+void imagebox::loadPicture(const QString &src, const QString &width, const QString &height,
+                           const QString &alt, const QString &link)
+{
+    m_model.loadPicture(src, width, height, alt, link);
+    ImageLoc->setText(m_model.location());
+    WidthTxT->setText(m_model.width);
+    HeightTxT->setText(m_model.height);
+    ALTTXT->setText(m_model.alt());
+    Makelink->setChecked(m_model.showhyerlink);
 }
 
 void imagebox::Drive1_Change(const QString &root)

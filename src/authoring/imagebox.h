@@ -24,6 +24,14 @@ public:
 
     ImageModel &model() { return m_model; }
 
+    // The page's folder (empty when untitled) and the remembered choice of
+    // relative addresses; the check box follows.
+    void setPageFolder(const QString &folder, bool relative);
+
+    // Fills the dialog from an existing picture (the tag under the caret).
+    void loadPicture(const QString &src, const QString &width, const QString &height,
+                     const QString &alt, const QString &link);
+
     void Drive1_Change(const QString &root);
     void File1_Click(const QString &name);
     void imagonWEbCMD_Click();
@@ -45,6 +53,7 @@ public:
     QGroupBox *Frame3 = nullptr;
     QLineEdit *ALTTXT = nullptr;
     QCheckBox *Makelink = nullptr;
+    QCheckBox *RelativeCHK = nullptr;
     QPushButton *OkCMD = nullptr;
     QPushButton *CancelCMD = nullptr;
 
@@ -53,6 +62,8 @@ signals:
     void insertTag(const QString &tag);
     // The dialog closed: the owner takes the focus back.
     void released();
+    // The user switched "Relative to this page".
+    void relativeChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -4,17 +4,39 @@
 
 #include "ui/IEditor.h"
 
-QString DeclaredCharset::label(const QString &text)
+DeclaredCharset::Declaration DeclaredCharset::find(const QString &text)
 {
     QStringView head = QStringView(text).left(ScanLength);
     const qsizetype end = head.indexOf(QLatin1String("</head"), 0, Qt::CaseInsensitive);
     if (end >= 0)
         head = head.left(end);
+    const QString scanned = head.toString();
     static const QRegularExpression meta(
         QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([^\"'\\s;>/]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = meta.match(head.toString());
-    return m.hasMatch() ? m.captured(1) : QString();
+    static const QRegularExpression mention(QStringLiteral("<meta\\b[^>]*?charset"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    Declaration d;
+    const QRegularExpressionMatch m = meta.match(scanned);
+    const QRegularExpressionMatch any = mention.match(scanned);
+    // A META tag before the first parsed one that names a charset without a
+    // label ("charset=" and nothing) is the one a browser would meet first.
+    if (any.hasMatch() && (!m.hasMatch() || any.capturedStart() < m.capturedStart())) {
+        d.state = Declaration::State::Unparseable;
+        return d;
+    }
+    if (!m.hasMatch())
+        return d;
+    d.state = Declaration::State::Parsed;
+    d.start = int(m.capturedStart(1));
+    d.length = int(m.capturedLength(1));
+    d.label = m.captured(1);
+    return d;
+}
+
+QString DeclaredCharset::label(const QString &text)
+{
+    return find(text).label;
 }
 
 std::optional<TextFileFormat::Encoding> DeclaredCharset::encodingFor(const QString &label)

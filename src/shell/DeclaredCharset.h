@@ -15,6 +15,20 @@ public:
     // further (the head of a page comes first).
     static constexpr int ScanLength = 4096;
 
+    // Where the first META declaration of the start of a page stands.
+    struct Declaration {
+        enum class State {
+            None,          // no META tag mentions a charset
+            Parsed,        // the label stands at [start, start + length)
+            Unparseable,   // a META tag mentions a charset but gives no label
+        };
+        State state = State::None;
+        int start = 0;
+        int length = 0;
+        QString label;
+    };
+    static Declaration find(const QString &text);
+
     // The charset label of the first META declaration in the start of
     // `text` (up to "</head>" or ScanLength characters); empty when none.
     static QString label(const QString &text);

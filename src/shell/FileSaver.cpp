@@ -8,6 +8,7 @@
 #include "DocumentModes.h"
 #include "DocumentState.h"
 #include "MainUi.h"
+#include "ui/EditCommand.h"
 #include "ui/FileErrors.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
@@ -112,16 +113,20 @@ bool FileSaver::overwriteAllowed(const QString &path)
     return answer == IPrompts::OK;
 }
 
+bool FileSaver::isPage(const QString &path) const
+{
+    const QString upper = path.toUpper();
+    return m_doc.HtmlOn == -1 || upper.endsWith(QLatin1String(".HTM")) || upper.endsWith(QLatin1String(".HTML"));
+}
+
 FileSaver::Outcome FileSaver::write(const QString &path)
 {
     // A document that was not read from a file has no encoding of its own
     // yet: an HTML page is written in the charset it declares, so that a
     // browser shows it as typed; anything else in UTF-8.
+    const bool page = isPage(path);
     if (!m_editor.encodingSettled()) {
-        const QString upper = path.toUpper();
-        const bool html = m_doc.HtmlOn == -1 || upper.endsWith(QLatin1String(".HTM"))
-            || upper.endsWith(QLatin1String(".HTML"));
-        const auto declared = html ? DeclaredCharset::of(m_editor) : std::nullopt;
+        const auto declared = page ? DeclaredCharset::of(m_editor) : std::nullopt;
         m_editor.setSaveEncoding(declared.value_or(TextFileFormat::Encoding::Utf8));
     }
     FileError err = m_editor.saveFile(path);
@@ -130,10 +135,29 @@ FileSaver::Outcome FileSaver::write(const QString &path)
             ? QStringLiteral("Some characters of the text cannot be written in the file's encoding.")
             : QStringLiteral("Written in the file's encoding (Windows-1252), the text would read back "
                              "as another text.");
-        const int answer = m_prompts.msgBox(
-            why + QStringLiteral("\r\n\r\nWould you like to save it as UTF-8?"), 36, QStringLiteral("SAVE"));
+        // A page that names another charset would be read by browsers in
+        // that charset: its declaration changes with the encoding.
+        using State = DeclaredCharset::Declaration::State;
+        const DeclaredCharset::Declaration declared =
+            page ? DeclaredCharset::find(m_editor.textRange(0, DeclaredCharset::ScanLength))
+                 : DeclaredCharset::Declaration();
+        const bool rewrite = declared.state == State::Parsed
+            && DeclaredCharset::encodingFor(declared.label) != TextFileFormat::Encoding::Utf8;
+        QString offer = why + QStringLiteral("\r\n\r\nWould you like to save it as UTF-8?");
+        if (rewrite) {
+            offer += QStringLiteral("\r\n\r\nThe page will be saved as UTF-8, and its META charset "
+                                    "declaration will say UTF-8 (it now says ")
+                + declared.label + QStringLiteral(").");
+        } else if (declared.state == State::Unparseable) {
+            offer += QStringLiteral("\r\n\r\nThe page's META charset declaration cannot be read, so it "
+                                    "will be left as it is: make it say UTF-8, or browsers may show "
+                                    "the page wrongly.");
+        }
+        const int answer = m_prompts.msgBox(offer, 36, QStringLiteral("SAVE"));
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
+        if (rewrite)
+            declareUtf8(declared.start, declared.length);
         m_editor.useUtf8ForSaving();
         err = m_editor.saveFile(path);
     }
@@ -141,6 +165,29 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         return Outcome::Saved;
     reportFailure(err);
     return Outcome::Failed;
+}
+
+void FileSaver::declareUtf8(int start, int length)
+{
+    const QString label = QStringLiteral("UTF-8");
+    const int delta = int(label.size()) - length;
+    const int end = start + length;
+    // The selection keeps to its text: offsets behind the label move with
+    // the change in length, offsets inside it go to its end.
+    const auto moved = [&](int offset) {
+        if (offset >= end)
+            return offset + delta;
+        return offset > start ? start + int(label.size()) : offset;
+    };
+    const int selFrom = moved(m_editor.selStart());
+    const int selTo = moved(m_editor.selStart() + m_editor.selLength());
+    EditCommand command(m_editor);
+    m_editor.setSelStart(start);
+    m_editor.setSelLength(length);
+    m_editor.setSelText(label);
+    m_editor.setSelStart(selFrom);
+    m_editor.setSelLength(selTo - selFrom);
+    m_doc.markDocTextStale();
 }
 
 void FileSaver::reportFailure(const FileError &error)

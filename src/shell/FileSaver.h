@@ -44,6 +44,13 @@ private:
     // text, offers UTF-8 first. Failures are reported here.
     Outcome write(const QString &path);
     void reportFailure(const FileError &error);
+    // Whether `path` is written as an HTML page (by the document's kind or
+    // the file's extension).
+    bool isPage(const QString &path) const;
+    // Makes the page's META charset declaration say UTF-8, as one undo
+    // step, keeping the caret and selection on the same text.
+    // `start` and `length` give the declared label in the text.
+    void declareUtf8(int start, int length);
     // False when the file changed on disk and the user chose not to
     // overwrite it.
     bool overwriteAllowed(const QString &path);

@@ -117,6 +117,7 @@ void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui)
     ui.linehtmltext = separator(m, "linehtmltext");
     ui.MMFind = item(m, "MMFind", QStringLiteral("&Find"), QKeySequence(Qt::Key_F3));
     ui.MMFindNext = item(m, "MMFindNext", QStringLiteral("Fi&nd Next"), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    ui.MMReplace = item(m, "MMReplace", QStringLiteral("R&eplace\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
 }
 
 void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui)

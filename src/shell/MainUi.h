@@ -26,7 +26,7 @@ struct MainUi {
             *EditPaste = nullptr, *EditDelete = nullptr, *MMTIME = nullptr, *MMDATE = nullptr,
             *editline4 = nullptr, *Selectall = nullptr, *LINE5EDIT = nullptr,
             *makehltml = nullptr, *linehtmltext = nullptr, *MMFind = nullptr,
-            *MMFindNext = nullptr;
+            *MMFindNext = nullptr, *MMReplace = nullptr;
     std::array<QAction *, 3> TextCaseUL{};
 
     // View.

@@ -41,6 +41,8 @@
 #include "editing/ChangeTracker.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
+#include "editing/ReplaceCommands.h"
+#include "editing/ReplaceDialog.h"
 #include "editing/PrintCommand.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"

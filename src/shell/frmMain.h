@@ -23,6 +23,8 @@ class FileOpener;
 class FileProgress;
 class FileSaver;
 class FindCommands;
+class ReplaceCommands;
+class ReplaceDialog;
 class FolderList;
 class HelpCommands;
 class IPlatform;
@@ -84,6 +86,9 @@ public:
     ClosingProcedure &closing() { return *m_closing; }
     ClipboardCommands &clipboardCommands() { return *m_clipboard; }
     FindCommands &findCommands() { return *m_find; }
+    ReplaceCommands &replaceCommands() { return *m_replace; }
+    // The Replace dialog once Edit > Replace has opened it; null before.
+    ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
     ShellOpener &shellOpener() { return *m_shell; }
     HelpCommands &helpCommands() { return *m_help; }
     UpdateChk &updateCheck() { return *m_update; }
@@ -165,6 +170,8 @@ private:
     std::unique_ptr<ClosingProcedure> m_closing;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<ReplaceCommands> m_replace;
+    ReplaceDialog *m_replaceDialog = nullptr;   // a child of the window, hidden when closed
     std::unique_ptr<ShellOpener> m_shell;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<UpdateChk> m_update;

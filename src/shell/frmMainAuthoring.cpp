@@ -12,7 +12,7 @@
 // HTML conversion.
 void frmMain::wireAuthoring()
 {
-    m_authoring = std::make_unique<AuthoringCommands>(*Text1, *m_doc, ui, m_prompts, m_platform, *this);
+    m_authoring = std::make_unique<AuthoringCommands>(*Text1, *m_doc, ui, m_prompts, m_platform, m_settings, *this);
     auto on = [this](QAction *action, auto handler) {
         connect(action, &QAction::triggered, this, handler);
     };

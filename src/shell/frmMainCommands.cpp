@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QStatusBar>
 
 #include "ClosingProcedure.h"
 #include "DocumentModes.h"
@@ -8,6 +9,8 @@
 #include "FileSaver.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
+#include "editing/ReplaceCommands.h"
+#include "editing/ReplaceDialog.h"
 #include "ui/FileList.h"
 #include "ui/engine/TextEngineView.h"
 
@@ -21,6 +24,12 @@ void frmMain::wireDocumentCommands()
                                                    *this);
     m_clipboard = std::make_unique<ClipboardCommands>(*Text1, *m_doc, m_platform);
     m_find = std::make_unique<FindCommands>(*Text1, m_prompts);
+    // Replace All shows its progress and its count in the status bar; the
+    // bar is painted at once, since the work runs before events are handled.
+    m_replace = std::make_unique<ReplaceCommands>(*Text1, m_prompts, [this](const QString &line) {
+        statusBar()->showMessage(line, line.isEmpty() ? 0 : 10000);
+        statusBar()->repaint();
+    });
 
     m_modes->setSaveAs([this] { return m_saver->SaveAs(); });
     cmdLoad = [this] { m_opener->CMDLOAD(); };
@@ -48,6 +57,11 @@ void frmMain::wireDocumentCommands()
     on(ui.MMDATE, [this] { m_clipboard->InsertDate(); });
     on(ui.MMFind, [this] { m_find->Find(); });
     on(ui.MMFindNext, [this] { m_find->FindNext(); });
+    on(ui.MMReplace, [this] {
+        if (!m_replaceDialog)
+            m_replaceDialog = new ReplaceDialog(*m_replace, m_platform, this);
+        m_replaceDialog->showFor(Text1->selText());
+    });
 
     setToolbarCommand(QStringLiteral("open"), [this] { m_opener->MMOpen_Click(); });
     setToolbarCommand(QStringLiteral("save"), [this] { m_saver->Save(); });

@@ -1,0 +1,101 @@
+#include "ReplaceDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ReplaceCommands.h"
+#include "authoring/TwipsLayout.h"
+
+namespace {
+QLineEdit *field(QWidget *parent, const char *name, const QString &caption, const TwipsLayout &t, int top)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("LAB"));
+    t.place(label, 120, top + 30, 1335, 255);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    t.place(edit, 1500, top, 3000, 285);
+    label->setBuddy(edit);
+    return edit;
+}
+
+QCheckBox *option(QWidget *parent, const char *name, const QString &caption, const TwipsLayout &t, int top)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    t.place(box, 1500, top, 3000, 255);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const TwipsLayout &t, int top)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    b->setAutoDefault(false);
+    t.place(b, 4680, top, 1335, 345);
+    return b;
+}
+} // namespace
+
+ReplaceDialog::ReplaceDialog(ReplaceCommands &commands, IPlatform &platform, QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_commands(commands)
+{
+    setObjectName(QStringLiteral("ReplaceDialog"));
+    setWindowTitle(QStringLiteral("Replace"));
+    setAccessibleName(windowTitle());
+    setModal(false);
+    const TwipsLayout t(platform);
+    setFixedSize(t.x(6135), t.y(1920));
+
+    FindWhatTXT = field(this, "FindWhatTXT", QStringLiteral("Fi&nd what:"), t, 120);
+    ReplaceWithTXT = field(this, "ReplaceWithTXT", QStringLiteral("Re&place with:"), t, 525);
+    MatchCaseCHK = option(this, "MatchCaseCHK", QStringLiteral("Match &case"), t, 930);
+    WholeWordCHK = option(this, "WholeWordCHK", QStringLiteral("&Whole word"), t, 1215);
+    RegexCHK = option(this, "RegexCHK", QStringLiteral("Regular e&xpression"), t, 1500);
+    FindNextCMD = button(this, "FindNextCMD", QStringLiteral("&Find Next"), t, 120);
+    FindNextCMD->setDefault(true);
+    ReplaceCMD = button(this, "ReplaceCMD", QStringLiteral("&Replace"), t, 525);
+    ReplaceAllCMD = button(this, "ReplaceAllCMD", QStringLiteral("Replace &All"), t, 930);
+    CloseCMD = button(this, "CloseCMD", QStringLiteral("Close"), t, 1500);
+
+    connect(FindWhatTXT, &QLineEdit::textChanged, this, [this] { sync(); });
+    connect(ReplaceWithTXT, &QLineEdit::textChanged, this, [this] { sync(); });
+    for (QCheckBox *box : {MatchCaseCHK, WholeWordCHK, RegexCHK})
+        connect(box, &QCheckBox::toggled, this, [this] { sync(); });
+    connect(FindNextCMD, &QPushButton::clicked, this, [this] { m_commands.findNext(); });
+    connect(ReplaceCMD, &QPushButton::clicked, this, [this] { m_commands.replace(); });
+    connect(ReplaceAllCMD, &QPushButton::clicked, this, [this] { m_commands.replaceAll(); });
+    connect(CloseCMD, &QPushButton::clicked, this, &QDialog::close);
+    sync();
+}
+
+void ReplaceDialog::sync()
+{
+    ReplaceModel &m = m_commands.model;
+    m.findWhat = FindWhatTXT->text();
+    m.replaceWith = ReplaceWithTXT->text();
+    m.matchCase = MatchCaseCHK->isChecked();
+    m.wholeWord = WholeWordCHK->isChecked();
+    m.regularExpression = RegexCHK->isChecked();
+    const bool any = !m.findWhat.isEmpty();
+    FindNextCMD->setEnabled(any);
+    ReplaceCMD->setEnabled(any);
+    ReplaceAllCMD->setEnabled(any);
+}
+
+void ReplaceDialog::showFor(const QString &selected)
+{
+    if (!selected.isEmpty() && !selected.contains(QLatin1Char('\r')) && !selected.contains(QLatin1Char('\n')))
+        FindWhatTXT->setText(selected);
+    show();
+    raise();
+    activateWindow();
+    FindWhatTXT->setFocus();
+    FindWhatTXT->selectAll();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QRegularExpression>
+#include <QString>
+#include <functional>
+
+// What the Replace dialog searches for and how, without its widgets. Every
+// search goes through one compiled QRegularExpression: a plain text is
+// escaped into one, "Whole word" adds word-boundary look-arounds, and
+// "Match case" decides the case option. A plain replacement is inserted as
+// typed; with "Regular expression", \1 or $1 (up to 99) stand for a group,
+// \0 or $0 for the whole match, and \\ for one backslash.
+class ReplaceModel {
+public:
+    QString findWhat;
+    QString replaceWith;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool regularExpression = false;
+
+    struct Match {
+        qsizetype start = -1;
+        qsizetype length = 0;
+        QString replacement;   // the replacement text for this match
+        bool found() const { return start >= 0; }
+    };
+
+    // The compiled pattern for the current options; invalid (with its error)
+    // when the regular expression is malformed or the text is empty.
+    QRegularExpression pattern() const;
+    // An error to show before searching, or empty when the options can search.
+    QString problem() const;
+
+    // The first match in `text` at or after `from`.
+    Match findIn(QStringView text, qsizetype from) const;
+    struct Outcome {
+        qsizetype count = 0;
+        qsizetype firstStart = -1;   // the changed span in the searched text
+        qsizetype lastEnd = -1;
+        QString replaced;            // the new text of [firstStart, lastEnd)
+    };
+    // Replaces every match in `text` left to right, matches never
+    // overlapping and never searched again. `progress` (may be empty) hears
+    // the share of the text done, 0 to 100, now and then.
+    Outcome replaceAllIn(QStringView text, const std::function<void(int)> &progress = {}) const;
+
+private:
+    QString expand(const QRegularExpressionMatch &m) const;
+};

@@ -1,0 +1,194 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "editing/ReplaceCommands.h"
+#include "shell/DocumentState.h"
+#include "editing/ReplaceDialog.h"
+#include "editing/ReplaceModel.h"
+
+using Kind = ScriptedPrompts::Kind;
+
+// Edit > Replace: the model's matching, the commands on the editing area,
+// and the dialog.
+class TestReplace : public QObject {
+    Q_OBJECT
+private slots:
+    void replaceAll_data();
+    void replaceAll();
+    void replaceAllIsOneUndoStep();
+    void findNextAndReplace();
+    void badRegularExpression();
+    void dialogFromTheMenu();
+};
+
+void TestReplace::replaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("options");   // c: match case, w: whole word, r: regular expression
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain, any case") << "Cat cat CAT" << "cat" << "dog" << "" << "dog dog dog" << 3;
+    QTest::newRow("match case") << "Cat cat CAT" << "cat" << "dog" << "c" << "Cat dog CAT" << 1;
+    QTest::newRow("whole word") << "cat concat cats cat_ cat." << "cat" << "dog" << "w"
+                                << "dog concat cats cat_ dog." << 2;
+    QTest::newRow("regex groups") << "2026-12-13 and 1999-01-02" << "(\\d{4})-(\\d\\d)-(\\d\\d)" << "\\3.\\2.$1"
+                                  << "r" << "13.12.2026 and 02.01.1999" << 2;
+    QTest::newRow("regex whole match, backslash") << "a1 b22" << "[a-z]\\d+" << "<\\0\\\\>" << "r"
+                                                  << "<a1\\> <b22\\>" << 2;
+    QTest::newRow("regex characters taken literally") << "a.b a+b" << "a.b" << "x" << "" << "x a+b" << 1;
+    QTest::newRow("plain replacement keeps $1") << "ab" << "a" << "$1\\1" << "" << "$1\\1b" << 1;
+    QTest::newRow("no rescan of the replacement") << "aaa" << "a" << "aa" << "" << "aaaaaa" << 3;
+    QTest::newRow("across lines") << "one\r\ntwo\r\n" << "\\r\\n" << " " << "r" << "one two " << 2;
+    QTest::newRow("non-ASCII, case") << "\u00c4pfel \u00e4pfel" << "\u00e4pfel" << "Birnen" << ""
+                                     << "Birnen Birnen" << 2;
+    QTest::newRow("nothing found") << "abc" << "x" << "y" << "" << "abc" << 0;
+}
+
+void TestReplace::replaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, options);
+    QFETCH(QString, result);
+    QFETCH(int, count);
+    MainFixture fx;
+    fx.editor().setText(text);
+    fx.doc().TextChanged = 0;
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = find;
+    r.model.replaceWith = replacement;
+    r.model.matchCase = options.contains(QLatin1Char('c'));
+    r.model.wholeWord = options.contains(QLatin1Char('w'));
+    r.model.regularExpression = options.contains(QLatin1Char('r'));
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), count);
+    QCOMPARE(fx.editor().text(), result);
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    const auto q = fx.prompts.last(Kind::MsgBox);
+    QCOMPARE(q.title, QStringLiteral("Replace"));
+    if (count > 0) {
+        QCOMPARE(q.text, ReplaceCommands::countText(count));
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+    } else {
+        QCOMPARE(q.text, QStringLiteral("Cannot find \"") + find + QStringLiteral("\"."));
+        QCOMPARE(int(fx.doc().TextChanged), 0);
+    }
+}
+
+void TestReplace::replaceAllIsOneUndoStep()
+{
+    MainFixture fx;
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("line %1 has foo and FOO\r\n").arg(i);
+    fx.editor().setText(text);
+    fx.editor().setSelStart(7);
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = QStringLiteral("foo");
+    r.model.replaceWith = QStringLiteral("bar");
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), 1000);
+    QVERIFY(!fx.editor().text().contains(QStringLiteral("foo"), Qt::CaseInsensitive));
+    fx.editor().undo();
+    QCOMPARE(fx.editor().text(), text);
+    fx.editor().redo();
+    QCOMPARE(fx.editor().text().count(QStringLiteral("bar")), 1000);
+}
+
+void TestReplace::findNextAndReplace()
+{
+    MainFixture fx;
+    fx.editor().setText(QStringLiteral("a cat, a Cat, a concat"));
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = QStringLiteral("cat");
+    r.model.replaceWith = QStringLiteral("dog");
+    r.model.wholeWord = true;
+    fx.editor().setSelStart(0);
+    QVERIFY(r.findNext());
+    QCOMPARE(fx.editor().selStart(), 2);
+    QCOMPARE(fx.editor().selLength(), 3);
+    // Replace: the selected match, then on to the next.
+    r.replace();
+    QCOMPARE(fx.editor().text(), QStringLiteral("a dog, a Cat, a concat"));
+    QCOMPARE(fx.editor().selStart(), 9);
+    QCOMPARE(fx.editor().selText(), QStringLiteral("Cat"));
+    // No whole word is left after it: "concat" is never selected.
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    r.replace();
+    QCOMPARE(fx.editor().text(), QStringLiteral("a dog, a dog, a concat"));
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).text, QStringLiteral("Cannot find \"cat\"."));
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QVERIFY(!r.findNext());
+    QCOMPARE(fx.prompts.count(Kind::MsgBox), 2);
+    // A selection that is not a match is not replaced.
+    fx.editor().setSelStart(0);
+    fx.editor().setSelLength(1);
+    r.model.wholeWord = false;
+    r.replace();
+    QCOMPARE(fx.editor().text(), QStringLiteral("a dog, a dog, a concat"));
+    QCOMPARE(fx.editor().selText(), QStringLiteral("cat"));
+    QCOMPARE(fx.editor().selStart(), 19);
+    // Going round to the top.
+    fx.editor().setSelStart(fx.editor().length());
+    QVERIFY(r.findNext());
+    QCOMPARE(fx.editor().selStart(), 19);
+    QCOMPARE(fx.prompts.unexpected(), 0);
+}
+
+void TestReplace::badRegularExpression()
+{
+    MainFixture fx;
+    fx.editor().setText(QStringLiteral("(a)"));
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = QStringLiteral("(a");
+    r.model.regularExpression = true;
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), 0);
+    QVERIFY(fx.prompts.last(Kind::MsgBox).text.startsWith(QStringLiteral("The regular expression is not valid")));
+    QCOMPARE(fx.editor().text(), QStringLiteral("(a)"));
+    // As plain text the same characters are found.
+    r.model.regularExpression = false;
+    r.model.replaceWith = QStringLiteral("b");
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), 1);
+    QCOMPARE(fx.editor().text(), QStringLiteral("b)"));
+}
+
+void TestReplace::dialogFromTheMenu()
+{
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setText(QStringLiteral("red green red"));
+    fx.editor().setSelStart(0);
+    fx.editor().setSelLength(3);
+    QCOMPARE(fx.ui().MMReplace->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    QCOMPARE(fx.ui().MMReplace->text(), QStringLiteral("R&eplace\u2026"));
+    fx.ui().MMReplace->trigger();
+    ReplaceDialog *d = fx.form->replaceDialog();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->isModal());
+    // The main window stays usable beside it.
+    QVERIFY(fx.form->isEnabled());
+    QCOMPARE(d->FindWhatTXT->text(), QStringLiteral("red"));
+    d->ReplaceWithTXT->setText(QStringLiteral("blue"));
+    d->MatchCaseCHK->setChecked(true);
+    QVERIFY(fx.form->replaceCommands().model.matchCase);
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    d->ReplaceAllCMD->click();
+    QCOMPARE(fx.editor().text(), QStringLiteral("blue green blue"));
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).text, QStringLiteral("Replaced 2 occurrences."));
+    d->FindWhatTXT->clear();
+    QVERIFY(!d->ReplaceAllCMD->isEnabled());
+    QCOMPARE(fx.prompts.unexpected(), 0);
+}
+
+QTEST_MAIN(TestReplace)
+#include "tst_replace.moc"
