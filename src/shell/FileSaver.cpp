@@ -33,8 +33,19 @@ FileSaver::FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentMo
 {
 }
 
+namespace {
+
+struct SavingMark {
+    int &depth;
+    explicit SavingMark(int &d) : depth(d) { ++depth; }
+    ~SavingMark() { --depth; }
+};
+
+} // namespace
+
 bool FileSaver::Save()
 {
+    const SavingMark mark(m_saving);
     if (m_doc.CurrentFile.isEmpty())
         return SaveAs();
     if (!overwriteAllowed(m_doc.CurrentFile))
@@ -42,7 +53,7 @@ bool FileSaver::Save()
     if (write(m_doc.CurrentFile) != Outcome::Saved)
         return false;
     m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
-    m_doc.TextChanged = 0;
+    markSavedIfUnchanged();
     return true;
 }
 
@@ -62,6 +73,7 @@ int FileSaver::filterIndexForKind() const
 
 bool FileSaver::SaveAs()
 {
+    const SavingMark mark(m_saving);
     FileDialogRequest req;
     req.title = QStringLiteral("File Save As");
     req.filter = SaveFilter;
@@ -88,8 +100,14 @@ bool FileSaver::SaveAs()
     m_modes.ShowFilePanel();
     m_modes.ShowCurrentFile();
     m_file1.refresh();
-    m_doc.TextChanged = 0;
+    markSavedIfUnchanged();
     return true;
+}
+
+void FileSaver::markSavedIfUnchanged()
+{
+    if (m_editor.textRevision() == m_writtenRevision)
+        m_doc.TextChanged = 0;
 }
 
 bool FileSaver::overwriteAllowed(const QString &path)
@@ -119,6 +137,9 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         const auto declared = html ? DeclaredCharset::of(m_editor) : std::nullopt;
         m_editor.setSaveEncoding(declared.value_or(TextFileFormat::Encoding::Utf8));
     }
+    // The text is not edited while a file job runs, so the revision taken
+    // here is the one of the text written.
+    m_writtenRevision = m_editor.textRevision();
     FileError err = m_editor.saveFile(path);
     if (err.number == FileError::Unencodable || err.number == FileError::Misread) {
         const QString why = err.number == FileError::Unencodable
@@ -130,6 +151,7 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
         m_editor.useUtf8ForSaving();
+        m_writtenRevision = m_editor.textRevision();
         err = m_editor.saveFile(path);
     }
     if (err.ok())
