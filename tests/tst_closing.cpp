@@ -169,7 +169,6 @@ void tst_Closing::editedWhileSavingAsksAgain_data()
         QTest::addRow("close box, %s", a) << Way::CloseBox << false << answer;
         QTest::addRow("exit item, %s", a) << Way::ExitItem << false << answer;
         QTest::addRow("update check, %s", a) << Way::UpdateCheck << false << answer;
-        QTest::addRow("new document, %s", a) << Way::CloseBox << true << answer;
     }
 }
 

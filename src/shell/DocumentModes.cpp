@@ -80,14 +80,11 @@ void DocumentModes::ShowFilePanel()
 
 bool DocumentModes::AskSaveChanges()
 {
-    // Asked again when the text changed once more while it was being saved.
-    while (m_doc.TextChanged == -1) {
-        const int answer = m_prompts.msgBox(
-            QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
-        if (answer == IPrompts::No)
-            return true;
-        if (answer != IPrompts::Yes || !m_saveAs || !m_saveAs())
-            return false;
-    }
-    return true;
+    if (m_doc.TextChanged != -1)
+        return true;
+    const int answer = m_prompts.msgBox(
+        QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
+    if (answer == IPrompts::Yes)
+        return m_saveAs ? m_saveAs() : false;
+    return answer == IPrompts::No;
 }
