@@ -162,13 +162,12 @@ void tst_Closing::yesThenCancelledDialogStaysOpen()
 void tst_Closing::editedWhileSavingAsksAgain_data()
 {
     QTest::addColumn<Way>("way");
-    QTest::addColumn<bool>("newDocument");   // File > New instead of closing
     QTest::addColumn<int>("secondAnswer");
     for (int answer : {int(IPrompts::No), int(IPrompts::Cancel)}) {
         const char *a = answer == IPrompts::No ? "no" : "cancel";
-        QTest::addRow("close box, %s", a) << Way::CloseBox << false << answer;
-        QTest::addRow("exit item, %s", a) << Way::ExitItem << false << answer;
-        QTest::addRow("update check, %s", a) << Way::UpdateCheck << false << answer;
+        QTest::addRow("close box, %s", a) << Way::CloseBox << answer;
+        QTest::addRow("exit item, %s", a) << Way::ExitItem << answer;
+        QTest::addRow("update check, %s", a) << Way::UpdateCheck << answer;
     }
 }
 
@@ -178,7 +177,6 @@ void tst_Closing::editedWhileSavingAsksAgain_data()
 void tst_Closing::editedWhileSavingAsksAgain()
 {
     QFETCH(Way, way);
-    QFETCH(bool, newDocument);
     QFETCH(int, secondAnswer);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("work.txt"));
@@ -196,30 +194,23 @@ void tst_Closing::editedWhileSavingAsksAgain()
     fx.prompts.answerSaveFile({true, path, 0});
     fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved "
     fx.prompts.answerMsgBox(secondAnswer);
-    if (newDocument)
-        fx.ui().CreateNew[1]->trigger();
-    else
-        closeBy(fx, way);
+    closeBy(fx, way);
     fx.prompts.onAsk = nullptr;
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("unsaved work"));
-    const QString question = newDocument ? QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?")
-                                         : QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?");
+    const QString question = QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?");
     int asked = 0;
     for (const ScriptedPrompts::Question &q : std::as_const(fx.prompts.asked))
         asked += q.text == question;
     QCOMPARE(asked, 2);
     const bool goes = secondAnswer == IPrompts::No;
-    if (!newDocument)
-        QCOMPARE(fx.platform.endProgramCalled, goes);
+    QCOMPARE(fx.platform.endProgramCalled, goes);
     if (!goes) {
         QCOMPARE(fx.editor().text(), QStringLiteral("more unsaved work"));
         QCOMPARE(int(fx.doc().TextChanged), -1);
-    } else if (newDocument) {
-        QVERIFY(fx.editor().text().isEmpty());
     }
 }
 
