@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,8 @@ private slots:
     void changedDocument();
     void yesThenCancelledDialogStaysOpen_data();
     void yesThenCancelledDialogStaysOpen();
+    void editedWhileSavingAsksAgain_data();
+    void editedWhileSavingAsksAgain();
 };
 
 void tst_Closing::unchangedClosesWithoutQuestion_data()
@@ -154,6 +157,61 @@ void tst_Closing::yesThenCancelledDialogStaysOpen()
     QCOMPARE(fx.editor().text(), QStringLiteral("unsaved work"));
     QCOMPARE(int(fx.doc().TextChanged), -1);
     QCOMPARE(storedFrmStat(fx), QStringLiteral("absent"));
+}
+
+void tst_Closing::editedWhileSavingAsksAgain_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("secondAnswer");
+    for (int answer : {int(IPrompts::No), int(IPrompts::Cancel)}) {
+        const char *a = answer == IPrompts::No ? "no" : "cancel";
+        QTest::addRow("close box, %s", a) << Way::CloseBox << answer;
+        QTest::addRow("exit item, %s", a) << Way::ExitItem << answer;
+        QTest::addRow("update check, %s", a) << Way::UpdateCheck << answer;
+    }
+}
+
+// Yes to the question saves; when the text changes again while "File
+// Saved" shows (through a screen reader's interface), that change is not
+// on disk, so the question comes again before the document goes.
+void tst_Closing::editedWhileSavingAsksAgain()
+{
+    QFETCH(Way, way);
+    QFETCH(int, secondAnswer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.txt"));
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setSelText(QStringLiteral("unsaved work"));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&fx.editor());
+    QVERIFY(a && a->editableTextInterface());
+    fx.prompts.onAsk = [&](const ScriptedPrompts::Question &q) {
+        if (q.text.startsWith(QStringLiteral("File Saved")))
+            a->editableTextInterface()->insertText(0, QStringLiteral("more "));
+    };
+
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    fx.prompts.answerSaveFile({true, path, 0});
+    fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved "
+    fx.prompts.answerMsgBox(secondAnswer);
+    closeBy(fx, way);
+    fx.prompts.onAsk = nullptr;
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("unsaved work"));
+    const QString question = QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?");
+    int asked = 0;
+    for (const ScriptedPrompts::Question &q : std::as_const(fx.prompts.asked))
+        asked += q.text == question;
+    QCOMPARE(asked, 2);
+    const bool goes = secondAnswer == IPrompts::No;
+    QCOMPARE(fx.platform.endProgramCalled, goes);
+    if (!goes) {
+        QCOMPARE(fx.editor().text(), QStringLiteral("more unsaved work"));
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+    }
 }
 
 QTEST_MAIN(tst_Closing)

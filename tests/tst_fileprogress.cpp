@@ -1,10 +1,12 @@
 // Long opens and saves through the real main window: they run beside the
 // window, which keeps painting, refuses input and stays open, and show their
 // progress in the status bar, which is as it was afterwards.
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -129,6 +131,24 @@ void openByDialog(MainFixture &fx, const QString &path)
     fx.ui().MMOpen->trigger();
 }
 
+// Presses a menu item as a screen reader does: the Press action of the
+// item's accessible interface in its menu. False when the item is not found.
+bool pressThroughAccessibility(QAction *action)
+{
+    for (QObject *owner : action->associatedObjects()) {
+        auto *menu = qobject_cast<QMenu *>(owner);
+        QAccessibleInterface *m = menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        for (int i = 0; m && i < m->childCount(); ++i) {
+            QAccessibleInterface *item = m->child(i);
+            if (item && item->object() == action && item->actionInterface()) {
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_FileProgress : public QObject {
@@ -147,6 +167,8 @@ private slots:
     void unencodableSaveThroughWorker();
     void failureKeepsDocument_data();
     void failureKeepsDocument();
+    void accessibilityDuringSave_data();
+    void accessibilityDuringSave();
     void splashPaintsDuringCommandLineLoad();
 
 private:
@@ -417,6 +439,90 @@ void tst_FileProgress::failureKeepsDocument()
     QCOMPARE(readBytes(before), QByteArray("first line\r\n"));
     QVERIFY(fx.form->statusBar()->currentMessage().isEmpty());
     QVERIFY(!fx.form->fileProgress().progressBar()->isVisible());
+}
+
+void tst_FileProgress::accessibilityDuringSave_data()
+{
+    QTest::addColumn<QString>("moment");   // "job": the worker writes; "box": "File Saved" shows
+    QTest::addColumn<QString>("action");
+    for (const char *moment : {"job", "box"}) {
+        for (const char *action : {"insert", "delete", "replace", "exit", "new"})
+            QTest::addRow("%s, %s", moment, action) << QString(moment) << QString(action);
+    }
+}
+
+// What a screen reader, dictation or an automation tool does while a file
+// is written or its "File Saved" message shows: an edit is refused, or it
+// stays a change (and closing asks about it); Exit and New wait as a click
+// does, that is they are refused until the save is over.
+void tst_FileProgress::accessibilityDuringSave()
+{
+    QFETCH(QString, moment);
+    QFETCH(QString, action);
+    const QString path = m_dir.filePath(QStringLiteral("during.html"));
+    writeBytes(path, makeHtml(4));
+    MainFixture fx;
+    openByDialog(fx, path);
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    fx.editor().setSelStart(fx.editor().length());
+    fx.editor().setSelText(QStringLiteral("A"));
+    QCOMPARE(int(fx.doc().TextChanged), -1);
+    const QString written = fx.editor().text();
+
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&fx.editor());
+    QVERIFY(a && a->editableTextInterface());
+    bool acted = false;
+    const auto act = [&] {
+        acted = true;
+        QAccessibleEditableTextInterface *edit = a->editableTextInterface();
+        if (action == QLatin1String("insert"))
+            edit->insertText(0, QStringLiteral("LOST "));
+        else if (action == QLatin1String("delete"))
+            edit->deleteText(0, 6);
+        else if (action == QLatin1String("replace"))
+            edit->replaceText(0, 6, QStringLiteral("<BODY>"));
+        else
+            QVERIFY(pressThroughAccessibility(action == QLatin1String("exit") ? fx.ui().MMEXIT
+                                                                              : fx.ui().CreateNew[1]));
+    };
+    JobWatcher watcher(*fx.form);
+    if (moment == QLatin1String("job"))
+        watcher.duringJob(act);
+    else
+        fx.prompts.onAsk = [&](const ScriptedPrompts::Question &q) {
+            if (q.text.startsWith(QStringLiteral("File Saved")))
+                act();
+        };
+    fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved "
+    QVERIFY(fx.form->fileSaver().Save());
+    fx.prompts.onAsk = nullptr;
+    QVERIFY(acted);
+
+    // The file holds the text as it was when the save began.
+    QCOMPARE(asEditorText(readBytes(path)), written);
+    const bool edited = fx.editor().text() != written;
+    // While the worker writes, nothing reaches the text.
+    if (moment == QLatin1String("job"))
+        QVERIFY(!edited);
+    // Exit and New did nothing: no question, the program and the document stay.
+    if (action == QLatin1String("exit") || action == QLatin1String("new")) {
+        QVERIFY(!edited);
+        QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
+        QVERIFY(!fx.platform.endProgramCalled);
+        QCOMPARE(fx.doc().CurrentFile, path);
+    }
+    // The document is unchanged only when it holds what was written.
+    QCOMPARE(fx.doc().TextChanged == -1, edited);
+    QCOMPARE(fx.prompts.unexpected(), 0);
+
+    // Commands run again once the save is over: closing asks about an edit
+    // that is not on disk.
+    if (edited)
+        fx.prompts.answerMsgBox(IPrompts::No);
+    QVERIFY(pressThroughAccessibility(fx.ui().MMEXIT));
+    QVERIFY(fx.platform.endProgramCalled);
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).title == QLatin1String("Quit?"), edited);
+    QCOMPARE(fx.prompts.unexpected(), 0);
 }
 
 void tst_FileProgress::splashPaintsDuringCommandLineLoad()

@@ -2,7 +2,8 @@
 // in a child process) and checks that the file then holds its old bytes or
 // the new ones, never a mix, keeps its mode, leaves no stray files, and that
 // the failure is reported. An interrupted call (EINTR) is retried and the
-// save succeeds.
+// save succeeds. What a save killed on the way left behind goes at the
+// next save into its folder, and nothing else does.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,9 +12,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "ui/SaveTempFiles.h"
+#include "ui/TextFileIo.h"
 
 namespace {
 
@@ -33,6 +41,14 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+bool setAge(const QString &path, qint64 seconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 struct Outcome {
     int number = -1;
     QString fired;   // the call that failed, "-" when none did
@@ -49,6 +65,15 @@ private slots:
     void inPlaceSaveInReadOnlyFolder_data();
     void inPlaceSaveInReadOnlyFolder();
     void readOnlyFileInWritableFolderIsRefused();
+    void tempNamesReadBack_data();
+    void tempNamesReadBack();
+    void staleTempFilesGo_data();
+    void staleTempFilesGo();
+    void cleanupTestCase();
+
+private:
+    pid_t m_dead = 0;   // a process that has ended
+    pid_t m_live = 0;   // one that runs until the tests end
 };
 
 void tst_SaveFaults::eachFailingCallKeepsOldOrNewBytes_data()
@@ -266,6 +291,137 @@ void tst_SaveFaults::readOnlyFileInWritableFolderIsRefused()
     QCOMPARE(lines.value(1), QString("Permission denied"));
     QCOMPARE(bytesOf(path), kOld);
     QCOMPARE(QDir(dir.filePath("doc")).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
+}
+
+void tst_SaveFaults::tempNamesReadBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<quint32>("token");
+    QTest::newRow("plain") << QString("file.txt") << qint64(4242) << quint32(17);
+    QTest::newRow("dots and dashes") << QString("my.page-2.html") << qint64(1) << quint32(0);
+    QTest::newRow("percent signs") << QString("100%2%1.txt") << qint64(77) << quint32(999999);
+    QTest::newRow("no extension") << QString("Makefile") << qint64(INT_MAX) << quint32(5);
+}
+
+// The name a save gives its temporary file is read back as its own, with
+// the process that wrote it.
+void tst_SaveFaults::tempNamesReadBack()
+{
+    QFETCH(QString, fileName);
+    QFETCH(qint64, pid);
+    QFETCH(quint32, token);
+    const QString name = SaveTempFiles::nameFor(fileName, pid, token);
+    QVERIFY(name.startsWith(QLatin1Char('.') + fileName + QLatin1Char('.')));
+    QCOMPARE(SaveTempFiles::pidOf(name), pid);
+}
+
+void tst_SaveFaults::staleTempFilesGo_data()
+{
+    // A process that has ended and one that runs (both children of this one).
+    if (m_dead == 0) {
+        m_dead = ::fork();
+        if (m_dead == 0)
+            ::_exit(0);
+        QVERIFY(m_dead > 0);
+        QCOMPARE(::waitpid(m_dead, nullptr, 0), m_dead);
+        m_live = ::fork();
+        if (m_live == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(m_live > 0);
+    }
+    QTest::addColumn<QString>("name");   // {dead}, {live}, {self}: those processes' numbers
+    QTest::addColumn<QString>("kind");   // file, link, folder, foreign (a file of another user)
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+    const int old = 3600;
+    QTest::newRow("dead save of the file") << ".file.txt.{dead}-123.tmp" << "file" << old << true;
+    QTest::newRow("dead save of another file") << ".other.html.{dead}-0.tmp" << "file" << old << true;
+    QTest::newRow("dead save, dotted name") << ".my.page-2.htm.{dead}-999999.tmp" << "file" << old << true;
+    QTest::newRow("live process") << ".file.txt.{live}-123.tmp" << "file" << old << false;
+    QTest::newRow("this process") << ".file.txt.{self}-5.tmp" << "file" << old << false;
+    QTest::newRow("dead, written just now") << ".file.txt.{dead}-7.tmp" << "file" << 5 << false;
+    QTest::newRow("dead, time ahead of the clock") << ".file.txt.{dead}-8.tmp" << "file" << -old << false;
+    QTest::newRow("link of that name") << ".file.txt.{dead}-9.tmp" << "link" << old << false;
+    QTest::newRow("folder of that name") << ".file.txt.{dead}-10.tmp" << "folder" << old << false;
+    QTest::newRow("another user's") << ".file.txt.{dead}-11.tmp" << "foreign" << old << false;
+    QTest::newRow("not hidden") << "file.txt.{dead}-1.tmp" << "file" << old << false;
+    QTest::newRow("more after .tmp") << ".file.txt.{dead}-1.tmp.bak" << "file" << old << false;
+    QTest::newRow("token too long") << ".file.txt.{dead}-1234567.tmp" << "file" << old << false;
+    QTest::newRow("leading zero") << ".file.txt.{dead}-01.tmp" << "file" << old << false;
+    QTest::newRow("no token") << ".file.txt.{dead}.tmp" << "file" << old << false;
+    QTest::newRow("no file name") << ".{dead}-1.tmp" << "file" << old << false;
+    QTest::newRow("process 0") << ".file.txt.0-1.tmp" << "file" << old << false;
+    QTest::newRow("negative process") << ".file.txt.-5-1.tmp" << "file" << old << false;
+    QTest::newRow("process past the range") << ".file.txt.99999999999-1.tmp" << "file" << old << false;
+    QTest::newRow("letters in the number") << ".file.txt.x{dead}-1.tmp" << "file" << old << false;
+    QTest::newRow("another hidden file") << ".file.txt.swp" << "file" << old << false;
+    QTest::newRow("a plain file") << "notes.txt" << "file" << old << false;
+}
+
+// At a save, the folder's temporary files of saves whose process has ended
+// go; a live process's file, anything not of that exact form, and what is
+// not a plain file of this user stay.
+void tst_SaveFaults::staleTempFilesGo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
+    if (kind == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    name.replace("{dead}", QString::number(m_dead))
+        .replace("{live}", QString::number(m_live))
+        .replace("{self}", QString::number(::getpid()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("file.txt");
+    const QString entry = dir.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(kOld), kOld.size());
+    }
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(path, entry));
+    } else {
+        QFile f(entry);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("half a save"), qint64(11));
+    }
+    if (kind == QLatin1String("foreign"))
+        QCOMPARE(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
+    QVERIFY(setAge(entry, ageSeconds));
+
+    int piece = 0;
+    const TextFileIo::PieceSource source = [&piece](QByteArray &out) {
+        out = QByteArray("new:") + QByteArray(1000, char('a' + piece));
+        return ++piece < 3 ? TextFileIo::Piece::More : TextFileIo::Piece::Last;
+    };
+    QCOMPARE(TextFileIo::writeAtomic(path, source, 3004).number, 0);
+    QCOMPARE(bytesOf(path), newBytes());
+    QFileInfo left(entry);
+    QCOMPARE(left.exists() || left.isSymLink(), !removed);
+    // Nothing else came or went.
+    QStringList expected{"file.txt"};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QStringList now = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    now.sort();
+    QCOMPARE(now, expected);
+}
+
+void tst_SaveFaults::cleanupTestCase()
+{
+    if (m_live > 0) {
+        ::kill(m_live, SIGKILL);
+        ::waitpid(m_live, nullptr, 0);
+    }
 }
 
 QTEST_MAIN(tst_SaveFaults)

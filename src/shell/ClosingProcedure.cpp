@@ -19,19 +19,22 @@ void ClosingProcedure::Form_Unload(qint16 &Cancel)
 {
     if (m_ending)
         return;
-    if (m_doc.TextChanged == -1) {
+    // Asked again when the text changed once more while it was being saved
+    // (through a screen reader's interface): that change is not on disk.
+    while (m_doc.TextChanged == -1) {
         const int style = Cancel == 99 ? 36 : 35;
         const int answer = m_prompts.msgBox(
             QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?"), style,
             QStringLiteral("Quit?"));
-        if (answer == IPrompts::Yes) {
-            // Always through the dialog. When nothing gets saved the window
-            // stays open, so the work is not lost.
-            if (!m_saver.SaveAs()) {
-                Cancel = 1;
-                return;
-            }
-        } else if (answer != IPrompts::No) {
+        if (answer == IPrompts::No)
+            break;
+        if (answer != IPrompts::Yes) {
+            Cancel = 1;
+            return;
+        }
+        // Always through the dialog. When nothing gets saved the window
+        // stays open, so the work is not lost.
+        if (!m_saver.SaveAs()) {
             Cancel = 1;
             return;
         }

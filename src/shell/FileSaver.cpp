@@ -34,8 +34,19 @@ FileSaver::FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentMo
 {
 }
 
+namespace {
+
+struct SavingMark {
+    int &depth;
+    explicit SavingMark(int &d) : depth(d) { ++depth; }
+    ~SavingMark() { --depth; }
+};
+
+} // namespace
+
 bool FileSaver::Save()
 {
+    const SavingMark mark(m_saving);
     if (m_doc.CurrentFile.isEmpty())
         return SaveAs();
     if (!overwriteAllowed(m_doc.CurrentFile))
@@ -43,8 +54,9 @@ bool FileSaver::Save()
     if (write(m_doc.CurrentFile) != Outcome::Saved)
         return false;
     // Clean as soon as the file holds the text (the recovery journal goes
-    // before the message waits for the user).
-    m_doc.markClean();
+    // before the message waits for the user); an edit made while the
+    // message shows marks the document changed again.
+    markSavedIfUnchanged();
     m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
     return true;
 }
@@ -65,6 +77,7 @@ int FileSaver::filterIndexForKind() const
 
 bool FileSaver::SaveAs()
 {
+    const SavingMark mark(m_saving);
     FileDialogRequest req;
     req.title = QStringLiteral("File Save As");
     req.filter = SaveFilter;
@@ -94,8 +107,14 @@ bool FileSaver::SaveAs()
     m_modes.ShowFilePanel();
     m_modes.ShowCurrentFile();
     m_file1.refresh();
-    m_doc.markClean();
+    markSavedIfUnchanged();
     return true;
+}
+
+void FileSaver::markSavedIfUnchanged()
+{
+    if (m_editor.textRevision() == m_writtenRevision)
+        m_doc.markClean();
 }
 
 bool FileSaver::overwriteAllowed(const QString &path)
@@ -129,6 +148,9 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         const auto declared = page ? DeclaredCharset::of(m_editor) : std::nullopt;
         m_editor.setSaveEncoding(declared.value_or(TextFileFormat::Encoding::Utf8));
     }
+    // The text is not edited while a file job runs, so the revision taken
+    // here is the one of the text written.
+    m_writtenRevision = m_editor.textRevision();
     FileError err = m_editor.saveFile(path);
     if (err.number == FileError::Unencodable || err.number == FileError::Misread) {
         const QString why = err.number == FileError::Unencodable
@@ -159,6 +181,7 @@ FileSaver::Outcome FileSaver::write(const QString &path)
         if (rewrite)
             declareUtf8(declared.start, declared.length);
         m_editor.useUtf8ForSaving();
+        m_writtenRevision = m_editor.textRevision();
         err = m_editor.saveFile(path);
     }
     if (err.ok())

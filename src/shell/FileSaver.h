@@ -38,6 +38,11 @@ public:
     // The save dialog's filter pair (0-based) that SaveAs would offer now.
     int filterIndexForKind() const;
 
+    // True from the start of Save or SaveAs to its end, its questions and
+    // the "File Saved" message included: commands wait for it to end as
+    // they do for any question the program asks.
+    bool saving() const { return m_saving > 0; }
+
 private:
     enum class Outcome { Saved, Failed, Declined };
     // Writes the text to `path`; when the file's encoding cannot hold the
@@ -51,6 +56,10 @@ private:
     // step, keeping the caret and selection on the same text.
     // `start` and `length` give the declared label in the text.
     void declareUtf8(int start, int length);
+    // After a successful write: the document is unchanged only when its
+    // text is still the text written (it may have been edited through a
+    // screen reader's interface while the outcome was shown).
+    void markSavedIfUnchanged();
     // False when the file changed on disk and the user chose not to
     // overwrite it.
     bool overwriteAllowed(const QString &path);
@@ -65,4 +74,6 @@ private:
     // The pair the dialog had when it was last closed with a choice; kept
     // when the document's kind names none.
     int m_lastFilterIndex = 0;
+    int m_saving = 0;                 // Save and SaveAs under way (they nest)
+    quint64 m_writtenRevision = 0;    // the text revision the last write wrote
 };

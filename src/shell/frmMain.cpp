@@ -33,6 +33,7 @@
 #include "update/UpdateChk.h"
 #include "ui/LivePreviewView.h"
 #include "WindowLayout.h"
+#include "ui/FileJob.h"
 #include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
@@ -151,10 +152,23 @@ void frmMain::wireEditor()
     ev.mouseDown = [this](int button, int, QPoint pos) { m_caret->Text1_MouseDown(button, pos); };
 }
 
+bool frmMain::commandsRefused() const
+{
+    return FileJob::running() || (m_saver && m_saver->saving());
+}
+
+void frmMain::onCommand(QAction *action, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        if (!commandsRefused())
+            handler();
+    });
+}
+
 void frmMain::wireMenus()
 {
     for (int i = 1; i <= 4; ++i)
-        connect(ui.CreateNew[size_t(i)], &QAction::triggered, this, [this, i] { CreateNew_Click(i); });
+        onCommand(ui.CreateNew[size_t(i)], [this, i] { CreateNew_Click(i); });
     // The drop-down items of "new" also reach the toolbar's signal; their
     // own connection below runs them, once.
     connect(ui.Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
@@ -165,11 +179,11 @@ void frmMain::wireMenus()
             Toolbar_ButtonClick(key);
     });
     for (QAction *a : {ui.newblank, ui.newhtml, ui.newbatch, ui.new_php})
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
+        onCommand(a, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
     setToolbarCommand(QStringLiteral("new"), [this] { CreateNew_Click(1); });
     setToolbarCommand(QStringLiteral("folders"), [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    connect(ui.MM_SavViewOEXT, &QAction::triggered, this, [this] { m_view->MM_SavViewOEXT_Click(); });
-    connect(ui.MMAXMIN_TXTEDITOR, &QAction::triggered, this, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
+    onCommand(ui.MM_SavViewOEXT, [this] { m_view->MM_SavViewOEXT_Click(); });
+    onCommand(ui.MMAXMIN_TXTEDITOR, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
     for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
         QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
                         : i == 4 ? ui.EditDelete : ui.Selectall;
@@ -214,6 +228,8 @@ void frmMain::Toolbar_ButtonClick(const QString &key)
     // Keys match exactly; a key without a command does nothing. A button
     // runs its command whatever the state of the menu item that shares it,
     // since the button follows rules of its own.
+    if (commandsRefused())
+        return;
     const auto it = m_toolbarCommands.constFind(key);
     if (it != m_toolbarCommands.constEnd() && *it)
         (*it)();

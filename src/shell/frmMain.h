@@ -122,6 +122,13 @@ public:
     // Runs the command the document's file commands need; set by wiring.
     std::function<void()> cmdLoad;
 
+    // True while a file is read or written, or a save (its questions and
+    // its message included) is under way. Commands are refused then: keys
+    // and clicks are refused anyway (by the file job, by the open message),
+    // and this refuses the same commands when a screen reader or an
+    // automation tool presses a menu item or a button through its interface.
+    bool commandsRefused() const;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -132,6 +139,9 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
+    // Connects a menu item or button to its command, refused while
+    // commandsRefused().
+    void onCommand(QAction *action, std::function<void()> handler);
     void buildWorkArea();
     void wireEditor();
     void wireMenus();

@@ -13,9 +13,7 @@
 void frmMain::wireAuthoring()
 {
     m_authoring = std::make_unique<AuthoringCommands>(*Text1, *m_doc, ui, m_prompts, m_platform, m_settings, *this);
-    auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto on = [this](QAction *action, std::function<void()> handler) { onCommand(action, std::move(handler)); };
     for (QMenu *menu : {ui.MMHTML, ui.MM_InsHtml_Pform, ui.MM_InsHtml_HTF, ui.MM_InsHtml_head}) {
         for (QAction *action : menu->actions()) {
             if (const TagCommands::Wrap *wrap = TagCommands::wrapFor(action->objectName()))

@@ -34,9 +34,7 @@ void frmMain::wireDocumentCommands()
     m_modes->setSaveAs([this] { return m_saver->SaveAs(); });
     cmdLoad = [this] { m_opener->CMDLOAD(); };
 
-    auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto on = [this](QAction *action, std::function<void()> handler) { onCommand(action, std::move(handler)); };
     on(ui.MMOpen, [this] { m_opener->MMOpen_Click(); });
     on(ui.MMSave, [this] { m_saver->SaveAs(); });
     on(ui.MMSaveExistingFile, [this] { m_saver->Save(); });
@@ -72,5 +70,8 @@ void frmMain::wireDocumentCommands()
     setToolbarCommand(QStringLiteral("delete"), [this] { m_clipboard->Delete(); });
     setToolbarCommand(QStringLiteral("find"), [this] { m_find->Find(); });
 
-    connect(File1, &FileList::fileClicked, this, [this](const QString &name) { m_opener->File1_Click(name); });
+    connect(File1, &FileList::fileClicked, this, [this](const QString &name) {
+        if (!commandsRefused())
+            m_opener->File1_Click(name);
+    });
 }

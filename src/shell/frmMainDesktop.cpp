@@ -107,7 +107,7 @@ void frmMain::rebuildRecentFilesMenu()
 
 void frmMain::openRecentFile(const QString &path)
 {
-    if (FileJob::running())
+    if (commandsRefused())
         return;
     if (!QFileInfo::exists(path)) {
         const int answer = m_prompts.msgBox(
@@ -141,7 +141,7 @@ void frmMain::dragMoveEvent(QDragMoveEvent *e)
 void frmMain::dropEvent(QDropEvent *e)
 {
     const QStringList files = droppedFiles(e->mimeData());
-    if (files.isEmpty() || FileJob::running()) {
+    if (files.isEmpty() || commandsRefused()) {
         QMainWindow::dropEvent(e);
         return;
     }
@@ -150,7 +150,7 @@ void frmMain::dropEvent(QDropEvent *e)
     // run inside the drag source's wait for the drop.
     QPointer<frmMain> self(this);
     QTimer::singleShot(0, this, [self, files] {
-        if (!self)
+        if (!self || self->commandsRefused())
             return;
         for (int i = 1; i < files.size(); ++i)
             StartUp::openInNewWindow(self->m_platform, files.at(i));

@@ -19,9 +19,7 @@ void frmMain::wireHelp()
         m_closing->Form_Unload(cancel);
     });
 
-    auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto on = [this](QAction *action, std::function<void()> handler) { onCommand(action, std::move(handler)); };
     on(ui.MMHelpFile, [this] { m_help->MMHelpFile_Click(); });
     setToolbarCommand(QStringLiteral("help"), [this] { m_help->MMHelpFile_Click(); });
     on(ui.Homepage, [this] { m_help->Homepage_Click(); });

@@ -21,7 +21,7 @@ void frmMain::wireLayout()
     });
     m_fileBrowser = std::make_unique<FileBrowser>(*Drive1, *Dir1, *File1, m_prompts, m_platform);
 
-    connect(ui.MMView_Maxmize, &QAction::triggered, this, [this] { m_layout->MMView_Maxmize_Click(); });
+    onCommand(ui.MMView_Maxmize, [this] { m_layout->MMView_Maxmize_Click(); });
     connect(Drive1, &DriveList::changed, this,
             [this](const QString &root) { m_fileBrowser->Drive1_Change(root); });
     connect(Dir1, &FolderList::changed, this,

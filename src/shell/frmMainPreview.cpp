@@ -18,13 +18,13 @@ void frmMain::wirePreview()
                                                   m_prompts, m_platform);
     m_print = std::make_unique<PrintCommand>(*m_doc, m_prompts);
 
-    connect(ui.MM_Comple, &QAction::triggered, this, [this] { m_preview->MM_Comple_Click(); });
-    connect(ui.MMPrint, &QAction::triggered, this, [this] { m_print->MMPrint_Click(); });
+    onCommand(ui.MM_Comple, [this] { m_preview->MM_Comple_Click(); });
+    onCommand(ui.MMPrint, [this] { m_print->MMPrint_Click(); });
     setToolbarCommand(QStringLiteral("run"), [this] { m_preview->MM_Comple_Click(); });
     setToolbarCommand(QStringLiteral("print"), [this] { m_print->MMPrint_Click(); });
     setToolbarCommand(QStringLiteral("undo"), [this] { Text1->undo(); });
     setToolbarCommand(QStringLiteral("redo"), [this] { Text1->redo(); });
-    connect(ui.MM_Refresh, &QAction::triggered, this, [this] {
+    onCommand(ui.MM_Refresh, [this] {
         update();
         Text1->refresh();
         File1->refresh();

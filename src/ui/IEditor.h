@@ -43,6 +43,9 @@ public:
     virtual int length() const = 0;                   // == text().length(), without building it
     virtual QString textRange(int start, int length) const = 0;  // == text().mid(start, length)
     virtual QChar charAt(int offset) const = 0;       // QChar() outside the text
+    // Grows with every change of the text and with nothing else: a document
+    // whose revision is the one it had when saved holds the saved text.
+    virtual quint64 textRevision() const = 0;
     // Offset of the first case-blind match of `needle` starting at or after
     // `from`, as QStringMatcher(needle, Qt::CaseInsensitive) finds it in
     // text(); -1 for none. The default reads the text in slices through

@@ -17,6 +17,7 @@
 
 #include "FileErrors.h"
 #include "LargeBuffer.h"
+#include "SaveTempFiles.h"
 
 namespace {
 
@@ -429,10 +430,9 @@ FileError replaceByNewFile(const QString &target, const TextFileIo::PieceSource 
     QByteArray tempPath;
     Fd f;
     for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
-        tempPath = folder + '/' + native(QStringLiteral(".%1.%2-%3.tmp")
-                                             .arg(info.fileName())
-                                             .arg(::getpid())
-                                             .arg(QRandomGenerator::global()->bounded(1000000)));
+        tempPath = folder + '/'
+            + native(SaveTempFiles::nameFor(info.fileName(), ::getpid(),
+                                            QRandomGenerator::global()->bounded(SaveTempFiles::TokenLimit)));
         // A new file gets the usual permissions (the umask applies); a
         // replacement starts private and takes the old mode below.
         f.fd = retry([&] {
@@ -598,6 +598,8 @@ FileError TextFileIo::writeAtomic(const QString &path, const PieceSource &source
         const QFileInfo info(target);
         if (!QFileInfo(info.absolutePath()).isDir())
             return FileErrors::fromErrno(ENOTDIR, target);
+        // What a save killed on the way left in this folder goes first.
+        SaveTempFiles::removeStale(info.absolutePath());
         return writeFile(target, source, sizeHint, stamp, strategy);
     } catch (const std::bad_alloc &) {
         return FileErrors::fromErrno(ENOMEM, path);

@@ -47,7 +47,8 @@ public:
     // a read-only folder, attributes that cannot be copied) is written in
     // place after its old bytes are copied to a private folder, from where
     // they are put back if the write fails. `stamp` (if given) receives the
-    // written file's identity, size and time.
+    // written file's identity, size and time. Stale temporary files of
+    // earlier saves into the same folder are removed first (SaveTempFiles).
     static FileError writeAtomic(const QString &path, const PieceSource &source, qint64 sizeHint,
                                  FileStamp *stamp = nullptr, Strategy strategy = Strategy::Automatic);
 

@@ -41,6 +41,7 @@ void TextDocument::loadBuffer(TextBuffer &&buffer)
     m_breaks.clear();
     clearUndo();
     m_pending.reset();
+    ++m_revision;
     if (edited)
         edited(0, -1, length());
     moveSelection(0, 0);
@@ -83,8 +84,9 @@ void TextDocument::setSelection(int anchor, int caret)
 
 void TextDocument::setSelLength(int len)
 {
+    // In 64 bits: a length up to INT_MAX from any start is only clamped.
     const int start = selStart();
-    setSelection(start, qBound(start, start + qMax(0, len), length()));
+    setSelection(start, int(qBound(qint64(start), qint64(start) + qMax(0, len), qint64(length()))));
 }
 
 quint32 TextDocument::insertColour(int from, int to) const
@@ -204,6 +206,7 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
         m_stepOpen = m_depth > 0;
     }
     m_done = int(m_steps.size());
+    ++m_revision;
     if (edited)
         edited(from, to - from, int(added));
     moveSelection(from + int(added), from + int(added));
@@ -294,6 +297,7 @@ void TextDocument::undo()
         const qint64 added = TextBuffer::keyOf(ch.inserted);
         takeOut(ch.at, added, nullptr, &ch.insertedRuns, &ch.insertedBreaks);
         putBack(ch.at, ch.removed, ch.removedRuns, ch.removedBreaks);
+        ++m_revision;
         if (edited)
             edited(int(ch.at), int(added), int(TextBuffer::keyOf(ch.removed)));
     }
@@ -311,6 +315,7 @@ void TextDocument::redo()
         const qint64 removed = TextBuffer::keyOf(ch.removed);
         takeOut(ch.at, removed, nullptr, &ch.removedRuns, &ch.removedBreaks);
         putBack(ch.at, ch.inserted, ch.insertedRuns, ch.insertedBreaks);
+        ++m_revision;
         if (edited)
             edited(int(ch.at), int(removed), int(TextBuffer::keyOf(ch.inserted)));
     }

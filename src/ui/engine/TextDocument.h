@@ -47,6 +47,9 @@ public:
     // The same with a buffer built beforehand (it may have been built on
     // another thread; it is taken over here, on the document's).
     void loadBuffer(TextBuffer &&buffer);
+    // Counts the changes of the text (edits, undo, redo, loads; never a
+    // colour or a selection): two equal revisions mean the same text.
+    quint64 revision() const { return m_revision; }
 
     // ---- selection (anchor: fixed end; caret: moving end)
     int anchor() const { return m_anchor; }
@@ -147,6 +150,7 @@ private:
     int m_anchor = 0;
     int m_caret = 0;
     std::optional<quint32> m_pending;
+    quint64 m_revision = 0;
 
     std::vector<Step> m_steps;
     int m_done = 0;          // steps[0..done) can be undone

@@ -2,9 +2,14 @@
 
 #include <QTextBoundaryFinder>
 
+#include "../FileJob.h"
 #include "TextEngineView.h"
 
 namespace {
+
+// Screen coordinates far outside any screen stay far outside it, with room
+// left for the window's position to be added or taken away.
+constexpr int kFarAway = 1 << 28;
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
@@ -34,6 +39,22 @@ TextEngineView *TextEngineAccessible::view() const
     return static_cast<TextEngineView *>(widget());
 }
 
+int TextEngineAccessible::bounded(int offset) const
+{
+    return qBound(0, offset, characterCount());
+}
+
+int TextEngineAccessible::cappedEnd(int start, int end) const
+{
+    // 64 bits: start + MaxTextUnits may pass INT_MAX.
+    const qint64 cap = qint64(start) + MaxTextUnits;
+    if (end <= cap)
+        return end;
+    // Not between CR and LF nor between the halves of a pair.
+    const int cut = int(cap);
+    return view()->doc().snap(cut, false) == cut ? cut : cut - 1;
+}
+
 void *TextEngineAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TextInterface)
@@ -57,8 +78,7 @@ QString TextEngineAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value) {
         // Large texts are read piece by piece through the text interface.
-        const int n = view()->length();
-        return n <= 1 << 20 ? view()->text() : view()->textRange(0, 1 << 20);
+        return text(0, characterCount());
     }
     return QAccessibleWidget::text(t);
 }
@@ -88,9 +108,12 @@ void TextEngineAccessible::removeSelection(int selectionIndex)
         view()->setSelStart(view()->doc().caret());
 }
 
-void TextEngineAccessible::setSelection(int, int startOffset, int endOffset)
+void TextEngineAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
-    view()->document()->setSelection(startOffset, endOffset);
+    // There is one selection at most.
+    if (selectionIndex != 0)
+        return;
+    view()->document()->setSelection(bounded(startOffset), bounded(endOffset));
 }
 
 int TextEngineAccessible::cursorPosition() const
@@ -100,20 +123,29 @@ int TextEngineAccessible::cursorPosition() const
 
 void TextEngineAccessible::setCursorPosition(int position)
 {
-    view()->setSelStart(position);
+    view()->setSelStart(bounded(position));
 }
 
 QString TextEngineAccessible::text(int startOffset, int endOffset) const
 {
-    return view()->textRange(startOffset, endOffset - startOffset);
+    const int s = bounded(startOffset);
+    const int e = cappedEnd(s, endOffset < 0 ? characterCount() : bounded(endOffset));
+    return e > s ? view()->textRange(s, e - s) : QString();
 }
 
 QString TextEngineAccessible::lineAround(int offset, int *start, int *end) const
 {
     const TextDocument &d = view()->doc();
-    const int line = d.lineOf(qBound(0, offset, d.length()));
+    offset = qBound(0, offset, d.length());
+    const int line = d.lineOf(offset);
     *start = d.lineStart(line);
     *end = line + 1 < d.lineCount() ? d.lineStart(line + 1) : d.length();
+    if (*end - *start > MaxTextUnits) {
+        // The stretch around the offset, starting on a character.
+        const int from = qBound(*start, offset - MaxTextUnits / 2, *end - MaxTextUnits);
+        *start = d.snap(from, false) == from ? from : from + 1;
+        *end = cappedEnd(*start, *end);
+    }
     return d.textRange(*start, *end - *start);
 }
 
@@ -128,8 +160,8 @@ QString TextEngineAccessible::textAtOffset(int offset, QAccessible::TextBoundary
         return QString();
     if (boundaryType == QAccessible::NoBoundary) {
         *startOffset = 0;
-        *endOffset = n;
-        return text(0, n);
+        *endOffset = cappedEnd(0, n);
+        return text(0, *endOffset);
     }
     int ls, le;
     const QString line = lineAround(offset, &ls, &le);
@@ -191,6 +223,8 @@ int TextEngineAccessible::characterCount() const
 
 QRect TextEngineAccessible::characterRect(int offset) const
 {
+    if (offset < 0 || offset > characterCount())
+        return QRect();
     const QPoint p = view()->pointOf(offset);
     const QPoint next = view()->pointOf(qMin(offset + 1, view()->length()));
     // In a right-to-left run the next character's edge is to the left.
@@ -203,18 +237,25 @@ QRect TextEngineAccessible::characterRect(int offset) const
 
 int TextEngineAccessible::offsetAtPoint(const QPoint &point) const
 {
-    return view()->offsetAt(view()->viewport()->mapFromGlobal(point));
+    const QPoint near(qBound(-kFarAway, point.x(), kFarAway), qBound(-kFarAway, point.y(), kFarAway));
+    return view()->offsetAt(view()->viewport()->mapFromGlobal(near));
 }
 
 void TextEngineAccessible::scrollToSubstring(int startIndex, int)
 {
-    view()->setSelStart(startIndex);
+    view()->setSelStart(bounded(startIndex));
 }
 
 QString TextEngineAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
-    *startOffset = offset;
-    *endOffset = offset + 1;
+    // No character has attributes (colours are not reported): one run
+    // over the whole text.
+    if (offset < 0 || offset > characterCount()) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    *startOffset = 0;
+    *endOffset = characterCount();
     return QString();
 }
 
@@ -230,7 +271,14 @@ void TextEngineAccessible::insertText(int offset, const QString &text)
 
 void TextEngineAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    view()->setSelStart(startOffset);
-    view()->setSelLength(endOffset - startOffset);
+    // Refused while a file is read or written: the keys are, and a change
+    // made now would be lost under the loaded text or left out of the
+    // saved one.
+    if (FileJob::running())
+        return;
+    const int s = bounded(startOffset);
+    const int e = qMax(s, bounded(endOffset));
+    view()->setSelStart(s);
+    view()->setSelLength(e - s);
     view()->setSelText(text);
 }

@@ -7,10 +7,22 @@ class TextEngineView;
 // text whose characters, caret and selection are read through
 // QAccessibleTextInterface (offsets as IEditor counts them, a line break
 // being CR LF) and changed through QAccessibleEditableTextInterface.
+//
+// Whatever a caller passes, an offset is clamped to [0, characterCount()]
+// and a point to a range whose arithmetic cannot overflow; an end before
+// its start is an empty range (an end below 0 asks text() for the rest of
+// the text, as AT-SPI's -1 does). One call returns at most MaxTextUnits
+// UTF-16 units (the value property, text() and a line or the whole text
+// asked by boundary): a larger text is read piece by piece, each call
+// telling where its piece ended, so that a reply never grows with the
+// document. While a file is read or written (FileJob::running()) the text
+// refuses every change, as it refuses keys then.
 class TextEngineAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
 public:
+    static constexpr int MaxTextUnits = 1 << 20;
+
     explicit TextEngineAccessible(TextEngineView *view);
 
     // Registers the factory once per process.
@@ -48,6 +60,11 @@ public:
 
 private:
     TextEngineView *view() const;
-    // Line-bounded look-ups: a whole document is never copied for them.
+    int bounded(int offset) const;
+    // [start, end) cut to MaxTextUnits from `start`, ending on a character.
+    int cappedEnd(int start, int end) const;
+    // Line-bounded look-ups: a whole document is never copied for them (a
+    // line longer than MaxTextUnits gives the stretch of it around the
+    // offset).
     QString lineAround(int offset, int *start, int *end) const;
 };

@@ -40,6 +40,7 @@ public:
     int length() const override { return m_doc.length(); }
     QString textRange(int start, int length) const override { return m_doc.textRange(start, length); }
     QChar charAt(int offset) const override { return m_doc.charAt(offset); }
+    quint64 textRevision() const override { return m_doc.revision(); }
     int findText(const QString &needle, int from) const override { return m_doc.findText(needle, from); }
 
     int selStart() const override { return m_doc.selStart(); }

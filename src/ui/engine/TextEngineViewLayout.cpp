@@ -152,8 +152,10 @@ int TextEngineView::visibleLines() const
 
 int TextEngineView::offsetAt(QPoint p) const
 {
-    // Rounded down, so that a point above the view is on the line above.
-    const int row = p.y() >= 0 ? p.y() / m_lineHeight : -((m_lineHeight - 1 - p.y()) / m_lineHeight);
+    // Rounded down, so that a point above the view is on the line above;
+    // in 64 bits, so that any point of the int range has a row.
+    const qint64 y = p.y();
+    const qint64 row = y >= 0 ? y / m_lineHeight : -((m_lineHeight - 1 - y) / m_lineHeight);
     const int line = int(qBound(qint64(0), qint64(firstVisibleLine()) + row, qint64(m_doc.lineCount() - 1)));
     return offsetAtLineX(line, qint64(p.x()) + hOffset() - 4);
 }
@@ -163,7 +165,10 @@ QPoint TextEngineView::pointOf(int offset) const
     const int line = m_doc.lineOf(offset);
     // Far outside the view a point only needs to be outside it.
     const qint64 x = qBound(qint64(-(INT_MAX / 4)), xOf(offset) - hOffset() + 4, qint64(INT_MAX / 4));
-    return QPoint(int(x), (line - firstVisibleLine()) * m_lineHeight);
+    // Millions of lines of a tall font reach past an int of pixels.
+    const qint64 y = qBound(qint64(-(INT_MAX / 4)), qint64(line - firstVisibleLine()) * m_lineHeight,
+                            qint64(INT_MAX / 4));
+    return QPoint(int(x), int(y));
 }
 
 qint64 TextEngineView::hOffset() const
