@@ -17,7 +17,6 @@
 #include "FileSaver.h"
 #include "RecentFiles.h"
 #include "StartUp.h"
-#include "ui/FileJob.h"
 #include "ui/IPrompts.h"
 
 // Files dropped on the window, the Recent Files menu and the folder the
