@@ -56,8 +56,9 @@ private:
     void applyCommandLineKind(const QString &upperName);
     bool loadDocumentUnguarded(const QString &path);
     void cmdLoadUnguarded();
-    void reportLoadFailure(const FileError &error);
-    void reportCommandLineFailure(const FileError &error);
+    // `path` names the file that could not be opened.
+    void reportLoadFailure(const FileError &error, const QString &path);
+    void reportCommandLineFailure(const FileError &error, const QString &name);
     // Runs the text-change handling again on the unchanged text, so that the
     // text's first characters have the last word on the document kind.
     void classifyTextAgain();
