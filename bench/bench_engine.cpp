@@ -230,20 +230,32 @@ int find()
 {
     QTemporaryDir dir;
     QByteArray bytes = bench::html(qint64(50) * 1024 * 1024);
-    bytes.insert(bytes.size() - 20, "lastneedleword");
+    bytes.insert(bytes.size() - 20, "lastneedleword \xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1\xCF\x82 "
+                                    "\xD0\xBC\xD0\xB8\xD1\x80 stra\xC3\x9F" "e \xC4\xB0stanbul");
     const QString path = dir.filePath(QStringLiteral("f.html"));
     bench::writeFile(path, bytes);
     Widget w = make();
     w.editor->loadFile(path);
-    // The program's own Find, searching from the start.
-    ScriptedPrompts prompts;
-    FindCommands finder(*w.editor, prompts);
-    finder.FindText = QStringLiteral("LASTNEEDLEWORD");
-    QElapsedTimer t;
-    t.start();
-    finder.FindFrom(1);
-    std::printf("find near the end of 50 MB: %.1f ms (%s)\n", t.nsecsElapsed() / 1e6,
-                finder.FindPos > 0 ? "found" : "NOT FOUND");
+    // The program's own Find, searching from the start, for needles in
+    // ASCII, Greek (final sigma), Cyrillic, with a sharp s and a dotted
+    // capital I: each near the end of the text.
+    const QList<std::pair<const char *, QString>> needles = {
+        {"ASCII", QStringLiteral("LASTNEEDLEWORD")},
+        {"Greek", QStringLiteral("\u03a3\u039f\u03a6\u038a\u0391\u03a3")},
+        {"Cyrillic", QStringLiteral("\u041c\u0418\u0420")},
+        {"sharp s", QStringLiteral("STRA\u00dfE")},
+        {"dotted I", QStringLiteral("\u0130STANBUL")},
+    };
+    for (const auto &[name, needle] : needles) {
+        ScriptedPrompts prompts;
+        FindCommands finder(*w.editor, prompts);
+        finder.FindText = needle;
+        QElapsedTimer t;
+        t.start();
+        finder.FindFrom(1);
+        std::printf("find near the end of 50 MB, %-8s: %.1f ms (%s)\n", name, t.nsecsElapsed() / 1e6,
+                    finder.FindPos > 0 ? "found" : "NOT FOUND");
+    }
     return 0;
 }
 

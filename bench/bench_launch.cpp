@@ -6,6 +6,8 @@
 // process is started, so process start-up is included.
 //
 //   bench_launch              empty program, 50 MB and 100 MB HTML, 3 runs each
+//   bench_launch log [MB]     a log of 1000 MB (or MB) opened from the command line, 3 runs, and
+//                             the peak memory against the empty program's
 //   bench_launch run <file>   one launch (what the table runs; no file: empty program)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,11 +159,76 @@ int table(const char *self)
     return 0;
 }
 
+// Writes a server log of `bytes` bytes: one megabyte of lines, repeated.
+bool writeLog(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    for (qint64 line = 0; block.size() < (1 << 20); ++line) {
+        block += "2026-12-13 10:" + QByteArray::number(line % 60).rightJustified(2, '0') + ":"
+            + QByteArray::number(line % 59).rightJustified(2, '0') + " INFO worker["
+            + QByteArray::number(line % 8) + "] request " + QByteArray::number(line)
+            + " served in " + QByteArray::number(line % 977) + " ms from 10.0.0." + QByteArray::number(line % 251)
+            + "\n";
+    }
+    block.truncate(block.lastIndexOf('\n') + 1);
+    for (qint64 written = 0; written < bytes;) {
+        const qint64 n = qMin<qint64>(block.size(), bytes - written);
+        if (f.write(block.constData(), n) != n)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+int logCase(const char *self, qint64 megabytes)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("server.log"));
+    if (!writeLog(file, megabytes * 1000 * 1000)) {
+        std::printf("cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    // The page cache is warm: the file was just written.
+    auto median3 = [&](const QString &f, double &peak) {
+        QList<double> s, m;
+        for (int run = 0; run < 3; ++run) {
+            QTemporaryDir home;
+            const Launch l = launch(self, f, home.path());
+            if (!l.ok)
+                return -1.0;
+            s << l.seconds;
+            m << l.peakMiB;
+        }
+        std::sort(s.begin(), s.end());
+        std::sort(m.begin(), m.end());
+        peak = m.at(1);
+        return s.at(1);
+    };
+    double emptyPeak = 0, logPeak = 0;
+    const double empty = median3(QString(), emptyPeak);
+    const double log = median3(file, logPeak);
+    if (empty < 0 || log < 0) {
+        std::printf("launch failed\n");
+        return 1;
+    }
+    const double fileMiB = megabytes * 1e6 / 1048576.0;
+    std::printf("empty program: %.3f s, peak %.0f MiB\n", empty, emptyPeak);
+    std::printf("launch to first painted page, %lld MB log (whole text in, editable): %.3f s, peak %.0f MiB "
+                "= %.3f x the file above the empty program\n",
+                megabytes, log, logPeak, (logPeak - emptyPeak) / fileMiB);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 2 && QByteArray(argv[1]) == "run")
         return child(argc, argv);
+    if (argc >= 2 && QByteArray(argv[1]) == "log")
+        return logCase(argv[0], argc > 2 ? QByteArray(argv[2]).toLongLong() : 1000);
     return table(argv[0]);
 }

@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "AddressSpaceLimit.h"
 #include "TestSupport.h"
+#include "TooLarge.h"
 #include "shell/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "ui/FileList.h"
@@ -78,30 +79,26 @@ struct CloseFd {
 };
 
 // Room left in the address space for the "limit" rows: less than loading
-// the 13 MB file below takes (its bytes and a decoding copy), more than the
-// rest of the open path needs.
+// a file of that size takes (its bytes, its index and the work of opening
+// it), more than the rest of the open path needs.
 constexpr qint64 kLimitHeadroom = qint64(32) * 1024 * 1024;
 
-// A file the editing area could hold, but not within a tight memory limit
-// (see kLimitHeadroom): 13 MB in 1.2 million lines.
-void makeLargeText(const QString &path)
+// A file of `bytes` bytes in lines of ten characters.
+void makeLines(const QString &path, qint64 bytes)
 {
-    QByteArray bytes;
-    bytes.reserve(13200000);
-    for (int i = 0; i < 1200000; ++i)
-        bytes += "xxxxxxxxx\r\n";
-    writeBytes(path, bytes);
+    QByteArray text;
+    text.reserve(bytes);
+    while (text.size() + 11 <= bytes)
+        text += "xxxxxxxxx\r\n";
+    text += QByteArray(bytes - text.size(), 'x');
+    writeBytes(path, text);
 }
 
-
-
-// A file far larger than the editor will hold, without using the disk.
-// A file of `size` bytes that takes no disk space beyond its first
-// 80 KB of text (a file of NUL bytes would first be questioned as not text).
-bool makeSparse(const QString &path, qint64 size)
+// A file the editing area could hold, but not within a tight memory limit:
+// as large as the room the limit leaves (kLimitHeadroom), 3 million lines.
+void makeLargeText(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(QByteArray("<HTML>a huge page\r\n").repeated(4096)) > 0 && f.resize(size);
+    makeLines(path, kLimitHeadroom);
 }
 
 } // namespace
@@ -130,6 +127,7 @@ private slots:
     void commandLineFailure_data();
     void commandLineFailure();
     void millionsOfLinesOpen();
+    void fileWithinMemoryLimitOpens();
 
 private:
     QTemporaryDir m_dir;
@@ -369,7 +367,8 @@ void tst_FileOpen::failureKeepsDocument_data()
     QTest::addColumn<QString>("title");
 
     const QString access = QStringLiteral("Can't open the file\r\nPath/File access error");
-    const QString memory = QStringLiteral("Out Of Memory, The File Is To Big. You need to Restart Voror.");
+    // Checked with saysTooLarge (the numbers in it are this machine's).
+    const QString memory = QStringLiteral("The open document is kept as it was.");
     for (Route r : {Route::Dialog, Route::List}) {
         const char *via = r == Route::Dialog ? " dialog" : " list";
         QTest::newRow(QByteArray("missing").append(via)) << r << "missing" << "File not found" << 1 << "ERROR";
@@ -406,7 +405,7 @@ void tst_FileOpen::failureKeepsDocument()
     } else if (target == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
     } else if (target == QLatin1String("huge")) {
-        if (!makeSparse(path, qint64(600) * 1024 * 1024))
+        if (!makeSparseFile(path, tooLargeFileSize()))
             QSKIP("no sparse files here");
     } else if (target == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
@@ -444,7 +443,10 @@ void tst_FileOpen::failureKeepsDocument()
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.count(Kind::MsgBox), 2);
     const ScriptedPrompts::Question shown = fx.prompts.last(Kind::MsgBox);
-    QCOMPARE(shown.text, message);
+    if (target == QLatin1String("huge") || target == QLatin1String("limit"))
+        QVERIFY2(saysTooLarge(shown.text, path, message), qPrintable(shown.text));
+    else
+        QCOMPARE(shown.text, message);
     QCOMPARE(shown.style, style);
     QCOMPARE(shown.title, title);
     QCOMPARE(fx.editor().text(), text);
@@ -466,8 +468,10 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
     QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
-    QTest::newRow("huge") << "huge" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
-    QTest::newRow("memory limit") << "limit" << "Out of Memory.  Need To Close Voror" << 0 << "Voror";
+    // Checked with saysTooLarge (the numbers in it are this machine's).
+    const QString memory = QStringLiteral("Voror goes on with an empty document.");
+    QTest::newRow("huge") << "huge" << memory << 0 << "Voror";
+    QTest::newRow("memory limit") << "limit" << memory << 0 << "Voror";
     QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
                                         << "ERROR";
 }
@@ -490,7 +494,7 @@ void tst_FileOpen::commandLineFailure()
         makeLargeText(path);
     else if (target == QLatin1String("pipe"))
         QVERIFY((writer.fd = makeLivePipe(path)) >= 0);
-    else if (!makeSparse(path, qint64(600) * 1024 * 1024))
+    else if (!makeSparseFile(path, tooLargeFileSize()))
         QSKIP("no sparse files here");
 
     MainFixture fx;
@@ -507,7 +511,10 @@ void tst_FileOpen::commandLineFailure()
 
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.asked.size(), 1);
-    QCOMPARE(fx.prompts.asked.first().text, message);
+    if (target == QLatin1String("huge") || target == QLatin1String("limit"))
+        QVERIFY2(saysTooLarge(fx.prompts.asked.first().text, path, message), qPrintable(fx.prompts.asked.first().text));
+    else
+        QCOMPARE(fx.prompts.asked.first().text, message);
     QCOMPARE(fx.prompts.asked.first().style, style);
     QCOMPARE(fx.prompts.asked.first().title, title);
     QVERIFY(fx.doc().CurrentFile.isEmpty());
@@ -532,6 +539,27 @@ void tst_FileOpen::millionsOfLinesOpen()
     QCOMPARE(fx.editor().textRange(fx.editor().length() - 5, 5), QStringLiteral("\r\nend"));
     QVERIFY(fx.editor().saveFile(path).ok());
     QCOMPARE(readBytes(path), bytes);
+}
+
+// The editing area holds a file in little more than its own size: under a
+// limit that leaves room for twice the file and the work of opening it, the
+// file opens whole.
+void tst_FileOpen::fileWithinMemoryLimitOpens()
+{
+    if (sanitized())
+        QSKIP("a sanitized build reserves too much address space for a limit");
+    const qint64 size = kLimitHeadroom / 2;
+    const QString path = m_dir.filePath(QStringLiteral("fits.txt"));
+    makeLines(path, size);
+    MainFixture fx;
+    {
+        AddressSpaceLimit limit(2 * size + MemoryBudget::neededForFile(0));
+        QVERIFY(limit.active);
+        QVERIFY(fx.form->fileOpener().LoadDocument(path));
+    }
+    QCOMPARE(fx.prompts.asked.size(), 0);
+    QCOMPARE(qint64(fx.editor().length()), size);
+    QCOMPARE(fx.doc().CurrentFile, path);
 }
 
 QTEST_MAIN(tst_FileOpen)

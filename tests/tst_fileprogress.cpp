@@ -21,6 +21,7 @@
 #include "FileBytes.h"
 #include "AddressSpaceLimit.h"
 #include "TestSupport.h"
+#include "TooLarge.h"
 #include "shell/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileProgress.h"
@@ -373,7 +374,8 @@ void tst_FileProgress::failureKeepsDocument_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
-    const QString memory = QStringLiteral("Out Of Memory, The File Is To Big. You need to Restart Voror.");
+    // Checked with saysTooLarge (the numbers in it are this machine's).
+    const QString memory = QStringLiteral("The open document is kept as it was.");
     QTest::newRow("huge") << "huge" << memory << 0 << "Voror";
     QTest::newRow("memory limit after the read") << "limit" << memory << 0 << "Voror";
     QTest::newRow("folder") << "folder" << "Can't open the file\r\nPath/File access error" << 48 << "ERROR";
@@ -390,15 +392,17 @@ void tst_FileProgress::failureKeepsDocument()
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("target.htm"));
     if (target == QLatin1String("huge")) {
-        QFile f(path);
-        // Text first, so that it is not questioned as a file of NUL bytes.
-        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray("<HTML>a huge page\r\n").repeated(4096)) <= 0
-            || !f.resize(qint64(600) << 20))
+        if (!makeSparseFile(path, tooLargeFileSize()))
             QSKIP("no sparse files here");
     } else if (target == QLatin1String("limit")) {
         if (sanitized())
             QSKIP("a sanitized build reserves too much address space for a limit");
-        writeBytes(path, makeHtml(13));
+        // Windows-1252 (one byte is not UTF-8): the text's UTF-8 form is
+        // made after the whole file is read, next to its bytes, and finds
+        // no room for both.
+        QByteArray bytes = makeHtml(13);
+        bytes[bytes.size() / 2] = char(0xE9);
+        writeBytes(path, bytes);
     } else if (target == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target.htm")));
     } else if (target == QLatin1String("device")) {
@@ -430,7 +434,10 @@ void tst_FileProgress::failureKeepsDocument()
     QCOMPARE(fx.prompts.unexpected(), 0);
     QCOMPARE(fx.prompts.count(Kind::MsgBox), 1);
     const ScriptedPrompts::Question shown = fx.prompts.last(Kind::MsgBox);
-    QCOMPARE(shown.text, message);
+    if (target == QLatin1String("huge") || target == QLatin1String("limit"))
+        QVERIFY2(saysTooLarge(shown.text, path, message), qPrintable(shown.text));
+    else
+        QCOMPARE(shown.text, message);
     QCOMPARE(shown.style, style);
     QCOMPARE(shown.title, title);
     QCOMPARE(fx.editor().text(), text);

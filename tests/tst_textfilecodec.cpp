@@ -1,6 +1,7 @@
 #include "ui/FileErrors.h"
 #include "ui/TextFileCodec.h"
 #include "ui/TextFileIo.h"
+#include "TooLarge.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,7 +363,7 @@ void TestTextFileCodec::readErrors_data()
     QTest::newRow("missing file") << "missing.txt" << 53;
     QTest::newRow("missing folder") << "nowhere/missing.txt" << 76;
     QTest::newRow("a folder") << "sub" << 75;
-    QTest::newRow("larger than 128 MiB") << "huge.txt" << 7;
+    QTest::newRow("larger than the memory at hand") << "huge.txt" << 7;
     QTest::newRow("empty path") << "" << 52;
 }
 
@@ -375,7 +376,7 @@ void TestTextFileCodec::readErrors()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QFile huge(dir.filePath("huge.txt"));   // sparse: takes no real space
-    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(TextFileIo::MaxFileBytes + 1));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(tooLargeFileSize()));
     huge.close();
     const QString path = relativePath.isEmpty() ? QString() : dir.filePath(relativePath);
 

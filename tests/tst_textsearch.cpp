@@ -65,6 +65,8 @@ private slots:
     void matchesIndexOf_data();
     void matchesIndexOf();
     void randomDocumentsAndNeedles();
+    void noFoldingPastPlaneOne();
+    void randomNonAsciiNeedles();
     void slicesAgreeWithWholeText();
     void findCommandsOnTheEngine();
 };
@@ -132,6 +134,23 @@ void tst_TextSearch::matchesIndexOf_data()
     QTest::newRow("ASCII after a pair") << QStringLiteral("\U0001F600abc") << QStringLiteral("ABC") << 0 << 2;
     QTest::newRow("from inside a pair") << QStringLiteral("\U0001F600a\U0001F600a") << QStringLiteral("A") << 1 << 2;
     QTest::newRow("lone surrogate in the text") << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("k")) << QStringLiteral("K") << 0 << 2;
+    QTest::newRow("sharp s in the needle") << QStringLiteral("Die STRASSE, die Stra\u00dfe") << QStringLiteral("STRA\u00dfE") << 0 << 17;
+    QTest::newRow("capital sharp s in the text") << QStringLiteral("GRO\u1E9EE und Gr\u00f6\u00dfe") << QStringLiteral("gro\u00dfe") << 0 << 0;
+    QTest::newRow("capital sharp s, later") << QStringLiteral("gro\u00dfe und GR\u00d6\u1E9EE") << QStringLiteral("gr\u00f6\u00dfe") << 1 << 10;
+    QTest::newRow("dotted capital I") << QStringLiteral("ISTANBUL istanbul \u0130stanbul") << QStringLiteral("\u0130STANBUL") << 0 << 18;
+    QTest::newRow("dotted capital I in the text") << QStringLiteral("\u0130z iz") << QStringLiteral("IZ") << 0 << 3;
+    QTest::newRow("dotless i is not i") << QStringLiteral("k\u0131rm\u0131z\u0131 KIRMIZI") << QStringLiteral("kirmizi") << 0 << 8;
+    QTest::newRow("Greek capital sigma") << QStringLiteral("\u039f\u0394\u039f\u03a3 \u03bf\u03b4\u03bf\u03c2") << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << 0 << 0;
+    QTest::newRow("Greek final sigma in the needle") << QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c3 \u039b\u038c\u0393\u039f\u03a3") << QStringLiteral("\u039b\u038c\u0393\u039f\u03c2") << 1 << 6;
+    QTest::newRow("Greek final sigma in the text") << QStringLiteral("abc \u03c2") << QStringLiteral("\u03a3") << 0 << 4;
+    QTest::newRow("Greek accents kept") << QStringLiteral("\u03bb\u03bf\u03b3\u03bf\u03c2 \u03bb\u03cc\u03b3\u03bf\u03c2") << QStringLiteral("\u039b\u038c\u0393\u039f\u03a3") << 0 << 6;
+    QTest::newRow("Cyrillic") << QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442, \u041c\u0418\u0420! \u043c\u0438\u0440") << QStringLiteral("\u043c\u0418\u0440") << 9 << 13;
+    QTest::newRow("Cyrillic yo") << QStringLiteral("\u0435\u0436 \u0401\u0416") << QStringLiteral("\u0451\u0436") << 0 << 3;
+    QTest::newRow("Cyrillic among ASCII") << (QString(3000, QLatin1Char('a')) + QStringLiteral("<p>\u0420\u0443\u0441\u0441\u043a\u0438\u0439</p>")) << QStringLiteral("\u0440\u0423\u0421\u0441\u041a\u0418\u0419") << 0 << 3003;
+    QTest::newRow("ohm sign in the text") << QStringLiteral("10 \u2126, 5 \u03a9") << QStringLiteral("\u03c9") << 0 << 3;
+    QTest::newRow("angstrom sign in the needle") << QStringLiteral("\u00e5 \u00c5") << QStringLiteral("\u212b") << 1 << 2;
+    QTest::newRow("capital longer than small") << QStringLiteral("x\u2c65y \u023ay") << QStringLiteral("\u023aY") << 2 << 4;
+    QTest::newRow("ASCII with accents") << QStringLiteral("na\u00efve CAF\u00c9 caf\u00e9") << QStringLiteral("caf\u00e9") << 0 << 6;
     QTest::newRow("long text") << longText << QStringLiteral("NEEDLE") << 0 << 9000;
     QTest::newRow("long text, second") << longText << QStringLiteral("NEEDLE") << 9001 << 14008;
     QTest::newRow("long text, with the break") << longText << QStringLiteral("needle\r\nYY") << 0 << 9000;
@@ -221,6 +240,95 @@ void tst_TextSearch::randomDocumentsAndNeedles()
             }
             const int from = rng.bounded(int(text.size()) + 2);
             const qint64 expected = matcherFind(text, needle, from);
+            const qint64 got = TextSearch::find(doc.buffer(), needle, from);
+            if (got != expected) {
+                qWarning() << "round" << round << "needle" << needle << "from" << from << "text size" << text.size();
+                QCOMPARE(got, expected);
+            }
+        }
+    }
+}
+
+void tst_TextSearch::noFoldingPastPlaneOne()
+{
+    // The byte search lists the characters folding alike up to U+1FFFF.
+    for (char32_t c = 0x20000; c <= 0x10FFFF; ++c) {
+        if (QChar::toCaseFolded(c) != c)
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds").arg(uint(c), 0, 16)));
+    }
+}
+
+void tst_TextSearch::randomNonAsciiNeedles()
+{
+    // Greek, Cyrillic, Turkish and German letters, with the forms that fold
+    // alike in another UTF-8 length, against QString::indexOf.
+    const QList<QStringList> alike = {
+        {QStringLiteral("\u03c3"), QStringLiteral("\u03c2"), QStringLiteral("\u03a3")},
+        {QStringLiteral("\u03c9"), QStringLiteral("\u03a9"), QStringLiteral("\u2126")},
+        {QStringLiteral("\u03b9"), QStringLiteral("\u0399"), QStringLiteral("\u0345"), QStringLiteral("\u1fbe")},
+        {QStringLiteral("\u00df"), QStringLiteral("\u1e9e")},
+        {QStringLiteral("\u00e5"), QStringLiteral("\u00c5"), QStringLiteral("\u212b")},
+        {QStringLiteral("\u2c65"), QStringLiteral("\u023a")},
+        {QStringLiteral("k"), QStringLiteral("K"), QStringLiteral("\u212a")},
+        {QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("\u017f")},
+        {QStringLiteral("i"), QStringLiteral("I")},
+        {QStringLiteral("\u0130")},
+        {QStringLiteral("\u0131")},
+        {QStringLiteral("\u0436"), QStringLiteral("\u0416")},
+        {QStringLiteral("\u0440"), QStringLiteral("\u0420")},
+        {QStringLiteral("\u0451"), QStringLiteral("\u0401")},
+        {QStringLiteral("\u03cc"), QStringLiteral("\u038c")},
+        {QStringLiteral("\U00010428"), QStringLiteral("\U00010400")},
+        {QStringLiteral("a")},
+        {QStringLiteral(" ")},
+        {QStringLiteral("\r\n")},
+    };
+    QRandomGenerator rng(1213);
+    auto randomText = [&](int units) {
+        QString s;
+        while (s.size() < units) {
+            const QStringList &forms = alike.at(rng.bounded(int(alike.size())));
+            s += forms.at(rng.bounded(int(forms.size())));
+        }
+        return s;
+    };
+    // Swaps each character for another form of the same folding.
+    auto swapForms = [&](const QString &s) {
+        QString out;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const qsizetype units = s.at(i).isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+            const QString c = s.mid(i, units);
+            i += units - 1;
+            QString pick = c;
+            for (const QStringList &forms : alike) {
+                if (forms.contains(c))
+                    pick = forms.at(rng.bounded(int(forms.size())));
+            }
+            out += pick;
+        }
+        return out;
+    };
+    for (int round = 0; round < 150; ++round) {
+        TextDocument doc;
+        build(doc, randomText(rng.bounded(3) == 0 ? 20000 : 400), rng.bounded(2) ? 0 : 1 + rng.bounded(50));
+        const QString text = doc.text();
+        for (int n = 0; n < 30; ++n) {
+            QString needle;
+            if (text.isEmpty() || rng.bounded(8) == 0) {
+                needle = swapForms(randomText(1 + rng.bounded(4)));
+            } else {
+                int at = rng.bounded(int(text.size()));
+                if (text.at(at).isLowSurrogate())
+                    --at;
+                needle = text.mid(at, 1 + rng.bounded(10));
+                if (needle.back().isHighSurrogate())
+                    needle.chop(1);
+                if (needle.isEmpty())
+                    continue;
+                needle = swapForms(needle);
+            }
+            const int from = rng.bounded(int(text.size()) + 2);
+            const qint64 expected = text.indexOf(needle, from, Qt::CaseInsensitive);
             const qint64 got = TextSearch::find(doc.buffer(), needle, from);
             if (got != expected) {
                 qWarning() << "round" << round << "needle" << needle << "from" << from << "text size" << text.size();

@@ -21,6 +21,7 @@
 #include "ui/IEditor.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
+#include "ui/MemoryBudget.h"
 #include "ui/TextFileIo.h"
 
 #include <new>
@@ -33,6 +34,26 @@ const QString kAppTitle = QStringLiteral("Voror");
 bool isAccessError(int number)
 {
     return number == 70 || number == 75;
+}
+
+// What a refused file costs and what the system can give, in plain words:
+// the program goes on with `goingOn` (the document it holds).
+QString tooLargeMessage(const QString &path, const QString &goingOn)
+{
+    QString text = QStringLiteral("The file is too large for the memory at hand:\r\n") + path;
+    const qint64 size = QFileInfo(path).size();
+    const qint64 needed = MemoryBudget::neededForFile(size);
+    const qint64 room = MemoryBudget::available();
+    if (size > MemoryBudget::LargestFile) {
+        text += QStringLiteral("\r\nIt holds %1 MB; the editing area holds at most %2 MB.")
+                    .arg(size >> 20)
+                    .arg(MemoryBudget::LargestFile >> 20);
+    } else if (room >= 0 && needed > room) {
+        text += QStringLiteral("\r\nOpening it takes about %1 MB; the system can give %2 MB now.")
+                    .arg(needed >> 20)
+                    .arg(room >> 20);
+    }
+    return text + QStringLiteral("\r\n") + goingOn;
 }
 
 bool endsWithAny(const QString &upper, std::initializer_list<const char *> endings)
@@ -115,7 +136,7 @@ bool FileOpener::LoadDocument(const QString &path)
     try {
         return loadDocumentUnguarded(path);
     } catch (const std::bad_alloc &) {
-        reportLoadFailure(FileErrors::fromErrno(ENOMEM, path));
+        reportLoadFailure(FileErrors::fromErrno(ENOMEM, path), path);
         return false;
     }
 }
@@ -150,7 +171,7 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
     // the kind, the file name and the menus follow only a successful read.
     const FileError err = m_editor.loadFile(path);
     if (!err.ok()) {
-        reportLoadFailure(err);
+        reportLoadFailure(err, path);
         return false;
     }
     applyKindFromName(path.toUpper());
@@ -221,12 +242,11 @@ void FileOpener::applyKindFromName(const QString &upperPath)
     }
 }
 
-void FileOpener::reportLoadFailure(const FileError &error)
+void FileOpener::reportLoadFailure(const FileError &error, const QString &path)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(QStringLiteral("Out Of Memory, The File Is To Big. You need to Restart ")
-                             + kAppTitle + QLatin1Char('.'),
-                         0, kAppTitle);
+        m_prompts.msgBox(tooLargeMessage(path, QStringLiteral("The open document is kept as it was.")), 0,
+                         kAppTitle);
     } else if (isAccessError(error.number)) {
         m_prompts.msgBox(QStringLiteral("Can't open the file\r\n") + error.description, 48,
                          QStringLiteral("ERROR"));
@@ -258,7 +278,7 @@ void FileOpener::CMDLOAD()
         cmdLoadUnguarded();
     } catch (const std::bad_alloc &) {
         // Start-up goes on with an empty document.
-        reportCommandLineFailure(FileErrors::fromErrno(ENOMEM));
+        reportCommandLineFailure(FileErrors::fromErrno(ENOMEM), CommandLine::fileNameOf(m_doc.CommandLineRaw));
         try {
             m_editor.setText(QString());
         } catch (const std::bad_alloc &) {
@@ -288,7 +308,7 @@ void FileOpener::cmdLoadUnguarded()
             err = FileErrors::fromErrno(ENOMEM, name);
         }
         if (!err.ok()) {
-            reportCommandLineFailure(err);
+            reportCommandLineFailure(err, name);
             return;
         }
     } else {
@@ -348,10 +368,11 @@ void FileOpener::applyCommandLineKind(const QString &upperName)
     }
 }
 
-void FileOpener::reportCommandLineFailure(const FileError &error)
+void FileOpener::reportCommandLineFailure(const FileError &error, const QString &name)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(QStringLiteral("Out of Memory.  Need To Close ") + kAppTitle, 0, kAppTitle);
+        m_prompts.msgBox(tooLargeMessage(name, kAppTitle + QStringLiteral(" goes on with an empty document.")), 0,
+                         kAppTitle);
     } else if (error.number == 53) {
         m_prompts.msgBox(QStringLiteral("File Not Found!"), 0, kAppTitle);
     } else {

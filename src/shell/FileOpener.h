@@ -65,10 +65,11 @@ private:
     void applyCommandLineKind(const QString &upperName);
     bool loadDocumentUnguarded(const QString &path);
     void cmdLoadUnguarded();
-    void reportLoadFailure(const FileError &error);
+    // `path` names the file that could not be opened.
+    void reportLoadFailure(const FileError &error, const QString &path);
+    void reportCommandLineFailure(const FileError &error, const QString &name);
     // Asks before reading a file that does not look like text; true to go on.
     bool confirmBinary(const QString &path);
-    void reportCommandLineFailure(const FileError &error);
     // Runs the text-change handling again on the unchanged text, so that the
     // text's first characters have the last word on the document kind.
     void classifyTextAgain();

@@ -18,6 +18,7 @@
 #include "FileErrors.h"
 #include "LargeBuffer.h"
 #include "SaveTempFiles.h"
+#include "MemoryBudget.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
     if (!S_ISREG(st.st_mode))
         return notRegular();
     // Too big to hold: reported as running out of memory.
-    if (st.st_size > TextFileIo::MaxFileBytes)
+    if (st.st_size > MemoryBudget::LargestFile || !MemoryBudget::allows(MemoryBudget::neededForFile(st.st_size)))
         return FileErrors::fromErrno(ENOMEM, path);
 
     // One byte more than the size, so the end of the file shows without growing.
@@ -126,9 +127,9 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
     for (;;) {
         if (filled == buffer.size()) {
             // The file grew while being read.
-            if (filled > TextFileIo::MaxFileBytes)
+            if (filled > MemoryBudget::LargestFile || !MemoryBudget::allows(MemoryBudget::neededForFile(filled)))
                 return FileErrors::fromErrno(ENOMEM, path);
-            buffer.resize(qMin<qint64>(qMax<qint64>(filled * 2, 65536), TextFileIo::MaxFileBytes + 1));
+            buffer.resize(qMin<qint64>(qMax<qint64>(filled * 2, 65536), MemoryBudget::LargestFile + 1));
         }
         // With someone to tell, a slice at a time; else in one go.
         const qsizetype want = progress ? qMin<qsizetype>(buffer.size() - filled, kReadSlice)
@@ -145,7 +146,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
         if (progress)
             progress(filled);
     }
-    if (filled > TextFileIo::MaxFileBytes)
+    if (filled > MemoryBudget::LargestFile)
         return FileErrors::fromErrno(ENOMEM, path);
     if (stamp) {
         struct stat after;

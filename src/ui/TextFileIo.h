@@ -25,16 +25,14 @@ public:
         InPlace,
     };
 
-    // Files larger than this are refused (reported as out of memory): the
-    // editing area needs about ten times a file's size in memory.
-    static constexpr qint64 MaxFileBytes = qint64(128) * 1024 * 1024;
-
     static bool unusablePath(const QString &path);
     // Reads the whole of a regular file; anything else (folder, pipe,
     // device) is refused without reading or waiting. `stamp` (if given)
     // receives the file's identity, size and time as read.
     // `progress` (if given) is called with the bytes read so far after
-    // each slice, from the thread that reads.
+    // each slice, from the thread that reads. A file larger than the memory
+    // at hand can hold once opened (MemoryBudget) is refused before a byte
+    // is read, as out of memory.
     using ReadProgress = std::function<void(qint64 done)>;
     static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr,
                              const ReadProgress &progress = {});

@@ -8,11 +8,10 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include "../FileErrors.h"
+#include "../MemoryBudget.h"
 #include "../TextFileCodec.h"
 #include "../TextFileIo.h"
 #include "../Windows1252.h"
@@ -145,23 +144,13 @@ QByteArray windows1252ToUtf8(const QByteArray &bytes)
     return out;
 }
 
-// False when a limit on the address space (ulimit -v) leaves no room for
-// `needed` more bytes.
-bool addressSpaceAllows(qint64 needed)
+// Converting from another encoding keeps the bytes read next to the new
+// text: refused, as running out of memory, when the system cannot give
+// that much.
+void requireRoom(qint64 needed)
 {
-#ifdef Q_OS_LINUX
-    struct rlimit lim;
-    if (::getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
-        return true;
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    qint64 used = 0;
-    if (statm.open(QIODevice::ReadOnly))
-        used = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-    return used + needed < qint64(lim.rlim_cur);
-#else
-    Q_UNUSED(needed);
-    return true;
-#endif
+    if (!MemoryBudget::allows(needed))
+        throw std::bad_alloc();
 }
 
 } // namespace
@@ -189,6 +178,8 @@ EngineTextFile::Decoded EngineTextFile::decode(QByteArray bytes)
         }
     } else {
         QByteArray utf8;
+        // Every two bytes of UTF-16 become at most three of UTF-8.
+        requireRoom(MemoryBudget::neededForConversion(n, n + n / 2));
         if (utf16ToUtf8(bytes, guess == Encoding::Utf16BE, utf8)) {
             d.utf8 = std::move(utf8);
             ok = true;
@@ -196,6 +187,7 @@ EngineTextFile::Decoded EngineTextFile::decode(QByteArray bytes)
     }
     if (!ok) {
         guess = Encoding::Windows1252;
+        requireRoom(MemoryBudget::neededForConversion(n, n + n / 8));
         d.utf8 = windows1252ToUtf8(bytes);
         d.from = 0;
     }
@@ -223,15 +215,16 @@ FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progre
         const FileError err = TextFileIo::readAll(path, bytes, &read, onRead);
         if (!err.ok())
             return err;
-        // The document keeps the file's bytes; decoding may need a second
-        // copy of them (more for Windows-1252) while it runs.
-        if (!addressSpaceAllows(qint64(bytes.size()) * 3 + (qint64(16) << 20)))
-            return FileErrors::fromErrno(ENOMEM, path);
+        // The document keeps the file's bytes as read when they are UTF-8;
+        // decoding another encoding checks for room for its copy.
         Decoded d = decode(std::move(bytes));
         if (progress)
             progress(total + total / 8, total + total / 4);
         TextBuffer buffer;
         buffer.setUtf8(d.utf8, d.from);
+        // Offsets in the editing area count UTF-16 units in an int.
+        if (buffer.length() > MemoryBudget::LargestFile)
+            return FileErrors::fromErrno(ENOMEM, path);
         loaded.buffer = std::move(buffer);
         loaded.format = d.format;
         loaded.stamp = read;

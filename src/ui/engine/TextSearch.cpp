@@ -1,6 +1,7 @@
 #include "TextSearch.h"
 
 #include <QChar>
+#include <QHash>
 #include <QtAlgorithms>
 
 #include <cstring>
@@ -16,58 +17,31 @@
 
 namespace {
 
-// Case folding as QStringMatcher applies it (QChar::toCaseFolded, character
-// by character), reduced to what a needle folding to ASCII needs.
+// Simple case folding as QStringMatcher applies it (QChar::toCaseFolded,
+// character by character, a surrogate pair as one character), and for each
+// folded character the others that fold to it.
 struct Folding {
-    struct Special {
-        char32_t code = 0;
-        uchar folded = 0;   // the ASCII character it folds to
-        uchar utf8[3] = {};
-        int length = 0;
-    };
+    uchar ascii[128];
+    QHash<char32_t, std::vector<char32_t>> others;   // folded -> characters other than itself
 
-    uchar byte[256];                // folded form of each ASCII byte; others stay
-    std::vector<Special> specials;  // the non-ASCII characters folding to ASCII
+    // No character past U+1FFFF folds to another (the tests check the
+    // planes above).
+    static constexpr char32_t Last = 0x1FFFF;
 
     Folding()
     {
-        for (int b = 0; b < 256; ++b)
-            byte[b] = b < 0x80 ? uchar(QChar::toCaseFolded(char32_t(b))) : uchar(b);
-        // Only BMP characters fold to ASCII (the tests check the planes
-        // above); surrogates fold to themselves.
-        for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        for (int b = 0; b < 128; ++b)
+            ascii[b] = uchar(QChar::toCaseFolded(char32_t(b)));
+        for (char32_t c = 0; c <= Last; ++c) {
             if (QChar::isSurrogate(c))
                 continue;
             const char32_t f = QChar::toCaseFolded(c);
-            if (f >= 0x80)
-                continue;
-            Special s;
-            s.code = c;
-            s.folded = uchar(f);
-            if (c < 0x800) {
-                s.utf8[0] = uchar(0xC0 | (c >> 6));
-                s.utf8[1] = uchar(0x80 | (c & 0x3F));
-                s.length = 2;
-            } else {
-                s.utf8[0] = uchar(0xE0 | (c >> 12));
-                s.utf8[1] = uchar(0x80 | ((c >> 6) & 0x3F));
-                s.utf8[2] = uchar(0x80 | (c & 0x3F));
-                s.length = 3;
-            }
-            specials.push_back(s);
+            if (f != c)
+                others[f].push_back(c);
         }
     }
 
-    // The ASCII character a non-ASCII BMP character folds to; -1 when it
-    // folds outside ASCII.
-    int foldedSpecial(char32_t code) const
-    {
-        for (const Special &s : specials) {
-            if (s.code == code)
-                return s.folded;
-        }
-        return -1;
-    }
+    char32_t fold(char32_t c) const { return c < 0x80 ? ascii[c] : QChar::toCaseFolded(c); }
 };
 
 const Folding &folding()
@@ -76,43 +50,103 @@ const Folding &folding()
     return f;
 }
 
-// The needle folded to ASCII, in the engine's byte form: '\n' stands for a
-// whole line break (the CR LF pair, an LF half at the needle's start, a CR
-// half at its end).
+// UTF-8 form of a code point (a surrogate in its three-byte form, as the
+// engine stores a lone one); returns its length.
+int encode(char32_t c, uchar *out)
+{
+    if (c < 0x80) {
+        out[0] = uchar(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = uchar(0xC0 | (c >> 6));
+        out[1] = uchar(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = uchar(0xE0 | (c >> 12));
+        out[1] = uchar(0x80 | ((c >> 6) & 0x3F));
+        out[2] = uchar(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = uchar(0xF0 | (c >> 18));
+    out[1] = uchar(0x80 | ((c >> 12) & 0x3F));
+    out[2] = uchar(0x80 | ((c >> 6) & 0x3F));
+    out[3] = uchar(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The character whose UTF-8 form starts at p[at], and its length in bytes;
+// length 0 when p[at] does not start a character wholly inside p[0..n).
+inline char32_t decode(const uchar *p, qsizetype n, qsizetype at, int &length)
+{
+    const uchar b = p[at];
+    if (b < 0x80) {
+        length = 1;
+        return b;
+    }
+    if (b < 0xC0) {
+        length = 0;
+        return 0;
+    }
+    length = Utf8Text::sequenceLength(b);
+    if (at + length > n) {
+        length = 0;
+        return 0;
+    }
+    switch (length) {
+    case 2:
+        return char32_t(((b & 0x1F) << 6) | (p[at + 1] & 0x3F));
+    case 3:
+        return char32_t(((b & 0x0F) << 12) | ((p[at + 1] & 0x3F) << 6) | (p[at + 2] & 0x3F));
+    default:
+        return char32_t(((b & 0x07) << 18) | ((p[at + 1] & 0x3F) << 12) | ((p[at + 2] & 0x3F) << 6)
+                        | (p[at + 3] & 0x3F));
+    }
+}
+
+// The needle folded, in the engine's form: '\n' stands for a whole line
+// break (the CR LF pair, an LF half at the needle's start, a CR half at its
+// end).
 struct Pattern {
-    QByteArray bytes;
+    std::vector<char32_t> chars;
     int lead = 0;          // 1: the needle starts on the LF half of a break
     bool possible = true;  // false: no text the engine holds can contain it
 };
 
-// False when the needle does not fold to ASCII throughout. A low surrogate
-// is folded together with the high half before it, as QStringMatcher does.
+// False when the needle holds a lone surrogate, which may match half of a
+// pair in the text: that needle is left to the slice search.
 bool makePattern(const QString &needle, Pattern &out)
 {
-    const qsizetype n = needle.size();
-    std::vector<char32_t> folded(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = needle.at(i).unicode();
-        if (QChar::isLowSurrogate(c) && i > 0 && needle.at(i - 1).isHighSurrogate())
-            c = QChar::surrogateToUcs4(needle.at(i - 1), needle.at(i));
-        folded[size_t(i)] = QChar::toCaseFolded(c);
-        if (folded[size_t(i)] >= 0x80)
+    const Folding &fold = folding();
+    std::vector<char32_t> folded;
+    folded.reserve(size_t(needle.size()));
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const QChar c = needle.at(i);
+        if (c.isHighSurrogate() && i + 1 < needle.size() && needle.at(i + 1).isLowSurrogate()) {
+            folded.push_back(fold.fold(QChar::surrogateToUcs4(c, needle.at(i + 1))));
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
             return false;
+        folded.push_back(fold.fold(c.unicode()));
     }
     // The engine holds every break as one '\n' (CR LF in editor units) and
     // no other CR or LF: a CR must be followed by LF, and an LF must follow
     // a CR, except at the needle's ends.
-    qsizetype i = 0;
+    const size_t n = folded.size();
+    size_t i = 0;
     if (folded[0] == U'\n') {
-        out.bytes += '\n';
+        out.chars.push_back(U'\n');
         out.lead = 1;
         i = 1;
     }
     while (i < n) {
-        const char32_t c = folded[size_t(i)];
+        const char32_t c = folded[i];
         if (c == U'\r') {
-            if (i + 1 == n || folded[size_t(i + 1)] == U'\n') {
-                out.bytes += '\n';
+            if (i + 1 == n || folded[i + 1] == U'\n') {
+                out.chars.push_back(U'\n');
                 i += 2;
                 continue;
             }
@@ -123,7 +157,7 @@ bool makePattern(const QString &needle, Pattern &out)
             out.possible = false;
             return true;
         }
-        out.bytes += char(c);
+        out.chars.push_back(c);
         ++i;
     }
     return true;
@@ -131,9 +165,13 @@ bool makePattern(const QString &needle, Pattern &out)
 
 // How common a byte is in the texts this program edits (HTML, scripts,
 // prose): the search anchors on the pattern's rarest bytes.
-int commonness(uchar b)
+int commonness(uchar b, uchar mask)
 {
     static const char letters[] = "etaoinsrhldcumfpgwybvkxjqz";   // most common first
+    if (b >= 0xC0)
+        return 185;   // a lead byte: shared by every letter of a script
+    if (b >= 0x80)
+        return 90 + 15 * qPopulationCount(uint(mask));
     if (b >= 'a' && b <= 'z')
         return 200 - 7 * int(std::strchr(letters, b) - letters);
     switch (b) {
@@ -153,26 +191,69 @@ int commonness(uchar b)
     return b < 0x20 ? 10 : 60;
 }
 
-class AsciiSearch {
+// Search over the UTF-8 bytes. Every character of the needle is matched by
+// the characters that fold to the same one. Those whose UTF-8 form is as
+// long as the folded character's (all but a few dozen) give the needle a
+// fixed length in bytes, each byte with a set of values ORing a mask turns
+// into one: a vector scan for two rare bytes finds the candidates. The
+// others (U+212A KELVIN SIGN for 'k', U+017F LONG S for 's', U+1E9E for
+// U+00DF, ...) are found apart and the match checked around them, as are
+// matches that straddle two stretches of the buffer not adjacent in memory.
+class Utf8Search {
 public:
-    AsciiSearch(const TextBuffer &buffer, const Pattern &pattern)
-        : m_buffer(buffer), m_fold(folding()), m_pat(reinterpret_cast<const uchar *>(pattern.bytes.constData())),
-          m_m(pattern.bytes.size())
+    Utf8Search(const TextBuffer &buffer, const Pattern &pattern)
+        : m_buffer(buffer), m_fold(folding()), m_chars(pattern.chars), m_m(qsizetype(pattern.chars.size()))
     {
+        for (const char32_t c : m_chars) {
+            uchar own[4];
+            const int length = encode(c, own);
+            std::vector<uchar> values[4];
+            auto add = [&](char32_t form) {
+                uchar bytes[4];
+                const int n = encode(form, bytes);
+                if (n != length) {
+                    Odd odd;
+                    odd.folded = c;
+                    std::memcpy(odd.utf8, bytes, 4);
+                    odd.length = n;
+                    bool known = false;
+                    for (const Odd &o : m_odd)
+                        known = known || std::memcmp(o.utf8, odd.utf8, 4) == 0;
+                    if (!known)
+                        m_odd.push_back(odd);
+                    return;
+                }
+                for (int k = 0; k < n; ++k)
+                    values[k].push_back(bytes[k]);
+            };
+            if (m_fold.fold(c) == c)
+                add(c);
+            const auto others = m_fold.others.constFind(c);
+            if (others != m_fold.others.cend()) {
+                for (const char32_t o : *others)
+                    add(o);
+            }
+            for (int k = 0; k < length; ++k) {
+                uchar mask = 0;
+                const uchar first = values[k].empty() ? own[k] : values[k].front();
+                for (const uchar v : values[k])
+                    mask |= uchar(v ^ first);
+                m_mask.push_back(mask);
+                m_value.push_back(uchar(first | mask));
+            }
+        }
+        m_bytes = qsizetype(m_mask.size());
         // Two anchors: the rarest byte and the next rarest elsewhere.
+        auto rarity = [this](qsizetype i) { return commonness(m_value[size_t(i)], m_mask[size_t(i)]); };
         m_anchor1 = 0;
-        for (qsizetype i = 1; i < m_m; ++i) {
-            if (commonness(m_pat[i]) < commonness(m_pat[m_anchor1]))
+        for (qsizetype i = 1; i < m_bytes; ++i) {
+            if (rarity(i) < rarity(m_anchor1))
                 m_anchor1 = i;
         }
         m_anchor2 = m_anchor1;
-        for (qsizetype i = 0; i < m_m; ++i) {
-            if (i != m_anchor1 && (m_anchor2 == m_anchor1 || commonness(m_pat[i]) < commonness(m_pat[m_anchor2])))
+        for (qsizetype i = 0; i < m_bytes; ++i) {
+            if (i != m_anchor1 && (m_anchor2 == m_anchor1 || rarity(i) < rarity(m_anchor2)))
                 m_anchor2 = i;
-        }
-        for (const Folding::Special &s : m_fold.specials) {
-            if (std::memchr(m_pat, s.folded, size_t(m_m)))
-                m_specials.push_back(&s);
         }
     }
 
@@ -219,15 +300,25 @@ public:
     }
 
 private:
+    struct Odd {
+        char32_t folded = 0;   // the needle's character it stands for
+        uchar utf8[4] = {};
+        int length = 0;
+    };
+
+    // A match is at most four bytes a character long.
+    qsizetype longest() const { return 4 * m_m; }
+
     // First match starting at a character at or after p[from], in the span
     // p[0..n) that starts at byte `at` of the whole text; the match may run
     // on past the span. -1 for none.
     qsizetype searchIn(const uchar *p, qsizetype n, qsizetype from, qint64 at, bool ascii) const
     {
-        qsizetype best = scanAscii(p, n, from);
+        qsizetype best = scanBytes(p, n, from);
         qsizetype cap = best >= 0 ? best : n;   // only starts before it matter now
-        if (!ascii && !m_specials.empty()) {
-            const qsizetype hit = scanSpecials(p, n, from, cap);
+        // The odd forms are none of them ASCII.
+        if (!ascii && !m_odd.empty()) {
+            const qsizetype hit = scanOdd(p, n, from, cap);
             if (hit >= 0)
                 best = cap = hit;
         }
@@ -239,17 +330,8 @@ private:
         return best;
     }
 
-    bool equalsAscii(const uchar *q) const
-    {
-        for (qsizetype i = 0; i < m_m; ++i) {
-            if (m_fold.byte[q[i]] != m_pat[i])
-                return false;
-        }
-        return true;
-    }
-
-    // Whether the pattern matches the characters from p[at] on, within
-    // p[0..n), non-ASCII characters that fold to ASCII included.
+    // Whether the needle matches the characters from p[at] on, within
+    // p[0..n).
     bool matchesAt(const uchar *p, qsizetype n, qsizetype at) const
     {
         for (qsizetype i = 0; i < m_m; ++i) {
@@ -257,95 +339,93 @@ private:
                 return false;
             const uchar b = p[at];
             if (b < 0x80) {
-                if (m_fold.byte[b] != m_pat[i])
+                if (m_fold.ascii[b] != m_chars[size_t(i)])
                     return false;
                 ++at;
                 continue;
             }
-            // Only a two- or three-byte character can fold to ASCII.
-            if (b < 0xC0 || b >= 0xF0)
+            int length = 0;
+            const char32_t c = decode(p, n, at, length);
+            if (length == 0 || m_fold.fold(c) != m_chars[size_t(i)])
                 return false;
-            const int len = b < 0xE0 ? 2 : 3;
-            if (at + len > n)
-                return false;
-            const char32_t code = len == 2 ? char32_t(((b & 0x1F) << 6) | (p[at + 1] & 0x3F))
-                                           : char32_t(((b & 0x0F) << 12) | ((p[at + 1] & 0x3F) << 6) | (p[at + 2] & 0x3F));
-            if (m_fold.foldedSpecial(code) != m_pat[i])
-                return false;
-            at += len;
+            at += length;
         }
         return true;
     }
 
-    // First start at or after `from` of a match of ASCII characters only,
-    // wholly inside p[0..n).
-    qsizetype scanAscii(const uchar *p, qsizetype n, qsizetype from) const
+    bool bytesFit(const uchar *q, qsizetype i) const { return (q[i] | m_mask[size_t(i)]) == m_value[size_t(i)]; }
+
+    // First start at or after `from` of a match in the usual forms (as long
+    // in bytes as the needle folded), wholly inside p[0..n).
+    qsizetype scanBytes(const uchar *p, qsizetype n, qsizetype from) const
     {
-        const qsizetype last = n - m_m;   // the last possible start
+        const qsizetype last = n - m_bytes;   // the last possible start
         qsizetype start = from;
         if (start > last)
             return -1;
 #if defined(__SSE2__)
-        // Sixteen starts a step: both anchors compared at once, a letter in
-        // either case (ORing 0x20 turns only 'A'-'Z' into 'a'-'z').
-        const uchar a1 = m_pat[m_anchor1], a2 = m_pat[m_anchor2];
-        const __m128i want1 = _mm_set1_epi8(char(a1)), want2 = _mm_set1_epi8(char(a2));
-        const __m128i case1 = _mm_set1_epi8(a1 >= 'a' && a1 <= 'z' ? 0x20 : 0);
-        const __m128i case2 = _mm_set1_epi8(a2 >= 'a' && a2 <= 'z' ? 0x20 : 0);
+        // Sixteen starts a step, both anchors compared at once.
+        const uchar v1 = m_value[size_t(m_anchor1)], v2 = m_value[size_t(m_anchor2)];
+        const __m128i want1 = _mm_set1_epi8(char(v1)), want2 = _mm_set1_epi8(char(v2));
+        const __m128i mask1 = _mm_set1_epi8(char(m_mask[size_t(m_anchor1)]));
+        const __m128i mask2 = _mm_set1_epi8(char(m_mask[size_t(m_anchor2)]));
         const qsizetype reach = qMax(m_anchor1, m_anchor2) + 16;
         while (start + reach <= n) {
-            const __m128i x1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + start + m_anchor1)), case1);
-            const __m128i x2 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + start + m_anchor2)), case2);
+            const __m128i x1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + start + m_anchor1)), mask1);
+            const __m128i x2 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + start + m_anchor2)), mask2);
             uint mask = uint(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x1, want1), _mm_cmpeq_epi8(x2, want2))));
             while (mask) {
                 const qsizetype at = start + qCountTrailingZeroBits(mask);
                 if (at > last)
                     return -1;
-                if (equalsAscii(p + at))
+                if (matchesAt(p, n, at))
                     return at;
                 mask &= mask - 1;
             }
             start += 16;
         }
 #endif
-        const uchar a = m_pat[m_anchor1];
         for (; start <= last; ++start) {
-            if (m_fold.byte[p[start + m_anchor1]] == a && equalsAscii(p + start))
+            if (bytesFit(p + start, m_anchor1) && matchesAt(p, n, start))
                 return start;
         }
         return -1;
     }
 
-    // First start in [from, cap) of a match holding a non-ASCII character
-    // that folds to ASCII, wholly inside p[0..n).
-    qsizetype scanSpecials(const uchar *p, qsizetype n, qsizetype from, qsizetype cap) const
+    // First start in [from, cap) of a match holding a character in an odd
+    // form, wholly inside p[0..n).
+    qsizetype scanOdd(const uchar *p, qsizetype n, qsizetype from, qsizetype cap) const
     {
         qsizetype best = -1;
-        for (const Folding::Special *s : m_specials) {
+        for (const Odd &odd : m_odd) {
             qsizetype at = from;
             while (at < n) {
-                const void *hit = std::memchr(p + at, s->utf8[0], size_t(n - at));
+                const void *hit = std::memchr(p + at, odd.utf8[0], size_t(n - at));
                 if (!hit)
                     break;
                 const qsizetype h = static_cast<const uchar *>(hit) - p;
-                // A match is at most three bytes a character long: one
-                // holding a character this far on starts too late.
-                if (h - 3 * m_m >= cap)
+                // A match holding a character this far on starts too late.
+                if (h - longest() >= cap)
                     break;
                 at = h + 1;
-                if (h + s->length > n || std::memcmp(p + h, s->utf8, size_t(s->length)) != 0)
+                if (h + odd.length > n || std::memcmp(p + h, odd.utf8, size_t(odd.length)) != 0)
                     continue;
-                // The match may start on this character or up to m-1
-                // characters before it.
-                qsizetype first = h;
-                for (qsizetype k = 1; k < m_m && first > from; ++k) {
-                    do {
-                        --first;
-                    } while (first > from && (p[first] & 0xC0) == 0x80);
-                }
-                for (qsizetype c = first; c <= h && c < cap; c += Utf8Text::sequenceLength(p[c])) {
-                    if (matchesAt(p, n, c)) {
-                        best = cap = c;
+                // The match starts k characters before it, for each k
+                // where the needle holds the character it stands for.
+                for (qsizetype k = 0; k < m_m; ++k) {
+                    if (m_chars[size_t(k)] != odd.folded)
+                        continue;
+                    qsizetype first = h;
+                    qsizetype back = 0;
+                    for (; back < k && first > from; ++back) {
+                        do {
+                            --first;
+                        } while (first > from && (p[first] & 0xC0) == 0x80);
+                    }
+                    if (back < k || first >= cap)
+                        continue;
+                    if (matchesAt(p, n, first)) {
+                        best = cap = first;
                         break;
                     }
                 }
@@ -358,13 +438,13 @@ private:
     // into the text after it (which lies elsewhere in memory).
     qsizetype scanStraddling(const uchar *p, qsizetype n, qsizetype from, qsizetype cap, qint64 at) const
     {
-        qsizetype first = qMax(from, n - 3 * m_m);
+        qsizetype first = qMax(from, n - longest());
         while (first < n && (p[first] & 0xC0) == 0x80)
             ++first;
         if (first >= qMin(n, cap))
             return -1;
         QByteArray joined(reinterpret_cast<const char *>(p + first), n - first);
-        joined += m_buffer.bytesAt(at + n, 3 * m_m);
+        joined += m_buffer.bytesAt(at + n, longest());
         const auto *j = reinterpret_cast<const uchar *>(joined.constData());
         for (qsizetype c = first; c < n && c < cap; c += Utf8Text::sequenceLength(p[c])) {
             if (matchesAt(j, joined.size(), c - first))
@@ -375,11 +455,14 @@ private:
 
     const TextBuffer &m_buffer;
     const Folding &m_fold;
-    const uchar *m_pat;
+    const std::vector<char32_t> &m_chars;
     qsizetype m_m;
+    std::vector<uchar> m_mask;    // per byte of the usual forms: bits that may differ
+    std::vector<uchar> m_value;   // and the byte with them set
+    qsizetype m_bytes = 0;
     qsizetype m_anchor1 = 0;
     qsizetype m_anchor2 = 0;
-    std::vector<const Folding::Special *> m_specials;   // those folding to a byte of the pattern
+    std::vector<Odd> m_odd;
 };
 
 } // namespace
@@ -395,7 +478,7 @@ qint64 TextSearch::find(const TextBuffer &buffer, const QString &needle, qint64 
             return -1;
         // A needle starting on a break's LF half matches one unit after the
         // break's own offset: look from one unit earlier.
-        const qint64 at = AsciiSearch(buffer, pattern).run(qMax<qint64>(0, from - pattern.lead));
+        const qint64 at = Utf8Search(buffer, pattern).run(qMax<qint64>(0, from - pattern.lead));
         return at < 0 ? -1 : buffer.keyAtByte(at) + pattern.lead;
     }
     return SliceSearch::find(
