@@ -61,12 +61,17 @@ void TestLayout::cleanup()
 void TestLayout::browserToggle()
 {
     LayoutFixture f;
+    // Geometry in the working area's own coordinates (the editing area sits
+    // in a splitter beside the live preview).
+    auto inWorkArea = [&f](const QWidget *w) {
+        return QRect(w->mapTo(f.form->centralWidget(), QPoint(0, 0)), w->size());
+    };
     QCOMPARE(f.doc().FRM_status, qint16(0));
     QVERIFY(f.form->Frame1->isVisible());
     QCOMPARE(f.form->Frame1->width(), f.platform.twipsToPixelsX(2415));
-    QVERIFY(f.editor().x() >= f.form->Frame1->geometry().right());
+    QVERIFY(inWorkArea(&f.editor()).x() >= inWorkArea(f.form->Frame1).right());
     const int shownWidth = f.editor().QWidget::width();
-    const int rightEdge = f.editor().geometry().right();
+    const int rightEdge = inWorkArea(&f.editor()).right();
 
     f.ui().MMAXMIN_TXTEDITOR->trigger();   // Ctrl+F4
     QCOMPARE(f.ui().MMAXMIN_TXTEDITOR->text(), QStringLiteral("&Show File Browser"));
@@ -76,8 +81,8 @@ void TestLayout::browserToggle()
     QVERIFY(f.ui().MMOpen->isVisible());
     QTRY_VERIFY(!f.form->Frame1->isVisible());
     // The editing area takes the whole width.
-    QTRY_VERIFY(f.editor().x() < 10);
-    QCOMPARE(f.editor().geometry().right(), rightEdge);
+    QTRY_VERIFY(inWorkArea(&f.editor()).x() < 10);
+    QCOMPARE(inWorkArea(&f.editor()).right(), rightEdge);
     QVERIFY(f.editor().QWidget::width() >= shownWidth + f.form->Frame1->width());
 
     f.form->Toolbar_ButtonClick(QStringLiteral("folders"));   // button 19
@@ -132,7 +137,7 @@ void TestLayout::minimiseAndRestore()
     QTRY_VERIFY(!(f.form->windowState() & Qt::WindowMinimized));
     QCOMPARE(f.ui().MMView_Maxmize->text(), QStringLiteral("Maximzed Window"));
     QVERIFY(!f.form->Frame1->isVisible());
-    QTRY_VERIFY(f.editor().x() < 10);
+    QTRY_VERIFY(f.editor().mapTo(f.form->centralWidget(), QPoint(0, 0)).x() < 10);
 }
 
 void TestLayout::driveNotReady()

@@ -67,14 +67,18 @@ QString InPlaceSaveRecord::begin(const QString &target, const QString &copy, con
     text += QByteArray::number(newSize) + '\n';
     text += QByteArray::number(QCoreApplication::applicationPid()) + ' '
         + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
+    // Written under a scratch name and renamed: a record is there whole or
+    // not at all, even when the program is killed while writing it (the
+    // file is not touched before the record is in place).
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray scratch = name + ".part";
+    const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return QString();
     const bool ok = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok) {
-        ::unlink(name.constData());
+    if (!ok || ::rename(scratch.constData(), name.constData()) != 0) {
+        ::unlink(scratch.constData());
         return QString();
     }
     std::lock_guard<std::mutex> guard(locksMutex());
