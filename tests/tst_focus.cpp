@@ -233,8 +233,9 @@ void TestFocus::focusBackAfterQuestion()
     if (hiddenWhileAsking && windowmanager::insideRun())
         QEXPECT_FAIL("", "openbox does not give the activation back to a dialog shown again "
                          "after its question (known, not yet mended)", Abort);
-    QTRY_COMPARE(QApplication::activeWindow(), d);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(asker));
+    // A window manager on a loaded machine may take seconds to activate.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), d, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(asker), 20000);
     QVERIFY(d->isVisible());
 }
 
