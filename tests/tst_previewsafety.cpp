@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -12,6 +13,7 @@
 #include "WebWait.h"
 #include "preview/PreviewPane.h"
 #include "shell/DocumentState.h"
+#include "ui/PreviewFileServer.h"
 #include "ui/PreviewSchemeHandler.h"
 #include "ui/PreviewWebView.h"
 
@@ -29,6 +31,8 @@ private slots:
     void siteFolder();
     void servableFile_data();
     void servableFile();
+    void fileServer_data();
+    void fileServer();
 
 private:
     QByteArray m_oldHome;
@@ -93,6 +97,13 @@ void TestPreviewSafety::initTestCase()
     writeBytes(site + QStringLiteral("/sub/s.js"), "result='ran';");
     writeBytes(site + QStringLiteral("/sub/data.txt"), "site data");
     writeBytes(site + QStringLiteral("/sub/frame.html"), "<HTML><BODY>frame text</BODY></HTML>");
+    // A frame whose own script tries to read a file of the site and tells
+    // the page what it got.
+    writeBytes(site + QStringLiteral("/sub/reader.html"),
+               "<HTML><BODY><SCRIPT>var x=new XMLHttpRequest();x.open('GET','data.txt');"
+               "x.onload=function(){parent.postMessage('read:'+x.responseText,'*')};"
+               "x.onerror=function(){parent.postMessage('refused','*')};x.send();</SCRIPT></BODY></HTML>");
+    writeBytes(site + QStringLiteral("/css/bg.css"), "#q { width: 66px; background: url(../sub/img.png); }");
     writeBytes(site + QStringLiteral("/css/a.css"), "#q { width: 77px; }");
     writeBytes(site + QStringLiteral("/.hidden.png"), png(5));
     writeBytes(home() + QStringLiteral("/secret.txt"), "home secret");
@@ -137,6 +148,16 @@ void TestPreviewSafety::pageLoadsAndReads_data()
            "var g=c.getContext('2d');g.drawImage(document.getElementById('i'),0,0);"
            "try{g.getImageData(0,0,1,1);result='read'}catch(e){result='refused'}\">"
         << "refused" << "";
+    QTest::newRow("local frame's own XHR of the site")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT><IFRAME src=\"reader.html\"></IFRAME>"
+        << "refused" << "";
+    QTest::newRow("stylesheet embedding a picture of the site")
+        << stylesheet("../css/bg.css") << "66px" << "";
+    QTest::newRow("picture in ../ of the site's pixels")
+        << "<IMG id=\"i\" src=\"../sub/img.png\" onerror=\"result='not loaded'\" onload=\"var c=document.createElement('canvas');"
+           "var g=c.getContext('2d');g.drawImage(document.getElementById('i'),0,0);"
+           "try{c.toDataURL();result='read'}catch(e){result='refused'}\">"
+        << "refused" << "";
     QTest::newRow("hidden file as picture") << picture("../.hidden.png") << "refused" << "";
     QTest::newRow("home file outside the site as picture") << picture("../../outside.png") << "refused" << "";
     QTest::newRow("file: picture") << picture("file://" + h + "/site/sub/img.png") << "refused" << "";
@@ -167,12 +188,6 @@ void TestPreviewSafety::pageLoadsAndReads()
     QVERIFY(QTest::qWaitFor([&] {
         return evalJs(view->page(), QStringLiteral("typeof result === 'string'"), 2000).toBool();
     }, 20000));
-    if (QByteArray(QTest::currentDataTag()) == "local picture's pixels") {
-        // The engine marks a response of an application scheme as readable
-        // whatever the origins; the scheme handler of this engine version
-        // cannot mark it otherwise.
-        QEXPECT_FAIL("", "a served picture's pixels can still be read by the page's scripts", Continue);
-    }
     QCOMPARE(evalJs(view->page(), QStringLiteral("result")).toString(), expected);
     if (!remotePath.isEmpty())
         QVERIFY(m_server->requested.contains(remotePath));
@@ -227,6 +242,63 @@ void TestPreviewSafety::servableFile()
     QCOMPARE(!file.isEmpty(), served);
     if (served)
         QCOMPARE(file, QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath());
+}
+
+void TestPreviewSafety::fileServer_data()
+{
+    QTest::addColumn<QString>("path");         // under the site, or absolute
+    QTest::addColumn<QByteArray>("request");   // %PATH% is the server's path of `path`
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray get = "GET %PATH% HTTP/1.1\r\nHost: %HOST%\r\nUser-Agent: engine\r\n\r\n";
+    QTest::newRow("a file of the site") << "sub/data.txt" << get << QByteArray("200");
+    QTest::newRow("without the token")
+        << "sub/data.txt" << QByteArray(get).replace("%PATH%", "%BARE%") << QByteArray("404");
+    QTest::newRow("another host name (rebinding)")
+        << "sub/data.txt" << QByteArray(get).replace("%HOST%", "evil.example:80") << QByteArray("403");
+    QTest::newRow("another program's agent")
+        << "sub/data.txt" << QByteArray(get).replace("engine", "Mozilla/5.0") << QByteArray("403");
+    QTest::newRow("not GET") << "sub/data.txt" << QByteArray(get).replace("GET", "POST") << QByteArray("405");
+    QTest::newRow("a hidden file") << ".hidden.png" << get << QByteArray("404");
+    QTest::newRow("out of the site") << "../secret.txt" << get << QByteArray("404");
+    QTest::newRow("escaped way out of the site")
+        << "sub/%2e%2e/%2e%2e/secret.txt" << get << QByteArray("404");
+    QTest::newRow("a system file") << "/etc/hostname" << get << QByteArray("404");
+}
+
+void TestPreviewSafety::fileServer()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
+    PreviewFileServer server([&](const QString &p) { return PreviewSchemeHandler::servableFile(site, p); });
+    server.setUserAgent("engine");
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : site + QLatin1Char('/') + path;
+    const QUrl url = server.urlOf(absolute);
+    QVERIFY(url.isValid());
+    QByteArray serverPath = url.path(QUrl::FullyEncoded).toUtf8();
+    if (path.contains(QLatin1Char('%')))   // sent as written, escapes and all
+        serverPath = '/' + serverPath.split('/').value(1) + absolute.toUtf8();
+    request.replace("%PATH%", serverPath)
+        .replace("%BARE%", QFile::encodeName(absolute))
+        .replace("%HOST%", QByteArray("127.0.0.1:") + QByteArray::number(url.port()));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, url.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(request);
+    QByteArray reply;
+    QVERIFY(QTest::qWaitFor([&] {
+        reply += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState || reply.contains("\r\n\r\nsite data");
+    }, 5000));
+    reply += socket.readAll();
+    QCOMPARE(reply.split(' ').value(1), status);
+    if (status == "200") {
+        QVERIFY(reply.contains("\r\nContent-Security-Policy: sandbox "));
+        QVERIFY(!reply.contains("allow-same-origin"));
+        QVERIFY(!reply.contains("Access-Control-Allow-Origin"));
+        QVERIFY(reply.endsWith("\r\n\r\nsite data"));
+    }
 }
 
 QTEST_MAIN(TestPreviewSafety)

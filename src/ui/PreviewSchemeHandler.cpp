@@ -1,11 +1,12 @@
 #include "PreviewSchemeHandler.h"
 
+#include "PreviewFileServer.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -78,25 +79,32 @@ void PreviewSchemeHandler::registerScheme()
     if (QWebEngineUrlScheme::schemeByName(Scheme).name() == Scheme)
         return;
     QWebEngineUrlScheme scheme(Scheme);
-    // Path syntax: no host. NoAccessAllowed: every document and resource
-    // has an opaque origin of its own, as a file has in a browser, so no
-    // script reads another served file (XHR, fetch, a frame's DOM, a
-    // picture's pixels). The scheme is neither local (which would bar the
-    // page from remote resources) nor allowed local access (which would
-    // open "file:" to it), nor open to CORS.
+    // Path syntax: no host. NoAccessAllowed: every page has an opaque
+    // origin of its own, as a file has in a browser, and XHR and fetch of
+    // the scheme are refused to it. (No flag makes the engine treat an
+    // embedded response of the scheme as another origin's: the site's own
+    // files come from PreviewFileServer.) The scheme is neither local
+    // (which would bar the page from remote resources) nor allowed local
+    // access (which would open "file:" to it), nor open to CORS.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-PreviewSchemeHandler::PreviewSchemeHandler(QObject *parent) : QWebEngineUrlSchemeHandler(parent) {}
+PreviewSchemeHandler::PreviewSchemeHandler(QObject *parent)
+    : QWebEngineUrlSchemeHandler(parent),
+      m_files(new PreviewFileServer([this](const QString &path) { return fileFor(path); }, this))
+{
+}
 
 PreviewSchemeHandler &PreviewSchemeHandler::instance()
 {
     static PreviewSchemeHandler *handler = [] {
         Q_UNUSED(schemeRegistered);
         auto *h = new PreviewSchemeHandler(QCoreApplication::instance());
-        QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(Scheme, h);
+        QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+        profile->installUrlSchemeHandler(Scheme, h);
+        h->m_files->setUserAgent(profile->httpUserAgent().toUtf8());
         return h;
     }();
     return *handler;
@@ -198,25 +206,19 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->reply(page->contentType, device);
         return;
     }
-    QString file;
-    QByteArray type;
-    if (page != m_pages.constEnd()) {
-        file = page->file;
-        type = page->contentType;
-    } else {
-        for (const Page &p : m_pages) {
-            file = servableFile(p.site, path);
-            if (!file.isEmpty())
-                break;
-        }
-        if (file.isEmpty()) {
+    if (page == m_pages.constEnd()) {
+        // Every other file of a site comes from the loopback server, as
+        // another origin's resource (see PreviewFileServer).
+        const QUrl served = fileFor(path).isEmpty() ? QUrl() : m_files->urlOf(path);
+        if (served.isEmpty())
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
+        else
+            job->redirect(served);
+        return;
     }
     // The engine pulls the reply in small reads across threads; handing it
     // the bytes from memory keeps a large page from loading slowly.
-    QFile source(file);
+    QFile source(page->file);
     if (!source.open(QIODevice::ReadOnly)) {
         job->fail(source.exists() ? QWebEngineUrlRequestJob::RequestDenied
                                   : QWebEngineUrlRequestJob::UrlNotFound);
@@ -225,7 +227,15 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     auto *device = new QBuffer(job);
     device->setData(source.readAll());
     device->open(QIODevice::ReadOnly);
-    if (type.isEmpty())
-        type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toLatin1();
-    job->reply(type, device);
+    job->reply(page->contentType, device);
+}
+
+QString PreviewSchemeHandler::fileFor(const QString &path) const
+{
+    for (const Page &p : m_pages) {
+        const QString file = servableFile(p.site, path);
+        if (!file.isEmpty())
+            return file;
+    }
+    return QString();
 }

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
+class PreviewFileServer;
+
 // Serves previewed pages to the web view under their own scheme
 // ("voror-preview:/folder/name"). The page is addressed as if it stood in
 // the document's folder, so relative links, pictures, stylesheets and
@@ -18,9 +20,13 @@
 //   hidden file or folder, never a path that leaves the site through a
 //   link, and only to the preview itself (a remote page cannot embed them).
 // - The scheme's addresses have opaque origins and the scheme is not open
-//   to CORS, so a page's scripts cannot read what it embeds: XHR and fetch
-//   of local paths are refused, a local frame's DOM and a local picture's
-//   pixels are another origin's.
+//   to CORS, so XHR and fetch of local paths are refused.
+// - Only the page itself is answered under the scheme. Every other file of
+//   its site is redirected to PreviewFileServer, a loopback HTTP server:
+//   the engine takes any response of an application scheme as the page's
+//   own (its pixels readable), while a response of another origin without
+//   CORS is opaque to the page, so a local picture's pixels and a local
+//   frame's DOM cannot be read by its scripts.
 // - The scheme is not "local" to the engine, so remote pictures,
 //   stylesheets and scripts load as they do for a page opened from disk,
 //   while "file:" addresses are refused to it.
@@ -53,6 +59,9 @@ public:
     // when the path leaves the site, names a hidden file or folder, or is
     // no regular file.
     static QString servableFile(const QString &site, const QString &path);
+    // The file to serve for `path` in the site of any page shown; empty
+    // when none may serve it.
+    QString fileFor(const QString &path) const;
 
     // Registers the scheme with the engine; must run before the application
     // object exists (done by a static initialiser of this file).
@@ -70,4 +79,5 @@ private:
         QString site;         // canonical site folder
     };
     QHash<QString, Page> m_pages;   // by the address's path
+    PreviewFileServer *m_files;
 };
