@@ -230,9 +230,6 @@ void TestFocus::focusBackAfterQuestion()
     // question then belongs to the main window.
     const bool hiddenWhileAsking = dialog == QLatin1String("HrefFrm") && control == QLatin1String("OkCMD");
     QCOMPARE(answerer.owner(), hiddenWhileAsking ? static_cast<QWidget *>(fx.form.get()) : d);
-    if (hiddenWhileAsking && windowmanager::insideRun())
-        QEXPECT_FAIL("", "openbox does not give the activation back to a dialog shown again "
-                         "after its question (known, not yet mended)", Abort);
     // A window manager on a loaded machine may take seconds to activate.
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), d, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(asker), 20000);
