@@ -54,6 +54,8 @@ private slots:
     void yesThenCancelledDialogStaysOpen();
     void editedWhileSavingAsksAgain_data();
     void editedWhileSavingAsksAgain();
+    void newAfterEditWhileSavingAsksAgain_data();
+    void newAfterEditWhileSavingAsksAgain();
 };
 
 void tst_Closing::unchangedClosesWithoutQuestion_data()
@@ -216,3 +218,50 @@ void tst_Closing::editedWhileSavingAsksAgain()
 
 QTEST_MAIN(tst_Closing)
 #include "tst_closing.moc"
+
+void tst_Closing::newAfterEditWhileSavingAsksAgain_data()
+{
+    QTest::addColumn<int>("secondAnswer");
+    QTest::newRow("cancel") << int(IPrompts::Cancel);
+    QTest::newRow("no") << int(IPrompts::No);
+}
+
+// File > New's own save question: a change made while "File Saved" shows is
+// asked about again instead of being thrown away with the document.
+void tst_Closing::newAfterEditWhileSavingAsksAgain()
+{
+    QFETCH(int, secondAnswer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.txt"));
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setSelText(QStringLiteral("unsaved work"));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&fx.editor());
+    QVERIFY(a && a->editableTextInterface());
+    fx.prompts.onAsk = [&](const ScriptedPrompts::Question &q) {
+        if (q.text.startsWith(QStringLiteral("File Saved")))
+            a->editableTextInterface()->insertText(0, QStringLiteral("more "));
+    };
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    fx.prompts.answerSaveFile({true, path, 0});
+    fx.prompts.answerMsgBox(IPrompts::OK);   // "File Saved"
+    fx.prompts.answerMsgBox(secondAnswer);
+    fx.ui().CreateNew[1]->trigger();
+    fx.prompts.onAsk = nullptr;
+
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    const QString question = QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?");
+    int asked = 0;
+    for (const ScriptedPrompts::Question &q : std::as_const(fx.prompts.asked))
+        asked += q.text == question;
+    QCOMPARE(asked, 2);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("unsaved work"));
+    if (secondAnswer == IPrompts::Cancel) {
+        QCOMPARE(fx.editor().text(), QStringLiteral("more unsaved work"));
+        QCOMPARE(int(fx.doc().TextChanged), -1);
+    } else {
+        QVERIFY(fx.editor().text().isEmpty());
+    }
+}

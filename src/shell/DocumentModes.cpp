@@ -80,11 +80,20 @@ void DocumentModes::ShowFilePanel()
 
 bool DocumentModes::AskSaveChanges()
 {
-    if (m_doc.TextChanged != -1)
-        return true;
-    const int answer = m_prompts.msgBox(
-        QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
-    if (answer == IPrompts::Yes)
-        return m_saveAs ? m_saveAs() : false;
-    return answer == IPrompts::No;
+    for (;;) {
+        if (m_doc.TextChanged != -1)
+            return true;
+        const int answer = m_prompts.msgBox(
+            QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
+        if (answer != IPrompts::Yes)
+            return answer == IPrompts::No;
+        const quint64 before = m_editor.textRevision();
+        if (!m_saveAs || !m_saveAs())
+            return false;
+        // Saved; but a change made while the save's questions and messages
+        // were shown (a screen reader edits through its own interface) is
+        // not in the file: ask about it again rather than lose it.
+        if (m_editor.textRevision() == before)
+            return true;
+    }
 }
