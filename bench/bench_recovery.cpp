@@ -2,7 +2,9 @@
 // own.
 //
 //   bench_recovery                 every measurement
-//   bench_recovery type on|off     CPU per key typed in the middle of 50 MB, journal on or off
+//   bench_recovery type on|off [ms]
+//                                  CPU per key typed in the middle of 50 MB, journal on or off,
+//                                  written every ms milliseconds (2000, the setting's default, unless given)
 //   bench_recovery bytes           journal bytes written per 1,000 typed keys
 //   bench_recovery recover file|snapshot
 //                                  rebuild 50 MB with 10,000 journalled edits
@@ -65,11 +67,11 @@ struct Setup {
     }
 };
 
-int type(bool journal)
+int type(bool journal, int intervalMs)
 {
-    // A short interval, so that the journal writes many times during the
-    // run (more often than the real 2 s would).
-    Setup s(qint64(50) << 20, journal, 50);
+    // 50 ms makes the journal write many times during the run, far more
+    // often than the default 2 s does: the worst case of its cost.
+    Setup s(qint64(50) << 20, journal, intervalMs);
     QTest::keyClicks(s.view.get(), QStringLiteral("abc"));
     QList<double> key;
     const double start = cpuSeconds();
@@ -80,14 +82,16 @@ int type(bool journal)
         QTest::keyClick(s.view.get(), char('a' + i % 26));
         key << (cpuSeconds() - c0) * 1e3;
         QCoreApplication::processEvents();
+        // Lets the journal's timer run: the run lasts about three of its
+        // intervals, so that it writes several times.
         if (i % 10 == 0)
-            QTest::qWait(5);   // lets the journal's timer run
+            QTest::qWait(std::max(5, intervalMs * 3 / 100));
     }
     s.keeper->flushNow();
     const double total = cpuSeconds() - start;
-    std::printf("journal %-3s: key in the middle of 50 MB %.4f ms CPU (median), %.4f ms CPU a key all in "
-                "(journal writes included, %.1f s run)\n",
-                journal ? "on" : "off", median(key), total, wall.elapsed() / 1e3);
+    std::printf("journal %-3s (every %4d ms): key in the middle of 50 MB %.4f ms CPU (median), %.4f ms CPU a key "
+                "all in (journal writes included, %.1f s run)\n",
+                journal ? "on" : "off", intervalMs, median(key), total, wall.elapsed() / 1e3);
     return 0;
 }
 
@@ -164,13 +168,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (mode == "type" && argc == 3)
-        return type(QByteArray(argv[2]) == "on");
+    if (mode == "type" && (argc == 3 || argc == 4))
+        return type(QByteArray(argv[2]) == "on", argc == 4 ? QByteArray(argv[3]).toInt() : 2000);
     if (mode == "bytes")
         return bytes();
     if (mode == "recover" && argc == 3)
         return recover(QByteArray(argv[2]) == "file");
-    const QList<QStringList> runs = {{"type", "off"}, {"type", "on"}, {"bytes"}, {"recover", "file"},
+    const QList<QStringList> runs = {{"type", "off"}, {"type", "on"}, {"type", "on", "50"}, {"bytes"}, {"recover", "file"},
                                      {"recover", "snapshot"}};
     for (const QStringList &run : runs) {
         QProcess p;

@@ -146,6 +146,8 @@ private slots:
     void menuItem();
     void interruptedInPlaceSave_data();
     void interruptedInPlaceSave();
+    void recordChecksum_data();
+    void recordChecksum();
 };
 
 void tst_recovery::init()
@@ -698,4 +700,30 @@ void tst_recovery::interruptedInPlaceSave()
 }
 
 QTEST_MAIN(tst_recovery)
+void tst_recovery::recordChecksum_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<quint32>("crc");
+    // Reference values of the CRC-32 that zlib, PNG and gzip use.
+    QTest::newRow("empty") << QByteArray() << 0x00000000u;
+    QTest::newRow("one byte") << QByteArray("a") << 0xE8B7BE43u;
+    QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
+    QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog") << 0x414FA339u;
+}
+
+void tst_recovery::recordChecksum()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(quint32, crc);
+    QCOMPARE(JournalFormat::crc32(bytes.constData(), bytes.size()), crc);
+    // Fed in pieces of every length and from every alignment, the sum is
+    // the same as in one piece.
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        const quint32 first = JournalFormat::crc32(bytes.constData(), cut);
+        QCOMPARE(JournalFormat::crc32(bytes.constData() + cut, bytes.size() - cut, first), crc);
+    }
+    QByteArray shifted = QByteArray(3, 'x') + bytes;
+    QCOMPARE(JournalFormat::crc32(shifted.constData() + 3, bytes.size()), crc);
+}
+
 #include "tst_recovery.moc"

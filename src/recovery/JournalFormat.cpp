@@ -6,19 +6,27 @@ namespace JournalFormat {
 
 namespace {
 
-const std::array<quint32, 256> &crcTable()
+// Slicing-by-8 tables of the reflected CRC-32 (polynomial 0xEDB88320, as
+// zlib and PNG use): eight bytes a step, so checking a 50 MB snapshot costs
+// tens of milliseconds rather than a byte-at-a-time loop's hundreds.
+using CrcTables = std::array<std::array<quint32, 256>, 8>;
+
+const CrcTables &crcTables()
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (quint32 i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
         return t;
     }();
-    return table;
+    return tables;
 }
 
 void putString(QByteArray &out, const QString &s)
@@ -32,10 +40,17 @@ void putString(QByteArray &out, const QString &s)
 
 quint32 crc32(const char *data, qsizetype size, quint32 crc)
 {
-    const auto &t = crcTable();
+    const CrcTables &t = crcTables();
+    const auto *p = reinterpret_cast<const quint8 *>(data);
     crc = ~crc;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = t[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+    for (; size >= 8; size -= 8, p += 8) {
+        const quint32 lo = crc ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+        const quint32 hi = quint32(p[4]) | quint32(p[5]) << 8 | quint32(p[6]) << 16 | quint32(p[7]) << 24;
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
+            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; size > 0; --size, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
