@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 #include "BenchSupport.h"
 #include "colouring/BackgroundColourer.h"
@@ -23,15 +24,27 @@
 
 namespace {
 
-// One key on the editing area, until its effects are painted; in ms.
-double timedKey(TextEngineView &ed, Qt::Key key, Qt::KeyboardModifiers mods)
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// One key on the editing area, until its effects are painted: its wall
+// time and, beside it, the CPU time the program spent on it (which a busy
+// machine does not inflate).
+void timedKey(const char *name, TextEngineView &ed, Qt::Key key, Qt::KeyboardModifiers mods)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuMs();
     QTest::keyClick(&ed, key, mods);
     QCoreApplication::processEvents();
     ed.viewport()->repaint();
-    return t.nsecsElapsed() / 1e6;
+    const double wall = t.nsecsElapsed() / 1e6;
+    bench::line(name, wall, "ms");
+    bench::line((QByteArray("  ") + name + " CPU").constData(), cpuMs() - cpu0, "ms");
 }
 
 } // namespace
@@ -72,14 +85,14 @@ int main(int argc, char **argv)
     bench::line("colour runs of the coloured page", runsBefore, "");
 
     ed.setFocus();
-    bench::line("Ctrl+A", timedKey(ed, Qt::Key_A, Qt::ControlModifier), "ms");
-    bench::line("Delete", timedKey(ed, Qt::Key_Delete, Qt::NoModifier), "ms");
+    timedKey("Ctrl+A", ed, Qt::Key_A, Qt::ControlModifier);
+    timedKey("Delete", ed, Qt::Key_Delete, Qt::NoModifier);
     bench::line("  characters left", ed.length(), "");
     for (int round = 1; round <= 2; ++round) {
-        bench::line(round == 1 ? "Ctrl+Z" : "Ctrl+Z again", timedKey(ed, Qt::Key_Z, Qt::ControlModifier), "ms");
+        timedKey(round == 1 ? "Ctrl+Z" : "Ctrl+Z again", ed, Qt::Key_Z, Qt::ControlModifier);
         const bool restored = ed.length() == lengthBefore && ed.doc().colours().runCount() == runsBefore;
         bench::line("  text and colour runs back (1 yes)", restored ? 1 : 0, "");
-        bench::line(round == 1 ? "Ctrl+Y" : "Ctrl+Y again", timedKey(ed, Qt::Key_Y, Qt::ControlModifier), "ms");
+        timedKey(round == 1 ? "Ctrl+Y" : "Ctrl+Y again", ed, Qt::Key_Y, Qt::ControlModifier);
         bench::line("  characters left", ed.length(), "");
     }
     bench::line("peak memory", bench::peakMiB(), "MiB");

@@ -176,6 +176,15 @@ void tst_recovery::crash_data()
         << QList<QByteArray>{"caret 3", "type XYZ", "enter", "type 123", "undo", "undo", "redo", "caret 0",
                              "type Q", "undo"}
         << false;
+    // Undoing the deletion of the whole text brings most of it back in one
+    // edit: the journal takes a snapshot instead of a record of it.
+    QByteArray lines;
+    for (int i = 0; lines.size() < (3 << 20); ++i)
+        lines += "line " + QByteArray::number(i) + " of a large file\n";
+    QTest::newRow("undo of deleting a large text")
+        << lines << QList<QByteArray>{"caret 7", "type typed", "selectall", "delete", "type x", "undo", "undo",
+                                      "caret 0", "type head"}
+        << false;
     QTest::newRow("during a save")
         << QByteArray(8 << 20, 'o') + QByteArray("\nend\n") << QList<QByteArray>{"caret 5", "type typed"}
         << true;

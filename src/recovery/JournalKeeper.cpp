@@ -100,6 +100,11 @@ void JournalKeeper::onEdited(int at, int removed, int added)
     if (removed < 0) {
         // The whole text was replaced without a clean point.
         m_rewrite = true;
+    } else if (added >= LargeEditUnits && qint64(added) * 4 >= m_view.length()) {
+        // An edit that brings in most of the text (undoing Select All and
+        // Delete, a huge paste): a snapshot of the pieces costs nothing
+        // here, while a record would copy the text on the typing path.
+        m_rewrite = true;
     }
     if (m_rewrite) {
         // The next write is the whole text: no record needed.

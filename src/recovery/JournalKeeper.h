@@ -31,6 +31,9 @@ class JournalKeeper : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultIntervalMs = 2000;
+    // An edit adding at least this many units, and a quarter of the text
+    // or more, makes the next write a snapshot instead of an edit record.
+    static constexpr int LargeEditUnits = 1 << 20;
 
     // `currentPath` names the document's file (empty when untitled).
     JournalKeeper(TextEngineView &view, std::function<QString()> currentPath, QObject *parent = nullptr);

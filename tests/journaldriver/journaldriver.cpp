@@ -104,6 +104,12 @@ int main(int argc, char **argv)
             QGuiApplication::clipboard()->setText(pasteText(arg.toInt()));
             form.ui.EditPaste->trigger();
             reply("ok");
+        } else if (command == QLatin1String("selectall")) {
+            QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+            reply("ok");
+        } else if (command == QLatin1String("delete")) {
+            QTest::keyClick(&editor, Qt::Key_Delete);
+            reply("ok");
         } else if (command == QLatin1String("undo")) {
             editor.undo();
             reply("ok");
