@@ -6,22 +6,27 @@
 CommandSet::CommandSet(std::vector<Command> table, QObject &owner)
     : m_table(size_t(CommandId::Count)), m_actions(size_t(CommandId::Count), nullptr)
 {
-    for (Command &row : table) {
+    // The table is checked whole before any action is made: a row for
+    // every id, none twice.
+    std::vector<bool> seen(m_table.size(), false);
+    for (const Command &row : table) {
         const size_t at = size_t(row.id);
-        if (at >= m_table.size() || m_actions[at])
+        if (at >= seen.size() || seen[at])
             throw std::logic_error("command table: an id out of range or given twice");
+        seen[at] = true;
+    }
+    if (table.size() != m_table.size())
+        throw std::logic_error("command table: a command without a row");
+
+    for (Command &row : table) {
         auto *a = new QAction(QString::fromUtf8(row.caption), &owner);
         a->setObjectName(QLatin1String(row.objectName));
         if (!row.keys.isEmpty())
             a->setShortcut(row.keys);
         const CommandId id = row.id;
         QObject::connect(a, &QAction::triggered, &owner, [this, id] { run(id); });
-        m_actions[at] = a;
-        m_table[at] = std::move(row);
-    }
-    for (QAction *a : m_actions) {
-        if (!a)
-            throw std::logic_error("command table: a command without a row");
+        m_actions[size_t(id)] = a;
+        m_table[size_t(id)] = std::move(row);
     }
 }
 

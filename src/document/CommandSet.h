@@ -16,7 +16,8 @@ class QAction;
 // same handler through run().
 class CommandSet {
 public:
-    // The actions are made children of `owner`.
+    // The actions are made children of `owner`. A table that lacks a row
+    // for an id or repeats one is a programming error (std::logic_error).
     CommandSet(std::vector<Command> table, QObject &owner);
 
     QAction *action(CommandId id) const;

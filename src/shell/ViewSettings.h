@@ -2,7 +2,6 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <optional>
 
 class DocumentState;
 class IPlatform;
