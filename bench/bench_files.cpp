@@ -20,7 +20,7 @@
 #include "BenchSupport.h"
 #include "editing/FindCommands.h"
 #include "shell/FileOpener.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileSaver.h"
 #include "shell/frmMain.h"
 #include "ui/QSettingsStore.h"

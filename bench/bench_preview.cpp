@@ -25,7 +25,7 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/frmMain.h"
 #include "ui/LivePreviewView.h"
 #include "ui/PreviewWebView.h"

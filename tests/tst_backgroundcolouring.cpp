@@ -12,7 +12,7 @@
 #include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "preview/BatchRunner.h"
 #include "preview/PreviewCommands.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/TemporaryFiles.h"
 
 // Start (F5) on a batch program: the wrapper beside the program and its

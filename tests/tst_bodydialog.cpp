@@ -16,7 +16,7 @@
 #include "authoring/ColourSwatch.h"
 #include "authoring/Colorpicker.h"
 #include "authoring/LocalAddress.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "shell/DialogFolder.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/RecentFiles.h"
 #include "ui/BinaryContent.h"

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "editing/FindCommands.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/FileList.h"
 
 using Kind = ScriptedPrompts::Kind;

@@ -14,7 +14,7 @@
 #include "AddressSpaceLimit.h"
 #include "TestSupport.h"
 #include "TooLarge.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"

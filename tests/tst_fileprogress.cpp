@@ -22,7 +22,7 @@
 #include "AddressSpaceLimit.h"
 #include "TestSupport.h"
 #include "TooLarge.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileProgress.h"
 #include "shell/FileSaver.h"

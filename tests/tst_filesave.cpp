@@ -18,7 +18,7 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "shell/DeclaredCharset.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
 #include "shell/NewDocuments.h"

@@ -12,7 +12,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/HrefFrm.h"
 #include "authoring/HyperlinkModel.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 using Kind = ScriptedPrompts::Kind;
 

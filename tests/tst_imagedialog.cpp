@@ -11,7 +11,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ImageModel.h"
 #include "authoring/imagebox.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "colouring/ColorScheme.h"
 #include "editing/CaretKeyboard.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/NewDocuments.h"
 
 namespace {

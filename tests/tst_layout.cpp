@@ -7,7 +7,7 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "shell/BrowserToggle.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileBrowser.h"
 #include "shell/WindowLayout.h"
 #include "ui/DriveList.h"

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "WebWait.h"
 #include "preview/LivePreview.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/LivePreviewView.h"
 #include "ui/PreviewWebView.h"
 

@@ -13,7 +13,7 @@
 #include "authoring/HrefFrm.h"
 #include "authoring/LocalAddress.h"
 #include "authoring/imagebox.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 

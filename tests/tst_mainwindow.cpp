@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "editing/CaretKeyboard.h"
 #include "editing/KeyStatePanels.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/ScriptedKeyLocks.h"
 
 // The main window's menus, toolbar and status bar as they stand after the

@@ -7,8 +7,8 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "colouring/ColorScheme.h"
-#include "shell/DocumentModes.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "shell/NewDocuments.h"
 
 // New documents, the change tracking that classifies them, and the

@@ -18,7 +18,7 @@
 #include "WebWait.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/FileList.h"
 #include "ui/FolderList.h"
 #include "ui/PreviewWebView.h"

@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "WebWait.h"
 #include "preview/PreviewPane.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/PreviewFileServer.h"
 #include "ui/PreviewSchemeHandler.h"
 #include "ui/PreviewWebView.h"

@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "editing/PrintCommand.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 // File > Print: the printer dialog's options, the printed text read back
 // from a PDF, and the failure messages.

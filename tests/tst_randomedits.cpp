@@ -5,7 +5,7 @@
 #include "EditSequence.h"
 #include "FileBytes.h"
 #include "TestSupport.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 // Random edit sequences in HTML documents through the real main window:
 // typing (astral characters included), line breaks, the HTML shortcuts,

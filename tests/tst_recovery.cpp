@@ -25,7 +25,7 @@
 #include "recovery/RecoveryFolder.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
 #include "ui/engine/TextDocument.h"

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "editing/ReplaceCommands.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/ReplaceModel.h"
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "shell/DeclaredCharset.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileSaver.h"
 
 using Kind = ScriptedPrompts::Kind;

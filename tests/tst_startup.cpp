@@ -12,7 +12,7 @@
 
 #include "TestSupport.h"
 #include "shell/CommandLine.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/ViewSettings.h"
 #include "shell/StartUp.h"
 #include "ui/FolderList.h"

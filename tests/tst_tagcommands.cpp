@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/TagCommands.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "authoring/TextToHtml.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 using Kind = ScriptedPrompts::Kind;
 

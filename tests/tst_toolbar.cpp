@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "preview/HelpCommands.h"
 #include "preview/HelpWindow.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 
 // Every toolbar button runs its command by its key.
 class TestToolbar : public QObject {

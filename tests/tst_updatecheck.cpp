@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "update/UpdateChk.h"
 #include "ui/ScriptedPlatform.h"
 #include "ui/ScriptedPrompts.h"

@@ -10,7 +10,7 @@
 #include "TagUnderCaret.h"
 #include "TextToHtml.h"
 #include "imagebox.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/EditCommand.h"
 #include "ui/FileErrors.h"
 #include "ui/IEditor.h"
@@ -18,13 +18,13 @@
 #include "ui/IPrompts.h"
 #include "ui/ISettingsStore.h"
 
-AuthoringCommands::AuthoringCommands(IEditor &editor, DocumentState &doc, MainUi &ui,
+AuthoringCommands::AuthoringCommands(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                                      IPrompts &prompts, IPlatform &platform, ISettingsStore &settings,
                                      QWidget &mainWindow)
     : m_editor(editor), m_doc(doc), m_prompts(prompts), m_platform(platform), m_settings(settings),
       m_main(mainWindow),
       m_tags(std::make_unique<TagCommands>(editor, doc, prompts)),
-      m_textToHtml(std::make_unique<TextToHtml>(editor, doc, ui, prompts))
+      m_textToHtml(std::make_unique<TextToHtml>(editor, doc, modes, prompts))
 {
 }
 

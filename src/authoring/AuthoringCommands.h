@@ -6,6 +6,7 @@
 #include "HyperlinkModel.h"
 
 class BodyFrm_;
+class DocumentModes;
 class DocumentState;
 class HrefFrm;
 class IEditor;
@@ -16,7 +17,6 @@ class QWidget;
 class TagCommands;
 class TextToHtml;
 class imagebox;
-struct MainUi;
 
 // The Html menu's dialogs (page style, hyperlink, image) as the main window
 // runs them: each is a window owned by the main window, which stays
@@ -24,7 +24,7 @@ struct MainUi;
 // is the one the user had when opening it.
 class AuthoringCommands {
 public:
-    AuthoringCommands(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts,
+    AuthoringCommands(IEditor &editor, DocumentState &doc, DocumentModes &modes, IPrompts &prompts,
                       IPlatform &platform, ISettingsStore &settings, QWidget &mainWindow);
 
     // Where the "Relative to this page" choice of the dialogs is kept.

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/EditCommand.h"
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"

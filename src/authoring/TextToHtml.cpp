@@ -1,10 +1,7 @@
 #include "TextToHtml.h"
 
-#include <QAction>
-#include <QMenu>
-
-#include "shell/DocumentState.h"
-#include "shell/MainUi.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "ui/EditCommand.h"
 #include "ui/IEditor.h"
 #include "ui/IPrompts.h"
@@ -45,8 +42,8 @@ void appendEscaped(QString &page, QStringView line)
 }
 } // namespace
 
-TextToHtml::TextToHtml(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts)
-    : m_editor(editor), m_doc(doc), m_ui(ui), m_prompts(prompts)
+TextToHtml::TextToHtml(IEditor &editor, DocumentState &doc, DocumentModes &modes, IPrompts &prompts)
+    : m_editor(editor), m_doc(doc), m_modes(modes), m_prompts(prompts)
 {
 }
 
@@ -107,14 +104,8 @@ void TextToHtml::makehltml_Click()
     m_editor.useNewDocumentFormat();
     page.clear();
     m_doc.markDocTextStale();
-    m_ui.makehltml->setVisible(false);
-    m_ui.TextCaseUL[2]->setVisible(false);
-    m_ui.MMHTML->menuAction()->setVisible(true);
-    m_ui.MM_Comple->setEnabled(true);
-    m_ui.button[17]->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(false);
-    m_ui.MMSave->setEnabled(true);
-    m_ui.TextCaseUL[0]->setVisible(false);
-    m_ui.TextCaseUL[1]->setVisible(false);
-    m_ui.LINE5EDIT->setVisible(false);
+    // A page's menus, and an untitled document's save targets; the kind
+    // flags are the change handling's, which the write above ran.
+    m_modes.showKindMenus(DocumentKind::Html);
+    m_modes.setSaveTargets(false);
 }

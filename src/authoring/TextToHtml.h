@@ -2,16 +2,16 @@
 #include <QString>
 #include <QStringView>
 
+class DocumentModes;
 class DocumentState;
 class IEditor;
 class IPrompts;
-struct MainUi;
 
 // Edit > Convert Text To Html: turns the plain text of the editing area
 // into a complete HTML page around a title the user types.
 class TextToHtml {
 public:
-    TextToHtml(IEditor &editor, DocumentState &doc, MainUi &ui, IPrompts &prompts);
+    TextToHtml(IEditor &editor, DocumentState &doc, DocumentModes &modes, IPrompts &prompts);
 
     // The menu command. An empty text or an abandoned title changes nothing.
     void makehltml_Click();
@@ -26,6 +26,6 @@ public:
 private:
     IEditor &m_editor;
     DocumentState &m_doc;
-    MainUi &m_ui;
+    DocumentModes &m_modes;
     IPrompts &m_prompts;
 };

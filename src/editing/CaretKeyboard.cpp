@@ -9,8 +9,8 @@
 
 #include "colouring/LiveColourer.h"
 #include "colouring/RangeColourer.h"
-#include "shell/DocumentState.h"
-#include "shell/MainUi.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
 #include "ui/EditCommand.h"
 #include "ui/IEditor.h"
 

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/IEditor.h"
 #include "ui/IPlatform.h"
 

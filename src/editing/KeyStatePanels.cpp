@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "shell/MainUi.h"
+#include "document/MainUi.h"
 #include "ui/QtKeyLocks.h"
 
 KeyStatePanels::KeyStatePanels(MainUi &ui, std::function<bool()> overwrite)

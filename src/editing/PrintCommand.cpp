@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/FileErrors.h"
 #include "ui/IPrompts.h"
 

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/DocumentState.h"
-#include "shell/ViewSettings.h"
+#include "document/DocumentState.h"
+#include "document/SettingValues.h"
 #include "ui/ISettingsStore.h"
 #include "ui/LivePreviewView.h"
 #include "ui/engine/TextEngineView.h"
@@ -50,15 +50,15 @@ bool LivePreview::shown() const
 
 void LivePreview::restore()
 {
-    const QString value = m_settings.get(ViewSettings::App, ViewSettings::Section, SettingKey,
+    const QString value = m_settings.get(SettingValues::App, SettingValues::Section, SettingKey,
                                          QStringLiteral("False"));
-    setShown(ViewSettings::toFlag(value).value_or(0) != 0);
+    setShown(SettingValues::toFlag(value).value_or(0) != 0);
 }
 
 void LivePreview::setShown(bool on)
 {
     m_command.setChecked(on);
-    m_settings.set(ViewSettings::App, ViewSettings::Section, SettingKey,
+    m_settings.set(SettingValues::App, SettingValues::Section, SettingKey,
                    on ? QStringLiteral("True") : QStringLiteral("False"));
     if (on == !m_view.isHidden())
         return;

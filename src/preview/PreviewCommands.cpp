@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMenu>
 #include <QToolBar>
 
 #include <new>
 
 #include "BatchRunner.h"
 #include "PreviewPane.h"
-#include "shell/DocumentState.h"
-#include "shell/MainUi.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
 #include "ui/FileErrors.h"
 #include "ui/IPlatform.h"
 #include "ui/IPrompts.h"
@@ -25,9 +25,6 @@ const QString PreviewCommands::PageName = QStringLiteral("~VororTEMP69.HTM");
 const QString PreviewCommands::PageTrailer = QStringLiteral("\n<!-- This is a tempory File HTLM -->\n");
 
 namespace {
-
-const QString StartCaption = QStringLiteral("&Start");
-const QString StopCaption = QStringLiteral("&Stop");
 
 QByteArray charsetOf(TextFileFormat::Encoding e)
 {
@@ -41,10 +38,10 @@ QByteArray charsetOf(TextFileFormat::Encoding e)
 
 } // namespace
 
-PreviewCommands::PreviewCommands(TextEngineView &editor, DocumentState &doc, MainUi &ui,
-                                 PreviewPane &pane, QMainWindow &window, IPrompts &prompts,
-                                 IPlatform &platform)
-    : m_editor(editor), m_doc(doc), m_ui(ui), m_pane(pane), m_window(window), m_prompts(prompts),
+PreviewCommands::PreviewCommands(TextEngineView &editor, DocumentState &doc, DocumentModes &modes,
+                                 MainUi &ui, PreviewPane &pane, QMainWindow &window,
+                                 IPrompts &prompts, IPlatform &platform)
+    : m_editor(editor), m_doc(doc), m_modes(modes), m_ui(ui), m_pane(pane), m_window(window), m_prompts(prompts),
       m_platform(platform), m_batch(std::make_unique<BatchRunner>(editor, prompts, platform))
 {
 }
@@ -58,12 +55,12 @@ PreviewCommands::~PreviewCommands()
 
 bool PreviewCommands::previewing() const
 {
-    return m_ui.MM_Comple->text() != StartCaption;
+    return m_modes.previewMenusShown();
 }
 
 void PreviewCommands::MM_Comple_Click()
 {
-    if (m_ui.MM_Comple->text() != StartCaption) {
+    if (previewing()) {
         StopPreview();
         return;
     }
@@ -81,17 +78,6 @@ QString PreviewCommands::baseFolder() const
             return file.absolutePath();
     }
     return QDir::currentPath();
-}
-
-void PreviewCommands::setPreviewMenus(bool on)
-{
-    m_ui.MM_Comple->setText(on ? StopCaption : StartCaption);
-    for (QMenu *menu : {m_ui.MMEdit, m_ui.MMHTML, m_ui.MMView}) {
-        menu->menuAction()->setEnabled(!on);
-        menu->setEnabled(!on);
-    }
-    m_ui.FileMenu1->menuAction()->setVisible(!on);
-    m_ui.FileMenu2->menuAction()->setVisible(on);
 }
 
 void PreviewCommands::showPreview()
@@ -124,7 +110,7 @@ void PreviewCommands::showPreview()
         return;
     }
 
-    setPreviewMenus(true);
+    m_modes.setPreviewMenus(true);
     bool shown = false;
     try {
         m_ui.Toolbar->hide();
@@ -153,7 +139,7 @@ void PreviewCommands::showPreview()
     // The pane cannot be used: in-window preview stays off for this run.
     setWorkingAreaEnabled(true);
     m_ui.PreViewMainWeb->setChecked(false);
-    setPreviewMenus(false);
+    m_modes.setPreviewMenus(false);
     m_ui.Toolbar->show();
     m_pane.hide();
     m_window.showMinimized();
@@ -191,9 +177,8 @@ void PreviewCommands::setWorkingAreaEnabled(bool enabled)
 
 void PreviewCommands::StopPreview()
 {
-    m_ui.MM_Comple->setText(StartCaption);
+    m_modes.setPreviewMenus(false);
     m_ui.Toolbar->show();
-    setPreviewMenus(false);
     PreviewFile.clear();
     m_pane.hide();
     setWorkingAreaEnabled(true);

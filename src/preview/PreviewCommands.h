@@ -6,6 +6,7 @@
 #include <memory>
 
 class BatchRunner;
+class DocumentModes;
 class DocumentState;
 class IPlatform;
 class IPrompts;
@@ -22,8 +23,8 @@ public:
     static const QString PageName;   // "~VororTEMP69.HTM"
     static const QString PageTrailer;   // the comment line after the text
 
-    PreviewCommands(TextEngineView &editor, DocumentState &doc, MainUi &ui, PreviewPane &pane,
-                    QMainWindow &window, IPrompts &prompts, IPlatform &platform);
+    PreviewCommands(TextEngineView &editor, DocumentState &doc, DocumentModes &modes, MainUi &ui,
+                    PreviewPane &pane, QMainWindow &window, IPrompts &prompts, IPlatform &platform);
     ~PreviewCommands();
 
     void MM_Comple_Click();
@@ -43,13 +44,13 @@ public:
 
 private:
     void showPreview();
-    void setPreviewMenus(bool previewing);
     void setWorkingAreaEnabled(bool enabled);
     // The folder that the page's relative addresses resolve against.
     QString baseFolder() const;
 
     TextEngineView &m_editor;
     DocumentState &m_doc;
+    DocumentModes &m_modes;
     MainUi &m_ui;
     PreviewPane &m_pane;
     QMainWindow &m_window;

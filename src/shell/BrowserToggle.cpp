@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QWidget>
 
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
 
 BrowserToggle::BrowserToggle(DocumentState &doc, MainUi &ui, QWidget &frame1)
     : m_doc(doc), m_ui(ui), m_frame1(frame1)

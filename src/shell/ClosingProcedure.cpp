@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "DocumentState.h"
+#include "document/DocumentState.h"
 #include "FileSaver.h"
 #include "ViewSettings.h"
 #include "ui/IPlatform.h"

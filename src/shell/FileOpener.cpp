@@ -9,9 +9,9 @@
 
 #include "BrowserToggle.h"
 #include "CommandLine.h"
-#include "DocumentModes.h"
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
 #include "ui/BinaryContent.h"
 #include "ui/EditorSearch.h"
 #include "ui/FileErrors.h"
@@ -54,15 +54,6 @@ QString tooLargeMessage(const QString &path, const QString &goingOn)
                     .arg(room >> 20);
     }
     return text + QStringLiteral("\r\n") + goingOn;
-}
-
-bool endsWithAny(const QString &upper, std::initializer_list<const char *> endings)
-{
-    for (const char *e : endings) {
-        if (upper.endsWith(QLatin1String(e)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -174,7 +165,7 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
         reportLoadFailure(err, path);
         return false;
     }
-    applyKindFromName(path.toUpper());
+    m_modes.applyKind(DocumentKinds::ofName(path.toUpper()), KindSource::FileName);
     m_doc.CurrentFile = path;
     m_doc.LoadedFile = path;
     // The load already ran the change handling; its verdict on the text has
@@ -182,64 +173,12 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
     classifyTextAgain();
     m_doc.markDocTextStale();
     m_modes.ShowCurrentFile();
-    m_ui.MMSave->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(true);
+    m_modes.setSaveTargets(true);
     if (fileRead)
         fileRead(path);
     if (opened)
         opened();
     return true;
-}
-
-void FileOpener::applyKindFromName(const QString &upperPath)
-{
-    if (upperPath.endsWith(QLatin1String(".BAT"))) {
-        m_ui.HTMLTOOLBAR->setEnabled(false);
-        m_ui.button[17]->setEnabled(true);
-        m_modes.HTMLMode(0);
-        m_ui.MM_Comple->setEnabled(true);
-        m_doc.BATCHFILE = 1;
-        m_doc.PhpModeOn = 0;
-        m_doc.HtmlOn = 0;
-        m_ui.MMHTML->menuAction()->setVisible(false);
-        m_ui.TextCaseUL[0]->setVisible(true);
-        m_ui.TextCaseUL[1]->setVisible(true);
-        m_ui.LINE5EDIT->setVisible(true);
-        m_ui.linehtmltext->setVisible(true);
-    } else if (endsWithAny(upperPath, {".HTM", ".HTML"})) {
-        m_doc.HtmlMenusOn = 0;
-        m_modes.HTMLMode(-1);
-        m_doc.HtmlOn = -1;
-        m_doc.PhpModeOn = 0;
-        m_doc.BATCHFILE = 3;
-    } else if (upperPath.endsWith(QLatin1String(".PHP"))) {
-        m_doc.PhpModeOn = -1;
-        m_doc.BATCHFILE = 0;
-        m_doc.HtmlOn = 0;
-        m_modes.HTMLMode(0);
-        m_ui.linehtmltext->setVisible(true);
-        m_ui.HTMLTOOLBAR->setEnabled(false);
-        m_ui.MMHTML->menuAction()->setVisible(false);
-        m_ui.MM_Comple->setEnabled(false);
-        m_ui.button[17]->setEnabled(false);
-        m_ui.TextCaseUL[0]->setVisible(true);
-        m_ui.TextCaseUL[1]->setVisible(true);
-        m_ui.LINE5EDIT->setVisible(true);
-        m_ui.makehltml->setVisible(false);
-    } else {
-        m_ui.linehtmltext->setVisible(true);
-        m_ui.HTMLTOOLBAR->setEnabled(false);
-        m_ui.MMHTML->menuAction()->setVisible(false);
-        m_ui.MM_Comple->setEnabled(false);
-        m_ui.button[17]->setEnabled(false);
-        m_ui.TextCaseUL[0]->setVisible(true);
-        m_ui.TextCaseUL[1]->setVisible(true);
-        m_ui.LINE5EDIT->setVisible(true);
-        m_modes.HTMLMode(0);
-        m_doc.BATCHFILE = 0;
-        m_doc.PhpModeOn = 0;
-        m_doc.HtmlOn = 0;
-    }
 }
 
 void FileOpener::reportLoadFailure(const FileError &error, const QString &path)
@@ -266,8 +205,7 @@ bool FileOpener::openDocument(const QString &path)
         return false;
     if (!LoadDocument(path))
         return false;
-    m_ui.MMSave->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(true);
+    m_modes.setSaveTargets(true);
     m_doc.markClean();
     return true;
 }
@@ -323,7 +261,7 @@ void FileOpener::cmdLoadUnguarded()
     // As after File > Open: the document matches what is on disk, and a
     // loaded file can be saved back to its place.
     if (exists)
-        m_ui.MMSaveExistingFile->setEnabled(true);
+        m_modes.setSaveExistingEnabled(true);
     m_doc.markClean();
     if (exists && fileRead)
         fileRead(m_doc.CurrentFile);
@@ -333,38 +271,16 @@ void FileOpener::cmdLoadUnguarded()
 
 void FileOpener::applyCommandLineKind(const QString &upperName)
 {
-    QAction *html = m_ui.MMHTML->menuAction();
-    if (upperName.endsWith(QLatin1String(".BAT"))) {
-        m_doc.PhpModeOn = 0;
-        html->setVisible(false);
+    const DocumentKind kind = DocumentKinds::ofName(upperName);
+    m_modes.applyKind(kind, KindSource::CommandLine);
+    if (kind == DocumentKind::Batch) {
         m_dir1.setPath(QDir::currentPath());
-        m_ui.MM_Comple->setEnabled(true);
-        m_ui.button[17]->setEnabled(true);
-        m_doc.HtmlOn = 0;
-        m_modes.showTextCaseItems(true);
-    } else if (endsWithAny(upperName, {".HTM", ".HTML"})) {
-        html->setVisible(true);
-        m_doc.PhpModeOn = 0;
+    } else if (kind == DocumentKind::Html) {
         m_browser.MMAXMIN_TXTEDITOR_Click();
-        m_ui.button[17]->setEnabled(true);
-        m_ui.MM_Comple->setEnabled(true);
-        m_doc.HtmlOn = -1;
-        m_modes.showTextCaseItems(false);
+        // "&Body" only for a page this program generated.
         const QString marker = QStringLiteral("Generated by Rired Software Program ") + kAppTitle
             + QLatin1Char('.');
         m_ui.MM_InsHtml_body->setEnabled(EditorSearch::contains(m_editor, marker));
-    } else if (upperName.endsWith(QLatin1String(".PHP"))) {
-        html->setVisible(false);
-        m_ui.MM_Comple->setEnabled(false);
-        m_ui.button[17]->setEnabled(false);
-        m_doc.PhpModeOn = -1;
-        m_modes.showTextCaseItems(true);
-    } else {
-        m_doc.PhpModeOn = 0;
-        html->setVisible(false);
-        m_ui.MM_Comple->setEnabled(false);
-        m_ui.button[17]->setEnabled(false);
-        m_modes.showTextCaseItems(true);
     }
 }
 

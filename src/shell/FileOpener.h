@@ -61,7 +61,6 @@ public:
     static const QString BinaryQuestion;   // "%1 does not look like a text file ..."
 
 private:
-    void applyKindFromName(const QString &upperPath);
     void applyCommandLineKind(const QString &upperName);
     bool loadDocumentUnguarded(const QString &path);
     void cmdLoadUnguarded();

@@ -5,9 +5,8 @@
 #include <QFileInfo>
 
 #include "DeclaredCharset.h"
-#include "DocumentModes.h"
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "ui/EditCommand.h"
 #include "ui/FileErrors.h"
 #include "ui/FileList.h"
@@ -27,9 +26,9 @@ const QString FileSaver::SaveFilter = QStringLiteral(
     "Log file (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|"
     "All Files (*.*)|*.*");
 
-FileSaver::FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+FileSaver::FileSaver(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                      IPrompts &prompts, FolderList &dir1, FileList &file1)
-    : m_editor(editor), m_doc(doc), m_ui(ui), m_modes(modes), m_prompts(prompts), m_dir1(dir1),
+    : m_editor(editor), m_doc(doc), m_modes(modes), m_prompts(prompts), m_dir1(dir1),
       m_file1(file1)
 {
 }
@@ -96,7 +95,7 @@ bool FileSaver::SaveAs()
     if (write(path) != Outcome::Saved)
         return false;
     m_doc.markClean();
-    m_ui.MMSaveExistingFile->setEnabled(true);
+    m_modes.setSaveExistingEnabled(true);
     m_prompts.msgBox(QStringLiteral("File Saved "), 64, QStringLiteral("SAVE AS"));
 
     m_dir1.setPath(QDir::currentPath());

@@ -9,13 +9,12 @@ class FolderList;
 class IEditor;
 class IPrompts;
 struct FileError;
-struct MainUi;
 
 // Save and Save As. A failed write is reported and leaves both the file on
 // disk and the document's state as they were.
 class FileSaver {
 public:
-    FileSaver(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+    FileSaver(IEditor &editor, DocumentState &doc, DocumentModes &modes,
               IPrompts &prompts, FolderList &dir1, FileList &file1);
 
     static const QString SaveFilter;
@@ -66,7 +65,6 @@ private:
 
     IEditor &m_editor;
     DocumentState &m_doc;
-    MainUi &m_ui;
     DocumentModes &m_modes;
     IPrompts &m_prompts;
     FolderList &m_dir1;

@@ -10,7 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "MainUi.h"
+#include "document/CommandSet.h"
+#include "document/MainUi.h"
 
 // The pictures are compiled into the static library; naming their
 // initialiser here links them into every program that builds the window.
@@ -21,13 +22,11 @@ static void initResources()
 
 namespace {
 
-QAction *item(QMenu *menu, const char *name, const QString &caption,
-              const QKeySequence &keys = QKeySequence())
+// The command's one action, added to `menu`.
+QAction *item(QMenu *menu, const CommandSet &commands, CommandId id)
 {
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    if (!keys.isEmpty())
-        a->setShortcut(keys);
+    QAction *a = commands.action(id);
+    menu->addAction(a);
     return a;
 }
 
@@ -56,157 +55,166 @@ QMenu *topMenu(QMainWindow &w, const char *name, const QString &caption)
 
 } // namespace
 
-void MainMenuBuilder::build(QMainWindow &window, MainUi &ui)
+void MainMenuBuilder::build(QMainWindow &window, MainUi &ui, CommandSet &commands)
 {
     initResources();
     window.setWindowIcon(QIcon(QStringLiteral(":/voror.svg")));
-    buildFileMenus(window, ui);
-    buildEditMenu(window, ui);
-    buildViewMenu(window, ui);
-    buildHtmlMenu(window, ui);
-    buildRunAndHelpMenus(window, ui);
-    buildPopup(window, ui);
-    buildToolbar(window, ui);
+    buildFileMenus(window, ui, commands);
+    buildEditMenu(window, ui, commands);
+    buildViewMenu(window, ui, commands);
+    buildHtmlMenu(window, ui, commands);
+    buildRunAndHelpMenus(window, ui, commands);
+    buildPopup(window, ui, commands);
+    buildToolbar(window, ui, commands);
     buildStatusBar(window, ui);
 }
 
-void MainMenuBuilder::buildFileMenus(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildFileMenus(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
     ui.FileMenu1 = topMenu(w, "FileMenu1", QStringLiteral("&File"));
     ui.MMNew = submenu(ui.FileMenu1, "MMNew", QStringLiteral("&New"));
-    ui.CreateNew[1] = item(ui.MMNew, "CreateNew1", QStringLiteral("&Blank Document"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    ui.CreateNew[2] = item(ui.MMNew, "CreateNew2", QStringLiteral("&HTML Document"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    ui.CreateNew[3] = item(ui.MMNew, "CreateNew3", QStringLiteral("&Batch Program"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    ui.CreateNew[4] = item(ui.MMNew, "CreateNew4", QStringLiteral("&PHP script "));
-    ui.MMOpen = item(ui.FileMenu1, "MMOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    ui.MMSave = item(ui.FileMenu1, "MMSave", QStringLiteral("S&ave As"));
-    ui.MMSaveExistingFile = item(ui.FileMenu1, "MMSaveExistingFile", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    ui.MMPrint = item(ui.FileMenu1, "MMPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    ui.CreateNew[1] = item(ui.MMNew, c, CommandId::NewBlank);
+    ui.CreateNew[2] = item(ui.MMNew, c, CommandId::NewHtml);
+    ui.CreateNew[3] = item(ui.MMNew, c, CommandId::NewBatch);
+    ui.CreateNew[4] = item(ui.MMNew, c, CommandId::NewPhp);
+    ui.MMOpen = item(ui.FileMenu1, c, CommandId::Open);
+    ui.MMSave = item(ui.FileMenu1, c, CommandId::SaveAs);
+    ui.MMSaveExistingFile = item(ui.FileMenu1, c, CommandId::Save);
+    ui.MMPrint = item(ui.FileMenu1, c, CommandId::Print);
     ui.FileMenu1->addSeparator();
-    ui.MMEXIT = item(ui.FileMenu1, "MMEXIT", QStringLiteral("E&xit"));
+    ui.MMEXIT = item(ui.FileMenu1, c, CommandId::Exit);
 
     ui.FileMenu2 = topMenu(w, "FileMenu2", QStringLiteral("&File"));
-    ui.MMEXIT2 = item(ui.FileMenu2, "MMEXIT2", QStringLiteral("&Exit"));
+    ui.MMEXIT2 = item(ui.FileMenu2, c, CommandId::ExitPreview);
     ui.FileMenu2->menuAction()->setVisible(false);
 }
 
-void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
     ui.MMEdit = topMenu(w, "MMEdit", QStringLiteral("&Edit"));
     QMenu *m = ui.MMEdit;
-    ui.UndoLast = item(m, "UndoLast", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ui.UndoLast = item(m, c, CommandId::Undo);
     ui.UndoLast->setVisible(false);
     ui.UndoLast->setEnabled(false);
-    ui.Redolast = item(m, "Redolast", QStringLiteral("&Redo"));
+    ui.Redolast = item(m, c, CommandId::Redo);
     ui.Redolast->setVisible(false);
     ui.Redolast->setEnabled(false);
-    ui.EditCut = item(m, "EditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    ui.EditCopy = item(m, "EditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    ui.EditPaste = item(m, "EditPaste", QStringLiteral("&Past"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    ui.EditDelete = item(m, "EditDelete", QStringLiteral("&Delete"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    ui.EditCut = item(m, c, CommandId::Cut);
+    ui.EditCopy = item(m, c, CommandId::Copy);
+    ui.EditPaste = item(m, c, CommandId::Paste);
+    ui.EditDelete = item(m, c, CommandId::Delete);
     ui.MMInsert = submenu(m, "MMInsert", QStringLiteral("&Insert"));
-    ui.MMTIME = item(ui.MMInsert, "MMTIME", QStringLiteral("&Time"));
-    ui.MMDATE = item(ui.MMInsert, "MMDATE", QStringLiteral("&Date"));
+    ui.MMTIME = item(ui.MMInsert, c, CommandId::InsertTime);
+    ui.MMDATE = item(ui.MMInsert, c, CommandId::InsertDate);
     ui.editline4 = separator(m, "editline4");
-    ui.Selectall = item(m, "Selectall", QStringLiteral("&Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ui.Selectall = item(m, c, CommandId::SelectAll);
     ui.LINE5EDIT = separator(m, "LINE5EDIT");
-    ui.TextCaseUL[0] = item(m, "TextCaseUL0", QStringLiteral("Selected Text &Lower Case"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    ui.TextCaseUL[1] = item(m, "TextCaseUL1", QStringLiteral("Selected Text &Upper Case"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    ui.TextCaseUL[0] = item(m, c, CommandId::LowerCase);
+    ui.TextCaseUL[1] = item(m, c, CommandId::UpperCase);
     ui.TextCaseUL[2] = separator(m, "TextCaseUL2");
-    ui.makehltml = item(m, "makehltml", QStringLiteral("Convert Text To &Html"), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    ui.makehltml = item(m, c, CommandId::ConvertToHtml);
     ui.linehtmltext = separator(m, "linehtmltext");
-    ui.MMFind = item(m, "MMFind", QStringLiteral("&Find"), QKeySequence(Qt::Key_F3));
-    ui.MMFindNext = item(m, "MMFindNext", QStringLiteral("Fi&nd Next"), QKeySequence(Qt::CTRL | Qt::Key_F3));
-    ui.MMReplace = item(m, "MMReplace", QStringLiteral("R&eplace\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    ui.MMFind = item(m, c, CommandId::Find);
+    ui.MMFindNext = item(m, c, CommandId::FindNext);
+    ui.MMReplace = item(m, c, CommandId::Replace);
 }
 
-void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
     ui.MMView = topMenu(w, "MMView", QStringLiteral("&View"));
     QMenu *m = ui.MMView;
-    ui.MMAXMIN_TXTEDITOR = item(m, "MMAXMIN_TXTEDITOR", QStringLiteral("&Hide File Browser"), QKeySequence(Qt::CTRL | Qt::Key_F4));
-    ui.MMView_Maxmize = item(m, "MMView_Maxmize", QStringLiteral("M&axmize Window"), QKeySequence(Qt::CTRL | Qt::Key_F8));
-    ui.MM_SavViewOEXT = item(m, "MM_SavViewOEXT", QStringLiteral("&Save View On Exit"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    ui.MMAXMIN_TXTEDITOR = item(m, c, CommandId::FileBrowser);
+    ui.MMView_Maxmize = item(m, c, CommandId::MaximizeWindow);
+    ui.MM_SavViewOEXT = item(m, c, CommandId::SaveViewOnExit);
     ui.MM_SavViewOEXT->setCheckable(true);
-    ui.MM_Refresh = item(m, "MM_Refresh", QStringLiteral("&Refresh"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    ui.HTMLTOOLBAR = item(m, "HTMLTOOLBAR", QStringLiteral("&Html Toolbar"));
+    ui.MM_Refresh = item(m, c, CommandId::Refresh);
+    ui.HTMLTOOLBAR = item(m, c, CommandId::HtmlToolbar);
     ui.HTMLTOOLBAR->setCheckable(true);
     ui.HTMLTOOLBAR->setVisible(false);
-    ui.PreViewMainWeb = item(m, "PreViewMainWeb", QStringLiteral("&Preview Html "));
+    ui.PreViewMainWeb = item(m, c, CommandId::PreviewInWindow);
     ui.PreViewMainWeb->setCheckable(true);
     ui.PreViewMainWeb->setChecked(true);
     ui.PreViewMainWeb->setVisible(false);
     separator(m, "livePreviewSeparator");
-    ui.livePreview = item(m, "livePreview", QStringLiteral("&Live Preview"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    ui.livePreview = item(m, c, CommandId::LivePreview);
     ui.livePreview->setCheckable(true);
     ui.livePreview->setToolTip(QStringLiteral("Live Preview"));
     ui.livePreview->setIcon(QIcon::fromTheme(QStringLiteral("view-split-left-right"),
                                              QIcon(QStringLiteral(":/icons/livepreview.svg"))));
-    ui.openInBrowser = item(m, "openInBrowser", QStringLiteral("Open in &Browser"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    ui.openInBrowser = item(m, c, CommandId::OpenInBrowser);
 }
 
-void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
     ui.MMHTML = topMenu(w, "MMHTML", QStringLiteral("&Html"));
     QMenu *m = ui.MMHTML;
-    ui.MM_InsHtml_body = item(m, "MM_InsHtml_body", QStringLiteral("&Body"), QKeySequence(Qt::Key_F6));
-    ui.MM_InsHtml_hyplink = item(m, "MM_InsHtml_hyplink", QStringLiteral("H&ypertext Link"), QKeySequence(Qt::Key_F9));
-    ui.MM_InsHtml_Bold = item(m, "MM_InsHtml_Bold", QStringLiteral("&Bold "), QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    ui.MM_InsHtml_Italic = item(m, "MM_InsHtml_Italic", QStringLiteral("&Italic  "), QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    ui.MM_InsHtml_underline = item(m, "MM_InsHtml_underline", QStringLiteral("&UnderLine "), QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    ui.MM_InsHtml_marquee = item(m, "MM_InsHtml_marquee", QStringLiteral("&Marquee text"), QKeySequence(Qt::SHIFT | Qt::Key_F11));
-    ui.MM_InsHtml_Image = item(m, "MM_InsHtml_Image", QStringLiteral("&Add a image"), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    ui.MM_InsHtml_body = item(m, c, CommandId::HtmlBody);
+    ui.MM_InsHtml_hyplink = item(m, c, CommandId::HtmlHyperlink);
+    ui.MM_InsHtml_Bold = item(m, c, CommandId::HtmlBold);
+    ui.MM_InsHtml_Italic = item(m, c, CommandId::HtmlItalic);
+    ui.MM_InsHtml_underline = item(m, c, CommandId::HtmlUnderline);
+    ui.MM_InsHtml_marquee = item(m, c, CommandId::HtmlMarquee);
+    ui.MM_InsHtml_Image = item(m, c, CommandId::HtmlImage);
     separator(m, "MM_InsHtml_line01");
 
     ui.MM_InsHtml_Pform = submenu(m, "MM_InsHtml_Pform", QStringLiteral("Page &Formatting"));
-    ui.MM_InsHtml_Break = item(ui.MM_InsHtml_Pform, "MM_InsHtml_Break", QStringLiteral("&Line Break"), QKeySequence(Qt::Key_F7));
-    ui.MM_InsHtml_paragraph = item(ui.MM_InsHtml_Pform, "MM_InsHtml_paragraph", QStringLiteral("&Paragraph"), QKeySequence(Qt::Key_F8));
-    ui.MM_InsHtml_PF_Centertxt = item(ui.MM_InsHtml_Pform, "MM_InsHtml_PF_Centertxt", QStringLiteral("&Center"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
-    ui.MM_InsHtml_horiz = item(ui.MM_InsHtml_Pform, "MM_InsHtml_horiz", QStringLiteral("&Horizontal rule"), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    ui.MM_InsHtml_Break = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlLineBreak);
+    ui.MM_InsHtml_paragraph = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlParagraph);
+    ui.MM_InsHtml_PF_Centertxt = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlCenter);
+    ui.MM_InsHtml_horiz = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlHorizontalRule);
 
     ui.MM_InsHtml_HTF = submenu(m, "MM_InsHtml_HTF", QStringLiteral("&Text Style"));
-    ui.MM_InsHtml_bigprint = item(ui.MM_InsHtml_HTF, "MM_InsHtml_bigprint", QStringLiteral("B&ig Print"));
-    ui.MM_InsHtml_smallprint = item(ui.MM_InsHtml_HTF, "MM_InsHtml_smallprint", QStringLiteral("S&mall Print"));
-    ui.MM_InsHtml_Suppsdcrip = item(ui.MM_InsHtml_HTF, "MM_InsHtml_Suppsdcrip", QStringLiteral("S&upperscript"));
-    ui.MM_InsHtml_SubScri = item(ui.MM_InsHtml_HTF, "MM_InsHtml_SubScri", QStringLiteral("Su&bscript"));
-    ui.MM_InsHtml_Strikethrou = item(ui.MM_InsHtml_HTF, "MM_InsHtml_Strikethrou", QStringLiteral("S&trike Through"));
-    ui.MM_InsHtml_teletyp = item(ui.MM_InsHtml_HTF, "MM_InsHtml_teletyp", QStringLiteral("T&eleType"));
+    ui.MM_InsHtml_bigprint = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlBigPrint);
+    ui.MM_InsHtml_smallprint = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlSmallPrint);
+    ui.MM_InsHtml_Suppsdcrip = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlSuperscript);
+    ui.MM_InsHtml_SubScri = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlSubscript);
+    ui.MM_InsHtml_Strikethrou = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlStrikeThrough);
+    ui.MM_InsHtml_teletyp = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlTeletype);
 
     ui.MM_InsHtml_head = submenu(m, "MM_InsHtml_head", QStringLiteral("&Headings"));
-    ui.MM_InsHtml_head_H1 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_H1", QStringLiteral("Heading Size &1"));
-    ui.MM_InsHtml_head_h2 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_h2", QStringLiteral("Heading Size &2 "));
-    ui.MM_InsHtml_head_H3 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_H3", QStringLiteral("Heading Size &3"));
-    ui.MM_InsHtml_head_H4 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_H4", QStringLiteral("Heading Size &4"));
-    ui.MM_InsHtml_head_H5 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_H5", QStringLiteral("Heading Size &5"));
-    ui.MM_InsHtml_head_H6 = item(ui.MM_InsHtml_head, "MM_InsHtml_head_H6", QStringLiteral("Heading Szie &6"));
+    ui.MM_InsHtml_head_H1 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading1);
+    ui.MM_InsHtml_head_h2 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading2);
+    ui.MM_InsHtml_head_H3 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading3);
+    ui.MM_InsHtml_head_H4 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading4);
+    ui.MM_InsHtml_head_H5 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading5);
+    ui.MM_InsHtml_head_H6 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading6);
 }
 
-void MainMenuBuilder::buildRunAndHelpMenus(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildRunAndHelpMenus(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
     ui.MM_RUN = topMenu(w, "MM_RUN", QStringLiteral("&Run"));
-    ui.MM_Comple = item(ui.MM_RUN, "MM_Comple", QStringLiteral("&Start"), QKeySequence(Qt::Key_F5));
+    ui.MM_Comple = item(ui.MM_RUN, c, CommandId::Start);
 
     ui.MMAbout = topMenu(w, "MMAbout", QStringLiteral("He&lp"));
-    ui.MMHelpFile = item(ui.MMAbout, "MMHelpFile", QStringLiteral("&Content"), QKeySequence(Qt::Key_F1));
+    ui.MMHelpFile = item(ui.MMAbout, c, CommandId::HelpContents);
     ui.helpMenu_Online = submenu(ui.MMAbout, "helpMenu_Online", QStringLiteral("Online"));
-    ui.Homepage = item(ui.helpMenu_Online, "Homepage", QStringLiteral("Rired Software"));
-    ui.Homepage_Voror = item(ui.helpMenu_Online, "Homepage_Voror", QStringLiteral("Voror"));
+    ui.Homepage = item(ui.helpMenu_Online, c, CommandId::HomepageRired);
+    ui.Homepage_Voror = item(ui.helpMenu_Online, c, CommandId::HomepageVoror);
     ui.helpMenu_Online->addSeparator();
-    ui.Chk4update = item(ui.helpMenu_Online, "Chk4update", QStringLiteral("Check for updates"));
+    ui.Chk4update = item(ui.helpMenu_Online, c, CommandId::CheckForUpdates);
     ui.helpMenu_Online->addSeparator();
-    ui.HomepageRired = item(ui.helpMenu_Online, "HomepageRired", QStringLiteral("Donate to Rired Software"));
+    ui.HomepageRired = item(ui.helpMenu_Online, c, CommandId::Donate);
     ui.MMAbout->addSeparator();
-    ui.MMAbout1 = item(ui.MMAbout, "MMAbout1", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ui.MMAbout1 = item(ui.MMAbout, c, CommandId::About);
 }
 
-void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui, CommandSet &c)
 {
     ui.popup = new QMenu(&w);
     ui.popup->setObjectName(QStringLiteral("popup"));
-    static const char *const captions[7] = {"Cu&t", "&Copy", "&Past", "-", "&Delete", "-", "&Select All"};
+    // Items of their own, enabled by the selection and the clipboard, that
+    // run the Edit menu's commands; 3 and 5 are separators.
+    static const CommandId commands[7] = {CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::Count,
+                                          CommandId::Delete, CommandId::Count, CommandId::SelectAll};
     for (int i = 0; i < 7; ++i) {
-        QAction *a = (i == 3 || i == 5) ? ui.popup->addSeparator()
-                                        : ui.popup->addAction(QString::fromLatin1(captions[i]));
+        const CommandId id = commands[i];
+        QAction *a = nullptr;
+        if (id == CommandId::Count) {
+            a = ui.popup->addSeparator();
+        } else {
+            a = ui.popup->addAction(QString::fromUtf8(c.command(id).caption));
+            QObject::connect(a, &QAction::triggered, &w, [&c, id] { c.run(id); });
+        }
         a->setObjectName(QStringLiteral("EDitClip%1").arg(i));
         ui.EDitClip[size_t(i)] = a;
     }
@@ -216,49 +224,56 @@ void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui)
     ui.EDitClip[4]->setEnabled(false);
 }
 
-void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
+void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
 {
     ui.Toolbar = w.addToolBar(QStringLiteral("Toolbar"));
     ui.Toolbar->setObjectName(QStringLiteral("Toolbar"));
     ui.Toolbar->setMovable(false);
-    // The desktop's icon theme where it has the picture; our own otherwise,
-    // so that every button shows a distinct picture on any desktop.
-    struct Button { const char *key; const char *tip; const char *picture; const char *theme; };
+    // A button is an action of its own with its own enabled state (the run
+    // button follows rules apart from the menu item's) that runs the
+    // command's handler whatever the menu item's state. Its key is the
+    // command table's toolbar key. The desktop's icon theme gives the
+    // picture where it has it; our own otherwise, so that every button shows
+    // a distinct picture on any desktop. Count marks a separator.
+    struct Button { CommandId id; const char *tip; const char *picture; const char *theme; };
     static const Button buttons[21] = {
-        {nullptr, nullptr, nullptr, nullptr},
-        {"new", "New", "new", "document-new"},
-        {"open", "Open", "open", "document-open"},
-        {"saveas", "Save As", "saveas", "document-save-as"},
-        {"save", "Save", "save", "document-save"},
-        {"print", "Print", "print", "document-print"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"undo", "Undo", "undo", "edit-undo"},
-        {"redo", "Redo", "redo", "edit-redo"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"cut", "Cut", "cut", "edit-cut"},
-        {"copy", "Copy", "copy", "edit-copy"},
-        {"past", "Paste", "paste", "edit-paste"},
-        {"delete", "Delete", "delete", "edit-delete"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"find", "Find", "find", "edit-find"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"run", "Start", "run", "media-playback-start"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"folders", "File Browser", "folders", "view-list-tree"},
-        {"help", "Help", "help", "help-contents"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::NewBlank, "New", "new", "document-new"},
+        {CommandId::Open, "Open", "open", "document-open"},
+        {CommandId::SaveAs, "Save As", "saveas", "document-save-as"},
+        {CommandId::Save, "Save", "save", "document-save"},
+        {CommandId::Print, "Print", "print", "document-print"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::Undo, "Undo", "undo", "edit-undo"},
+        {CommandId::Redo, "Redo", "redo", "edit-redo"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::Cut, "Cut", "cut", "edit-cut"},
+        {CommandId::Copy, "Copy", "copy", "edit-copy"},
+        {CommandId::Paste, "Paste", "paste", "edit-paste"},
+        {CommandId::Delete, "Delete", "delete", "edit-delete"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::Find, "Find", "find", "edit-find"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::Start, "Start", "run", "media-playback-start"},
+        {CommandId::Count, nullptr, nullptr, nullptr},
+        {CommandId::FileBrowser, "File Browser", "folders", "view-list-tree"},
+        {CommandId::HelpContents, "Help", "help", "help-contents"},
     };
     for (int i = 1; i <= 20; ++i) {
         const Button &b = buttons[i];
         QAction *a = nullptr;
-        if (!b.key) {
+        if (b.id == CommandId::Count) {
             a = ui.Toolbar->addSeparator();
         } else {
+            const QString key = QLatin1String(c.command(b.id).toolbarKey);
             const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.picture)));
             const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), own);
             a = ui.Toolbar->addAction(icon, QString::fromLatin1(b.tip));
-            a->setData(QString::fromLatin1(b.key));
-            a->setObjectName(QStringLiteral("button_") + QLatin1String(b.key));
+            a->setData(key);
+            a->setObjectName(QStringLiteral("button_") + key);
             a->setToolTip(QString::fromLatin1(b.tip));
+            const CommandId id = b.id;
+            QObject::connect(a, &QAction::triggered, &w, [&c, id] { c.run(id); });
         }
         ui.button[size_t(i)] = a;
     }
@@ -269,15 +284,23 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui)
         ui.Toolbar->addAction(ui.livePreview);
     }
 
+    // The drop-down of "new": items that name the New commands by keys of
+    // their own (frmMain::Toolbar_ButtonMenuClick).
+    struct DropItem { const char *caption; const char *key; CommandId id; };
+    static const DropItem dropItems[4] = {
+        {"New Blank Document", "newblank", CommandId::NewBlank},
+        {"New HTML Document", "newhtml", CommandId::NewHtml},
+        {"New Batch file", "newbatch", CommandId::NewBatch},
+        {"NEW PHP", "new_php", CommandId::NewPhp},
+    };
     QMenu *drop = new QMenu(&w);
-    ui.newblank = drop->addAction(QStringLiteral("New Blank Document"));
-    ui.newblank->setData(QStringLiteral("newblank"));
-    ui.newhtml = drop->addAction(QStringLiteral("New HTML Document"));
-    ui.newhtml->setData(QStringLiteral("newhtml"));
-    ui.newbatch = drop->addAction(QStringLiteral("New Batch file"));
-    ui.newbatch->setData(QStringLiteral("newbatch"));
-    ui.new_php = drop->addAction(QStringLiteral("NEW PHP"));
-    ui.new_php->setData(QStringLiteral("new_php"));
+    QAction **dropActions[4] = {&ui.newblank, &ui.newhtml, &ui.newbatch, &ui.new_php};
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = drop->addAction(QString::fromLatin1(dropItems[i].caption));
+        a->setData(QString::fromLatin1(dropItems[i].key));
+        a->setProperty(CommandProperty, int(dropItems[i].id));
+        *dropActions[i] = a;
+    }
     ui.button[1]->setMenu(drop);
     if (auto *tb = qobject_cast<QToolButton *>(ui.Toolbar->widgetForAction(ui.button[1])))
         tb->setPopupMode(QToolButton::MenuButtonPopup);

@@ -1,11 +1,7 @@
 #include "NewDocuments.h"
 
-#include <QAction>
-#include <QMenu>
-
-#include "DocumentModes.h"
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "colouring/ColorScheme.h"
 #include "ui/IEditor.h"
 #include "ui/IPlatform.h"
@@ -15,9 +11,9 @@ namespace {
 const QString kPlaceholder = QStringLiteral("<!-- Type Your HTML Here -->");
 }
 
-NewDocuments::NewDocuments(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+NewDocuments::NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                            const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform)
-    : m_editor(editor), m_doc(doc), m_ui(ui), m_modes(modes), m_scheme(scheme),
+    : m_editor(editor), m_doc(doc), m_modes(modes), m_scheme(scheme),
       m_prompts(prompts), m_platform(platform)
 {
 }
@@ -54,34 +50,24 @@ QString NewDocuments::phpTemplate(const QString &date)
     return QStringLiteral("<?php\r\n// *** ") + date + QStringLiteral(" ***\r\n\r\n?>");
 }
 
+// Each sets its kind's menus after writing the text: the write runs the
+// change handling, which would undo what was set before it.
 void NewDocuments::NewBlank()
 {
-    m_ui.HTMLTOOLBAR->setEnabled(false);
-    m_ui.MMHTML->menuAction()->setVisible(false);
-    m_ui.button[17]->setEnabled(false);
-    m_ui.MM_Comple->setEnabled(false);
     m_doc.CurrentFile.clear();
     m_editor.setSelColor(0u);
     m_editor.setText(QString());
     m_editor.useNewDocumentFormat();
     m_doc.setDocText(QString());
     m_editor.setSelColor(m_scheme.ColorNormal);
-    m_doc.BATCHFILE = 0;
     m_modes.ShowCurrentFile();
-    m_ui.makehltml->setVisible(true);
-    m_ui.TextCaseUL[2]->setVisible(true);
-    m_ui.MMSave->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(false);
-    m_ui.TextCaseUL[0]->setVisible(true);
-    m_ui.TextCaseUL[1]->setVisible(true);
-    m_ui.LINE5EDIT->setVisible(true);
     m_doc.markClean();
-    m_modes.HTMLMode(0);
-    m_doc.PhpModeOn = 0;
+    m_modes.applyKind(DocumentKind::Plain, KindSource::NewDocument);
 }
 
 void NewDocuments::NEW_HTML_Click()
 {
+    // The HTML menus come on while the title is asked for.
     m_modes.HTMLMode(-1);
     m_doc.PhpModeOn = 0;
     m_doc.CurrentFile.clear();
@@ -90,8 +76,7 @@ void NewDocuments::NEW_HTML_Click()
                                              QStringLiteral("New HTML - Title"),
                                              QStringLiteral("Your Html Tittle Gos Here"));
     if (title.isEmpty()) {
-        m_ui.MM_Comple->setEnabled(false);
-        m_ui.button[17]->setEnabled(false);
+        m_modes.setRunAvailable(false);
         return;
     }
     const QString text = htmlTemplate(title);
@@ -99,76 +84,37 @@ void NewDocuments::NEW_HTML_Click()
     m_editor.setText(text);
     m_editor.useNewDocumentFormat();
     m_editor.setFocus();
-    m_doc.HtmlOn = -1;
     m_editor.setSelStart(int(text.indexOf(kPlaceholder)));
     m_editor.setSelLength(int(kPlaceholder.size()));
-    m_ui.HTMLTOOLBAR->setEnabled(true);
-    m_ui.MMHTML->menuAction()->setVisible(true);
-    m_ui.MM_Comple->setEnabled(true);
-    m_ui.button[17]->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(false);
-    m_ui.MMSave->setEnabled(true);
-    m_modes.showTextCaseItems(false);
-    m_doc.BATCHFILE = 3;
+    m_modes.applyKind(DocumentKind::Html, KindSource::NewDocument);
     m_doc.markClean();
 }
 
 void NewDocuments::NewBatch()
 {
-    m_doc.PhpModeOn = 0;
-    m_modes.HTMLMode(0);
     m_doc.CurrentFile.clear();
     m_editor.setSelColor(0u);
-    m_ui.MMHTML->menuAction()->setVisible(false);
     m_modes.ShowCurrentFile();
     const QString text = batchTemplate(m_platform.shortDate());
     m_doc.setDocText(text);
     m_editor.setText(text);
     m_editor.useNewDocumentFormat();
     m_editor.setFocus();
-    m_ui.makehltml->setVisible(true);
-    m_ui.TextCaseUL[2]->setVisible(true);
-    m_ui.MM_Comple->setEnabled(true);
-    m_ui.button[17]->setEnabled(true);
-    m_ui.MMSaveExistingFile->setEnabled(false);
-    m_ui.MMSave->setEnabled(true);
-    m_doc.BATCHFILE = 1;
-    m_doc.HtmlOn = 0;
-    m_ui.HTMLTOOLBAR->setEnabled(false);
-    m_ui.TextCaseUL[0]->setVisible(true);
-    m_ui.TextCaseUL[1]->setVisible(true);
-    m_ui.LINE5EDIT->setVisible(true);
+    m_modes.applyKind(DocumentKind::Batch, KindSource::NewDocument);
     m_doc.markClean();
 }
 
 void NewDocuments::NewPHP()
 {
-    m_modes.HTMLMode(0);
-    m_doc.PhpModeOn = -1;
-    m_ui.button[17]->setEnabled(false);
     m_doc.CurrentFile.clear();
     m_editor.setSelColor(0u);
-    m_ui.MMHTML->menuAction()->setVisible(false);
     m_modes.ShowCurrentFile();
     const QString text = phpTemplate(m_platform.shortDate());
     m_doc.setDocText(text);
     m_editor.setText(text);
     m_editor.useNewDocumentFormat();
     m_editor.setFocus();
-    m_ui.makehltml->setVisible(true);
-    m_ui.TextCaseUL[2]->setVisible(true);
-    m_ui.MM_Comple->setEnabled(false);
-    m_ui.button[17]->setEnabled(false);
     m_editor.setSelStart(28);
-    m_ui.MMSaveExistingFile->setEnabled(false);
-    m_ui.MMSave->setEnabled(true);
-    m_doc.BATCHFILE = 0;
-    m_doc.HtmlOn = 0;
-    m_ui.HTMLTOOLBAR->setEnabled(false);
-    m_ui.TextCaseUL[0]->setVisible(true);
-    m_ui.TextCaseUL[1]->setVisible(true);
-    m_ui.LINE5EDIT->setVisible(true);
+    m_modes.applyKind(DocumentKind::Php, KindSource::NewDocument);
     m_doc.markClean();
-    m_doc.PhpModeOn = -1;
-    m_ui.makehltml->setVisible(false);
 }

@@ -7,13 +7,12 @@ class DocumentState;
 class IEditor;
 class IPlatform;
 class IPrompts;
-struct MainUi;
 
 // The four new documents: blank, HTML page from the template, batch
 // program and PHP script.
 class NewDocuments {
 public:
-    NewDocuments(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
+    NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                  const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform);
 
     void NewBlank();
@@ -28,7 +27,6 @@ public:
 private:
     IEditor &m_editor;
     DocumentState &m_doc;
-    MainUi &m_ui;
     DocumentModes &m_modes;
     const ColorScheme &m_scheme;
     IPrompts &m_prompts;

@@ -9,7 +9,8 @@
 
 #include "BrowserToggle.h"
 #include "CommandLine.h"
-#include "DocumentState.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
 #include "frmMain.h"
@@ -54,6 +55,7 @@ void StartUp::run(const QStringList &arguments)
 {
     DocumentState &doc = m_form.doc();
     MainUi &ui = m_form.ui;
+    DocumentModes &modes = m_form.modes();
 
     m_form.settings().set(QStringLiteral("ZoduzUzazavod"), QStringLiteral("Path"),
                           QStringLiteral("Voror"), m_form.platform().programFolder());
@@ -65,9 +67,9 @@ void StartUp::run(const QStringList &arguments)
     m_splash->show();
     m_splash->repaint();
 
-    ui.MMSave->setEnabled(true);
-    ui.MMHTML->menuAction()->setVisible(false);
-    ui.HTMLTOOLBAR->setEnabled(false);
+    modes.setSaveAsEnabled(true);
+    modes.setHtmlMenus(false);
+    modes.setHtmlToolbarEnabled(false);
     m_form.Dir1->setPath(QDir::currentPath());
     m_form.Text1->setHeight(7455);
 
@@ -95,16 +97,15 @@ void StartUp::run(const QStringList &arguments)
         const QString folder = CommandLine::folderOf(doc.CommandLineRaw);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             m_form.Dir1->setPath(QFileInfo(folder).absoluteFilePath());
-        ui.MMSaveExistingFile->setEnabled(false);
+        modes.setSaveExistingEnabled(false);
         m_pause(LongPause);
         closeSplash();
     } else if (form == CommandLine::Form::NewHtml) {
         m_splash->setFocus();
-        ui.MMSaveExistingFile->setEnabled(false);
+        modes.setSaveExistingEnabled(false);
         QDir::setCurrent(start);
         m_form.Dir1->setPath(start);
-        ui.MM_Comple->setEnabled(true);
-        ui.button[17]->setEnabled(true);
+        modes.setRunAvailable(true);
         m_pause(LongPause);
         m_form.show();
         closeSplash();
@@ -113,9 +114,8 @@ void StartUp::run(const QStringList &arguments)
         if (m_form.cmdLoad)
             m_form.cmdLoad();
     } else {
-        ui.MMSaveExistingFile->setEnabled(false);
-        ui.MM_Comple->setEnabled(false);
-        ui.button[17]->setEnabled(false);
+        modes.setSaveExistingEnabled(false);
+        modes.setRunAvailable(false);
         QDir::setCurrent(start);
         m_form.Dir1->setPath(start);
     }

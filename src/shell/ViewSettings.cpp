@@ -7,51 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
+#include "document/SettingValues.h"
 #include "ui/IPlatform.h"
 #include "ui/ISettingsStore.h"
-
-const QString ViewSettings::App = QStringLiteral("Voror");
-const QString ViewSettings::Section = QStringLiteral("startup");
 
 ViewSettings::ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc,
                            MainUi &ui, QMainWindow &window)
     : m_store(store), m_platform(platform), m_doc(doc), m_ui(ui), m_window(window)
 {
-}
-
-std::optional<qint16> ViewSettings::toFlag(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return qint16(-1);
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return qint16(0);
-    // A number converts as well: 0 is false, anything else true.
-    if (const auto n = toSingle(t))
-        return qint16(*n == 0 ? 0 : -1);
-    return std::nullopt;
-}
-
-std::optional<qint16> ViewSettings::toInt16(const QString &text)
-{
-    const auto n = toSingle(text);
-    if (!n)
-        return std::nullopt;
-    const double r = std::nearbyint(*n);
-    if (r < -32768 || r > 32767)
-        return std::nullopt;
-    return qint16(r);
-}
-
-std::optional<double> ViewSettings::toSingle(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 3.4e38)
-        return std::nullopt;
-    return v;
 }
 
 QList<QRect> ViewSettings::availableAreas()
@@ -91,24 +56,24 @@ QRect ViewSettings::placeOnScreen(const QRect &window, const QList<QRect> &areas
 
 QString ViewSettings::read(const QString &key, const QString &defaultValue) const
 {
-    return m_store.get(App, Section, key, defaultValue);
+    return m_store.get(SettingValues::App, SettingValues::Section, key, defaultValue);
 }
 
 void ViewSettings::write(const QString &key, const QString &value)
 {
-    m_store.set(App, Section, key, value);
+    m_store.set(SettingValues::App, SettingValues::Section, key, value);
 }
 
 void ViewSettings::restore()
 {
-    m_doc.SaveViewOnExit = toFlag(read(QStringLiteral("SavSett"), QStringLiteral("True"))).value_or(-1);
+    m_doc.SaveViewOnExit = SettingValues::toFlag(read(QStringLiteral("SavSett"), QStringLiteral("True"))).value_or(-1);
     if (m_doc.SaveViewOnExit != -1)
         return;
     m_ui.MM_SavViewOEXT->setChecked(true);
 
     const bool maximized = m_window.windowState() & Qt::WindowMaximized;
     const qint16 current = maximized ? 2 : 0;
-    const qint16 state = toInt16(read(QStringLiteral("WinState"), QString::number(current))).value_or(current);
+    const qint16 state = SettingValues::toInt16(read(QStringLiteral("WinState"), QString::number(current))).value_or(current);
     if (state == 2) {
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
     } else {
@@ -117,7 +82,7 @@ void ViewSettings::restore()
         const QRect g(m_window.pos(), m_window.size());
         auto twips = [&](const QString &key, int px, bool horizontal) {
             const int currentTwips = horizontal ? m_platform.pixelsToTwipsX(px) : m_platform.pixelsToTwipsY(px);
-            const auto v = toSingle(read(key, QString::number(currentTwips)));
+            const auto v = SettingValues::toSingle(read(key, QString::number(currentTwips)));
             // Far beyond any screen; keeps the conversions within range.
             const int t = v ? int(std::lround(std::clamp(*v, -MaxTwips, MaxTwips))) : currentTwips;
             return horizontal ? m_platform.twipsToPixelsX(t) : m_platform.twipsToPixelsY(t);
@@ -135,11 +100,11 @@ void ViewSettings::restore()
         m_window.resize(placed.size());
     }
 
-    m_doc.FRM_status = toInt16(read(QStringLiteral("FrmStat"), QStringLiteral("1"))).value_or(1);
+    m_doc.FRM_status = SettingValues::toInt16(read(QStringLiteral("FrmStat"), QStringLiteral("1"))).value_or(1);
     const QString mark = m_ui.PreViewMainWeb->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-    if (const auto f = toFlag(read(QStringLiteral("PreViewMainWeb"), mark)))
+    if (const auto f = SettingValues::toFlag(read(QStringLiteral("PreViewMainWeb"), mark)))
         m_ui.PreViewMainWeb->setChecked(*f == -1);
-    m_doc.ViewHtmlToolbar = toFlag(read(QStringLiteral("ViwTolBar"), QStringLiteral("False"))).value_or(0);
+    m_doc.ViewHtmlToolbar = SettingValues::toFlag(read(QStringLiteral("ViwTolBar"), QStringLiteral("False"))).value_or(0);
 
     if (m_doc.FRM_status == 1) {
         m_ui.MMOpen->setVisible(true);

@@ -2,7 +2,6 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <optional>
 
 class DocumentState;
 class IPlatform;
@@ -11,12 +10,10 @@ class QMainWindow;
 struct MainUi;
 
 // The view options kept in the settings store: read at start-up while
-// "Save View On Exit" is on, written when the program closes.
+// "Save View On Exit" is on, written when the program closes. Keys and
+// values follow SettingValues.
 class ViewSettings {
 public:
-    static const QString App;       // "Voror"
-    static const QString Section;   // "startup"
-
     ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc, MainUi &ui,
                  QMainWindow &window);
 
@@ -24,11 +21,6 @@ public:
     void restore();
     void MM_SavViewOEXT_Click();
     void writeOnExit();
-
-    // "True"/"False" (any case) as -1/0; nothing for other text.
-    static std::optional<qint16> toFlag(const QString &text);
-    static std::optional<qint16> toInt16(const QString &text);
-    static std::optional<double> toSingle(const QString &text);
 
     // `window` moved (and shrunk where needed) into the area of `areas` it
     // overlaps most, or the nearest one, so that it lies wholly on a screen.

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QWidget>
 
-#include "DocumentState.h"
-#include "MainUi.h"
+#include "document/DocumentState.h"
+#include "document/MainUi.h"
 
 WindowLayout::WindowLayout(QMainWindow &window, MainUi &ui, DocumentState &doc, QWidget &frame1,
                            std::function<void()> fitPreview)

@@ -15,13 +15,15 @@
 #include "authoring/AuthoringCommands.h"
 #include "BrowserToggle.h"
 #include "ClosingProcedure.h"
-#include "DocumentModes.h"
-#include "DocumentState.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "FileBrowser.h"
 #include "FileOpener.h"
 #include "FileProgress.h"
 #include "FileSaver.h"
+#include "CommandTable.h"
 #include "MainMenuBuilder.h"
+#include "document/CommandSet.h"
 #include "NewDocuments.h"
 #include "RecentFiles.h"
 #include "ViewSettings.h"
@@ -59,7 +61,9 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     : QMainWindow(parent), m_prompts(prompts), m_platform(platform), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmMain"));
-    MainMenuBuilder::build(*this, ui);
+    m_commands = std::make_unique<CommandSet>(CommandTable::rows(*this), *this);
+    m_commands->setRefused([this] { return commandsRefused(); });
+    MainMenuBuilder::build(*this, ui, *m_commands);
     buildWorkArea();
     resize(m_platform.twipsToPixelsX(9480), m_platform.twipsToPixelsY(7260));
 
@@ -69,8 +73,8 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     m_live = std::make_unique<LiveColourer>(*Text1, *m_scheme);
     m_modes = std::make_unique<DocumentModes>(ui, *m_doc, *Text1, m_prompts);
     m_caret = std::make_unique<CaretKeyboard>(*Text1, *m_doc, ui, *m_range, *m_live);
-    m_change = std::make_unique<ChangeTracker>(*Text1, *m_doc, ui, *m_modes, *m_scheme, m_prompts, *m_caret);
-    m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, ui, *m_modes, *m_scheme, m_prompts, m_platform);
+    m_change = std::make_unique<ChangeTracker>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, *m_caret);
+    m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, m_platform);
     m_view = std::make_unique<ViewSettings>(m_settings, m_platform, *m_doc, ui, *this);
     m_browser = std::make_unique<BrowserToggle>(*m_doc, ui, *Frame1);
 
@@ -167,28 +171,18 @@ void frmMain::onCommand(QAction *action, std::function<void()> handler)
 
 void frmMain::wireMenus()
 {
-    for (int i = 1; i <= 4; ++i)
-        onCommand(ui.CreateNew[size_t(i)], [this, i] { CreateNew_Click(i); });
-    // The drop-down items of "new" also reach the toolbar's signal; their
-    // own connection below runs them, once.
-    connect(ui.Toolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
-        if (a == ui.newblank || a == ui.newhtml || a == ui.newbatch || a == ui.new_php)
-            return;
-        const QString key = a->data().toString();
-        if (!key.isEmpty())
-            Toolbar_ButtonClick(key);
-    });
+    // The menu items, the toolbar buttons and the popup items run their
+    // commands through the command set; the "new" drop-down has a routine
+    // of its own.
     for (QAction *a : {ui.newblank, ui.newhtml, ui.newbatch, ui.new_php})
         onCommand(a, [this, a] { Toolbar_ButtonMenuClick(a->data().toString()); });
-    setToolbarCommand(QStringLiteral("new"), [this] { CreateNew_Click(1); });
-    setToolbarCommand(QStringLiteral("folders"), [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    onCommand(ui.MM_SavViewOEXT, [this] { m_view->MM_SavViewOEXT_Click(); });
-    onCommand(ui.MMAXMIN_TXTEDITOR, [this] { m_browser->MMAXMIN_TXTEDITOR_Click(); });
-    for (size_t i : {0u, 1u, 2u, 4u, 6u}) {
-        QAction *target = i == 0 ? ui.EditCut : i == 1 ? ui.EditCopy : i == 2 ? ui.EditPaste
-                        : i == 4 ? ui.EditDelete : ui.Selectall;
-        connect(ui.EDitClip[i], &QAction::triggered, target, &QAction::trigger);
-    }
+}
+
+void frmMain::showReplaceDialog()
+{
+    if (!m_replaceDialog)
+        m_replaceDialog = new ReplaceDialog(*m_replace, m_platform, this);
+    m_replaceDialog->showFor(Text1->selText());
 }
 
 void frmMain::Form_Load()
@@ -218,38 +212,23 @@ void frmMain::CreateNew_Click(int index)
     }
 }
 
-void frmMain::setToolbarCommand(const QString &key, std::function<void()> handler)
-{
-    m_toolbarCommands.insert(key, std::move(handler));
-}
-
 void frmMain::Toolbar_ButtonClick(const QString &key)
 {
-    // Keys match exactly; a key without a command does nothing. A button
-    // runs its command whatever the state of the menu item that shares it,
-    // since the button follows rules of its own.
-    if (commandsRefused())
-        return;
-    const auto it = m_toolbarCommands.constFind(key);
-    if (it != m_toolbarCommands.constEnd() && *it)
-        (*it)();
+    if (const auto id = m_commands->byToolbarKey(key))
+        m_commands->run(*id);
 }
 
 void frmMain::Toolbar_ButtonMenuClick(const QString &key)
 {
-    // Like File > New, the drop-down replaces the document only after the
-    // save-changes question.
-    if (!m_modes->AskSaveChanges())
-        return;
+    // The item's File > New command (which asks the save-changes question
+    // first), with running out of memory reported under this routine's name.
     try {
-        if (key == QLatin1String("newblank"))
-            m_new->NewBlank();
-        else if (key == QLatin1String("newhtml"))
-            m_new->NEW_HTML_Click();
-        else if (key == QLatin1String("newbatch"))
-            m_new->NewBatch();
-        else if (key == QLatin1String("new_php"))
-            m_new->NewPHP();
+        for (QAction *a : ui.button[1]->menu()->actions()) {
+            if (a->data().toString() == key) {
+                m_commands->run(CommandId(a->property(MainMenuBuilder::CommandProperty).toInt()));
+                break;
+            }
+        }
     } catch (const std::bad_alloc &) {
         m_prompts.msgBox(QStringLiteral("Unexpected error in procedure: Toolbar_ButtonMenuClick\r\n"
                                         "Error #7: Out of memory"),

@@ -1,10 +1,9 @@
 #pragma once
-#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
-#include "MainUi.h"
+#include "document/MainUi.h"
 
 class AuthoringCommands;
 class BackgroundColourer;
@@ -14,6 +13,7 @@ class ChangeTracker;
 class ClipboardCommands;
 class ClosingProcedure;
 class ColorScheme;
+class CommandSet;
 class DocumentModes;
 class DocumentState;
 class DriveList;
@@ -49,8 +49,9 @@ class UpdateChk;
 class ViewSettings;
 class WindowLayout;
 
-// The main window: owns the widgets, menus and the document's state, and
-// wires each menu item, button and event to the command that serves it.
+// The main window: owns the widgets, menus and the document's state, makes
+// the commands of the command table (CommandTable) and wires the events to
+// the objects that serve them.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -72,6 +73,7 @@ public:
     LivePreviewView *livePreviewView = nullptr;
 
     DocumentState &doc() { return *m_doc; }
+    CommandSet &commands() { return *m_commands; }
     ColorScheme &scheme() { return *m_scheme; }
     DocumentModes &modes() { return *m_modes; }
     NewDocuments &newDocuments() { return *m_new; }
@@ -89,6 +91,8 @@ public:
     ReplaceCommands &replaceCommands() { return *m_replace; }
     // The Replace dialog once Edit > Replace has opened it; null before.
     ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
+    // Edit > Replace: opens the dialog (made on first use) for the selection.
+    void showReplaceDialog();
     ShellOpener &shellOpener() { return *m_shell; }
     HelpCommands &helpCommands() { return *m_help; }
     UpdateChk &updateCheck() { return *m_update; }
@@ -108,11 +112,11 @@ public:
     IPlatform &platform() { return m_platform; }
     ISettingsStore &settings() { return m_settings; }
 
-    // A toolbar button runs its command's handler directly, as a click on
-    // the menu item would, whatever that item's enabled state.
+    // The toolbar button `key` (exact case): runs its command's handler, as
+    // the menu item would, whatever that item's enabled state. A key without
+    // a command does nothing.
     void Toolbar_ButtonClick(const QString &key);
-    // Registers (or replaces) the command of the toolbar button `key`.
-    void setToolbarCommand(const QString &key, std::function<void()> handler);
+    // An item of the "new" button's drop-down, by its key.
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
 
@@ -139,8 +143,8 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    // Connects a menu item or button to its command, refused while
-    // commandsRefused().
+    // Connects an action outside the command table to its handler, refused
+    // while commandsRefused().
     void onCommand(QAction *action, std::function<void()> handler);
     void buildWorkArea();
     void wireEditor();
@@ -162,8 +166,8 @@ private:
     IPlatform &m_platform;
     ISettingsStore &m_settings;
     bool m_loaded = false;
-    QHash<QString, std::function<void()>> m_toolbarCommands;
 
+    std::unique_ptr<CommandSet> m_commands;
     std::unique_ptr<DocumentState> m_doc;
     std::unique_ptr<ColorScheme> m_scheme;
     std::unique_ptr<RangeColourer> m_range;

@@ -2,7 +2,7 @@
 
 #include "FileOpener.h"
 #include "colouring/BackgroundColourer.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "ui/engine/TextEngineView.h"
 
 // Wiring of the colouring of opened documents: the screen at once, the rest

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "DialogFolder.h"
-#include "DocumentState.h"
+#include "document/DocumentState.h"
 #include "FileOpener.h"
 #include "FileSaver.h"
 #include "RecentFiles.h"

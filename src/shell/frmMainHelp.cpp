@@ -1,15 +1,12 @@
 #include "frmMain.h"
 
-#include <QAction>
-
 #include "ClosingProcedure.h"
-#include "about/frmAbout.h"
 #include "preview/HelpCommands.h"
 #include "preview/ShellOpener.h"
 #include "update/UpdateChk.h"
 
-// Wiring of the Help menu: the help file, the maker's pages, the update
-// check and the about box.
+// The objects behind the Help menu: the help file, the maker's pages and
+// the update check (the menu's items are in CommandTable).
 void frmMain::wireHelp()
 {
     m_shell = std::make_unique<ShellOpener>(m_platform, m_prompts);
@@ -18,13 +15,4 @@ void frmMain::wireHelp()
         qint16 cancel = 99;
         m_closing->Form_Unload(cancel);
     });
-
-    auto on = [this](QAction *action, std::function<void()> handler) { onCommand(action, std::move(handler)); };
-    on(ui.MMHelpFile, [this] { m_help->MMHelpFile_Click(); });
-    setToolbarCommand(QStringLiteral("help"), [this] { m_help->MMHelpFile_Click(); });
-    on(ui.Homepage, [this] { m_help->Homepage_Click(); });
-    on(ui.Homepage_Voror, [this] { m_help->Homepage_Voror_Click(); });
-    on(ui.HomepageRired, [this] { m_help->HomepageRired_Click(); });
-    on(ui.Chk4update, [this] { m_update->checkupdate(); });
-    on(ui.MMAbout1, [this] { frmAbout::showFor(m_prompts, m_platform, this); });
 }

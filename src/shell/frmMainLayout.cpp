@@ -1,7 +1,5 @@
 #include "frmMain.h"
 
-#include <QAction>
-
 #include "FileBrowser.h"
 #include "WindowLayout.h"
 #include "preview/PreviewCommands.h"
@@ -21,7 +19,6 @@ void frmMain::wireLayout()
     });
     m_fileBrowser = std::make_unique<FileBrowser>(*Drive1, *Dir1, *File1, m_prompts, m_platform);
 
-    onCommand(ui.MMView_Maxmize, [this] { m_layout->MMView_Maxmize_Click(); });
     connect(Drive1, &DriveList::changed, this,
             [this](const QString &root) { m_fileBrowser->Drive1_Change(root); });
     connect(Dir1, &FolderList::changed, this,

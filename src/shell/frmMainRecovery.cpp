@@ -2,8 +2,8 @@
 
 #include <QStatusBar>
 
-#include "DocumentModes.h"
-#include "DocumentState.h"
+#include "document/DocumentModes.h"
+#include "document/DocumentState.h"
 #include "recovery/JournalKeeper.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
@@ -34,7 +34,7 @@ void frmMain::offerRecovery()
         Text1->adoptText(built, format, header.encodingSettled, header.path, stamp);
         m_doc->CurrentFile = header.path;
         m_modes->ShowCurrentFile();
-        ui.MMSaveExistingFile->setEnabled(!header.path.isEmpty());
+        m_modes->setSaveExistingEnabled(!header.path.isEmpty());
         m_doc->TextChanged = -1;
         return true;
     };

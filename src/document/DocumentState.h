@@ -2,9 +2,14 @@
 #include <QString>
 #include <functional>
 
+#include "DocumentKind.h"
+
 class IEditor;
 
 // The document's shared variables. Flags hold -1 for true and 0 for false.
+// HtmlOn and PhpModeOn say the document's kind (setKind writes both);
+// BATCHFILE is the kind a file's name or a new document gave (1 batch,
+// 3 HTML, 0 other), which Save As proposes.
 class DocumentState {
 public:
     explicit DocumentState(IEditor &editor) : m_editor(editor) {}
@@ -25,6 +30,12 @@ public:
     qint16 ViewHtmlToolbar = 0;
     QString CommandLine;       // upper case, for comparisons
     QString CommandLineRaw;    // as given, for file and folder names
+
+    void setKind(DocumentKind kind)
+    {
+        HtmlOn = kind == DocumentKind::Html ? -1 : 0;
+        PhpModeOn = kind == DocumentKind::Php ? -1 : 0;
+    }
 
     // The text now matches its file, or is a fresh document: clears
     // TextChanged and tells `cleaned` (the recovery journal goes).

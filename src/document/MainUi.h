@@ -7,8 +7,10 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-// The main window's menus, toolbar buttons and status-bar panels, by the
-// names the commands use. frmMain builds them; commands switch them.
+// The main window's menus, toolbar buttons and status-bar panels, by their
+// design names. The menu items are the commands' own actions (CommandSet);
+// the shell's MainMenuBuilder fills this in. DocumentModes switches what
+// depends on the document's kind and the program's modes.
 struct MainUi {
     // Menus.
     QMenu *FileMenu1 = nullptr, *FileMenu2 = nullptr, *MMNew = nullptr, *MMEdit = nullptr,
