@@ -109,6 +109,15 @@ TextBuffer::Pieces TextBuffer::insert(qint64 offset, QStringView text)
     return pieces;
 }
 
+TextBuffer::Pieces TextBuffer::insertUtf8(qint64 offset, const QByteArray &utf8)
+{
+    if (utf8.isEmpty())
+        return {};
+    const Pieces pieces = appendText(utf8);
+    insertPieces(offset, pieces);
+    return pieces;
+}
+
 void TextBuffer::insertPieces(qint64 offset, const Pieces &pieces)
 {
     if (pieces.empty())
