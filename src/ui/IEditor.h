@@ -66,7 +66,8 @@ public:
     virtual QString selText() const = 0;
     virtual void setSelText(const QString &text) = 0; // replaces the selection, caret after it
     // Replaces many stretches (in order, none overlapping or empty; a
-    // stretch breaking that order is left out) as one change of the text
+    // stretch breaking that order is left out, an offset inside a line
+    // break or a surrogate pair moves past it) as one change of the text
     // and one undo step; each new text takes the colour of the last
     // character it replaces. The caret goes to the first stretch's start.
     virtual void replaceStretches(const QVector<TextReplacement> &stretches) = 0;

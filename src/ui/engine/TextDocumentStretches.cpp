@@ -21,12 +21,13 @@ class PieceCursor {
 public:
     PieceCursor(const TextBuffer &buffer, const TextBuffer::Pieces &pieces) : m_buffer(buffer), m_pieces(pieces) {}
 
-    // Moves on by `units` (landing on a character boundary); the bytes
-    // passed are appended to `out` when it is given. Returns the breaks
-    // passed.
+    // Moves on by `units`, or past the character that the place reached
+    // falls inside; the bytes passed are appended to `out` when it is
+    // given. Returns the breaks passed.
     qint64 pass(qint64 units, QByteArray *out)
     {
         qint64 lines = 0;
+        m_at += units;
         while (units > 0 && m_piece < m_pieces.size()) {
             const TextBuffer::Piece &p = m_pieces[m_piece];
             const char *bytes = m_buffer.bytesOf(p) + m_byte;
@@ -53,8 +54,11 @@ public:
             m_lines += c.lines;
             units -= c.units + c.lines;
         }
+        m_at -= units;   // a character passed beyond the target makes units negative
         return lines;
     }
+    // Units passed since the start.
+    qint64 at() const { return m_at; }
 
 private:
     const TextBuffer &m_buffer;
@@ -63,6 +67,7 @@ private:
     qsizetype m_byte = 0;   // within the current piece
     qint64 m_key = 0;
     qint64 m_lines = 0;
+    qint64 m_at = 0;
 };
 
 } // namespace
@@ -74,8 +79,8 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
     edits.reserve(size_t(stretches.size()));
     qint64 done = 0;
     for (const TextReplacement &r : stretches) {
-        const qint64 from = snap(int(qBound<qint64>(0, qint64(r.start), total)), false);
-        const qint64 to = snap(int(qBound<qint64>(from, qint64(r.start) + r.length, total)), true);
+        const qint64 from = qBound<qint64>(0, qint64(r.start), total);
+        const qint64 to = qBound<qint64>(from, qint64(r.start) + r.length, total);
         if (to <= from || from < done)
             continue;
         edits.push_back(Edit{from, to, &r.text});
@@ -83,7 +88,15 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
     }
     if (edits.empty())
         return;
-    const qint64 lo = edits.front().from, hi = edits.back().to;
+    // Only the span's ends are snapped here (each look-up costs a descent
+    // of the tree); the walk below moves every other offset that falls
+    // inside a character past it.
+    const qint64 lo = m_buffer.snap(edits.front().from, true);
+    const qint64 hi = qMax(lo, m_buffer.snap(edits.back().to, true));
+    edits.front().from = lo;
+    edits.back().to = hi;
+    for (Edit &e : edits)
+        e.to = qMax(e.to, e.from);
     const int anchorBefore = m_anchor, caretBefore = m_caret;
     if (m_depth == 0)
         m_stepOpen = false;
@@ -104,17 +117,18 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
     colourEdits.reserve(edits.size());
     PieceCursor cursor(m_buffer, ch.removed);
     qint64 breakIndex = 0;   // into ch.removedBreaks
-    qint64 at = lo;
     // The new texts of Replace All are mostly one text: its bytes are made
     // once.
     const QString *lastText = nullptr;
     QByteArray textBytes;
     qint64 textUnits = 0, textLines = 0;
     for (const Edit &e : edits) {
-        const qint64 kept = cursor.pass(e.from - at, &bytes);
+        const qint64 kept = cursor.pass(e.from - lo - cursor.at(), &bytes);
         if (tracked)
             breaks += ch.removedBreaks.mid(breakIndex, kept);
-        breakIndex += kept + cursor.pass(e.to - e.from, nullptr);
+        const qint64 from = lo + cursor.at();
+        breakIndex += kept + cursor.pass(qMax<qint64>(0, e.to - from), nullptr);
+        const qint64 to = lo + cursor.at();
         if (!lastText || *lastText != *e.text) {
             lastText = e.text;
             textBytes.clear();
@@ -128,8 +142,7 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
         bytes += textBytes;
         if (tracked && textLines > 0)
             breaks += QByteArray(textLines, char(m_breaks.common()));
-        colourEdits.push_back(ColourRuns::StretchEdit{e.from - lo, e.to - lo, textUnits});
-        at = e.to;
+        colourEdits.push_back(ColourRuns::StretchEdit{from - lo, to - lo, textUnits});
     }
 
     ch.inserted = m_buffer.insertUtf8(lo, bytes);
