@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include "shell/DocumentState.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/ReplaceModel.h"
+#include "ui/engine/TextEngineView.h"
 
 using Kind = ScriptedPrompts::Kind;
 
@@ -21,6 +23,7 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceAllIsOneUndoStep();
+    void replaceAllKeepsColoursAndBreaks();
     void findNextAndReplace();
     void badRegularExpression();
     void dialogFromTheMenu();
@@ -137,6 +140,67 @@ void TestReplace::replaceAllIsOneUndoStep()
     QCOMPARE(fx.editor().text(), text);
     fx.editor().redo();
     QCOMPARE(fx.editor().text().count(QStringLiteral("bar")), 1000);
+}
+
+// The text between the matches keeps its colours and, in a file that mixed
+// its line breaks, the style of each break; each new text takes the colour
+// of the last character it replaced. Undo gives back both.
+void TestReplace::replaceAllKeepsColoursAndBreaks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mixed.html"));
+    const QByteArray original("<b>cat</b>\r\ncat\nx cat\r\nend\n");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    MainFixture fx;
+    TextEngineView &e = fx.editor();
+    QVERIFY(e.loadFile(path).ok());
+    QVERIFY(e.doc().breakStyles().tracked());
+    const QString before = e.text();
+    QVector<ColourSpan> spans;
+    for (int i = 0; i < before.size(); ++i)
+        spans.append({i, 1, quint32(i % 7 + 1)});
+    e.colourSpans(spans);
+
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = QStringLiteral("cat");
+    r.model.replaceWith = QStringLiteral("dog!");
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), 3);
+    const QString after = e.text();
+    QCOMPARE(after, QStringLiteral("<b>dog!</b>\r\ndog!\r\nx dog!\r\nend\r\n"));
+    // Walk both texts side by side: kept characters keep their colour.
+    int old = 0;
+    for (int i = 0; i < after.size();) {
+        if (after.mid(i, 4) == QStringLiteral("dog!")) {
+            const quint32 t = quint32((old + 2) % 7 + 1);   // the colour of the "t" replaced
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(e.colourAt(i + k), t);
+            i += 4;
+            old += 3;
+        } else {
+            QCOMPARE(e.colourAt(i), quint32(old % 7 + 1));
+            ++i;
+            ++old;
+        }
+    }
+    const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    QVERIFY(e.saveFile(saved).ok());
+    QFile out(saved);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("<b>dog!</b>\r\ndog!\nx dog!\r\nend\n"));
+    out.close();
+
+    QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e.text(), before);
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(e.colourAt(i), quint32(i % 7 + 1));
+    QVERIFY(e.saveFile(saved).ok());
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), original);
 }
 
 void TestReplace::findNextAndReplace()

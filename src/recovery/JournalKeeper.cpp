@@ -100,6 +100,11 @@ void JournalKeeper::onEdited(int at, int removed, int added)
     if (removed < 0) {
         // The whole text was replaced without a clean point.
         m_rewrite = true;
+    } else if (added > qMax(1 << 20, m_view.length() / 2)) {
+        // An edit as large as much of the text (Replace All over all of
+        // it): the text itself is written from its pieces, off this
+        // thread, rather than a copy of the edit made here.
+        m_rewrite = true;
     }
     if (m_rewrite) {
         // The next write is the whole text: no record needed.

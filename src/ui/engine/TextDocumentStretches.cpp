@@ -107,11 +107,13 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
     const int firstBreak = tracked ? m_buffer.lineOf(lo) : 0;
     takeOut(lo, hi - lo, &ch.removed, &ch.removedRuns, &ch.removedBreaks);
 
-    qint64 oldBytes = 0;
+    qint64 estimate = 0;   // the new span's bytes, when its new texts are ASCII
     for (const TextBuffer::Piece &p : ch.removed)
-        oldBytes += p.bytes;
+        estimate += p.bytes;
+    for (const Edit &e : edits)
+        estimate += e.text->size();
     QByteArray bytes;
-    bytes.reserve(oldBytes + qint64(edits.size()) * (edits.front().text->size() + 4));
+    bytes.reserve(estimate);
     QByteArray breaks;   // the styles of the new span's breaks, when kept
     std::vector<ColourRuns::StretchEdit> colourEdits;
     colourEdits.reserve(edits.size());
