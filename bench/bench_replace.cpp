@@ -6,11 +6,13 @@
 //
 // The time runs from the command to the repainted editing area, and covers
 // a plain text (any case), a whole word, and a regular expression with a
-// group; the target is under 2 s each.
+// group; the target is under 2 s each. Undo and redo of each are timed the
+// same way (Ctrl+Z and Ctrl+Y typed in the editing area).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -110,6 +112,25 @@ int main(int argc, char **argv)
         std::printf("Replace All, %s, %.0f MB, %lld replacements: %.0f ms%s (RSS before %.0f MiB, peak %.0f MiB)\n",
                     c.name, mb, static_cast<long long>(replaced), ms, right ? "" : "  WRONG RESULT", before, peak);
         if (!right || ms >= 2000)
+            ++failures;
+
+        // Undo and redo as typed.
+        QElapsedTimer u;
+        u.start();
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        editor.repaint();
+        settle();
+        const double undoMs = u.nsecsElapsed() / 1e6;
+        const bool undone = editor.length() == text.length() && editor.text() == text;
+        u.restart();
+        QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+        editor.repaint();
+        settle();
+        const double redoMs = u.nsecsElapsed() / 1e6;
+        const bool redone = editor.text().count(c.expectWord) == count;
+        std::printf("  undo %.0f ms%s, redo %.0f ms%s\n", undoMs, undone ? "" : "  WRONG RESULT", redoMs,
+                    redone ? "" : "  WRONG RESULT");
+        if (!undone || !redone)
             ++failures;
     }
     return failures == 0 ? 0 : 1;

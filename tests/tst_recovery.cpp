@@ -185,6 +185,14 @@ void tst_recovery::crash_data()
         << lines << QList<QByteArray>{"caret 7", "type typed", "selectall", "delete", "type x", "undo", "undo",
                                       "caret 0", "type head"}
         << false;
+    QTest::newRow("Replace All of a few words")
+        << QByteArray("abc\nxyz\ndef xyz\n")
+        << QList<QByteArray>{"replaceall xyz Q%C3%A9", "caret 0", "type typed", "undo", "undo", "redo"} << false;
+    lines.clear();
+    for (int i = 0; i < 300000; ++i)
+        lines += "abc xyz " + QByteArray::number(i) + '\n';
+    QTest::newRow("Replace All over a 4 MB file")
+        << lines << QList<QByteArray>{"replaceall xyz Q%C3%A9", "caret 5", "type typed", "undo", "redo"} << false;
     QTest::newRow("during a save")
         << QByteArray(8 << 20, 'o') + QByteArray("\nend\n") << QList<QByteArray>{"caret 5", "type typed"}
         << true;

@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -9,6 +11,7 @@
 #include "document/DocumentState.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/ReplaceModel.h"
+#include "ui/engine/TextEngineView.h"
 
 using Kind = ScriptedPrompts::Kind;
 
@@ -20,6 +23,7 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceAllIsOneUndoStep();
+    void replaceAllKeepsColoursAndBreaks();
     void findNextAndReplace();
     void badRegularExpression();
     void dialogFromTheMenu();
@@ -47,6 +51,25 @@ void TestReplace::replaceAll_data()
     QTest::newRow("across lines") << "one\r\ntwo\r\n" << "\\r\\n" << " " << "r" << "one two " << 2;
     QTest::newRow("non-ASCII, case") << "\u00c4pfel \u00e4pfel" << "\u00e4pfel" << "Birnen" << ""
                                      << "Birnen Birnen" << 2;
+    QTest::newRow("non-ASCII needle and replacement")
+        << "Gr\u00fc\u00dfe aus K\u00f6ln, GR\u00dc\u00dfE!" << "gr\u00fc\u00dfe"
+        << "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439 \u20ac\U0001F600" << ""
+        << "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439 \u20ac\U0001F600 aus K\u00f6ln, "
+           "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439 \u20ac\U0001F600!"
+        << 2;
+    QTest::newRow("needle beside a surrogate pair") << "\U0001F600x\U0001F600xx" << "x" << "\u00e9" << "c"
+                                                    << "\U0001F600\u00e9\U0001F600\u00e9\u00e9" << 3;
+    QTest::newRow("replacement holds the needle") << "one two one" << "one" << "[one]" << ""
+                                                  << "[one] two [one]" << 2;
+    QTest::newRow("empty replacement") << "a-b--c-" << "-" << "" << "" << "abc" << 4;
+    QTest::newRow("whole word, any case") << "Ab ab,AB;aB abc" << "ab" << "x" << "w"
+                                                             << "x x,x;x abc" << 4;
+    QTest::newRow("regex, line break halves") << "a\r\nb\r\nc" << "\\r|\\n" << "<>" << "r"
+                                              << "a<><>b<><>c" << 4;
+    QTest::newRow("regex, only the LF half") << "a\r\nb" << "\\n" << "-" << "r" << "a\r\n-b" << 1;
+    QTest::newRow("regex, only the CR half, nothing") << "a\r\nb" << "\\r" << "" << "r" << "a\r\nb" << 1;
+    QTest::newRow("regex group holding a break") << "x1\r\ny2" << "(\\d)(\\r\\n)" << "\\2\\1" << "r"
+                                                 << "x\r\n1y2" << 1;
     QTest::newRow("nothing found") << "abc" << "x" << "y" << "" << "abc" << 0;
 }
 
@@ -60,6 +83,10 @@ void TestReplace::replaceAll()
     QFETCH(int, count);
     MainFixture fx;
     fx.editor().setText(text);
+    const QString before = fx.editor().text();
+    fx.editor().document()->clearUndo();
+    fx.editor().setSelStart(1);
+    const int caret = fx.editor().selStart();
     fx.doc().TextChanged = 0;
     ReplaceCommands &r = fx.form->replaceCommands();
     r.model.findWhat = find;
@@ -76,10 +103,23 @@ void TestReplace::replaceAll()
     if (count > 0) {
         QCOMPARE(q.text, ReplaceCommands::countText(count));
         QCOMPARE(int(fx.doc().TextChanged), -1);
+        // The status bar tells the count as well.
+        QCOMPARE(fx.form->statusBar()->currentMessage(), ReplaceCommands::countText(count));
     } else {
         QCOMPARE(q.text, QStringLiteral("Cannot find \"") + find + QStringLiteral("\"."));
         QCOMPARE(int(fx.doc().TextChanged), 0);
+        return;
     }
+    // One undo step: Ctrl+Z gives back the exact text and the caret, Ctrl+Y
+    // the replaced text again.
+    QTest::keyClick(&fx.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fx.editor().text(), before);
+    QCOMPARE(fx.editor().selStart(), caret);
+    QCOMPARE(fx.editor().selLength(), 0);
+    QVERIFY(!fx.editor().doc().canUndo());
+    QTest::keyClick(&fx.editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(fx.editor().text(), result);
+    QVERIFY(!fx.editor().doc().canRedo());
 }
 
 void TestReplace::replaceAllIsOneUndoStep()
@@ -100,6 +140,67 @@ void TestReplace::replaceAllIsOneUndoStep()
     QCOMPARE(fx.editor().text(), text);
     fx.editor().redo();
     QCOMPARE(fx.editor().text().count(QStringLiteral("bar")), 1000);
+}
+
+// The text between the matches keeps its colours and, in a file that mixed
+// its line breaks, the style of each break; each new text takes the colour
+// of the last character it replaced. Undo gives back both.
+void TestReplace::replaceAllKeepsColoursAndBreaks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mixed.html"));
+    const QByteArray original("<b>cat</b>\r\ncat\nx cat\r\nend\n");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    MainFixture fx;
+    TextEngineView &e = fx.editor();
+    QVERIFY(e.loadFile(path).ok());
+    QVERIFY(e.doc().breakStyles().tracked());
+    const QString before = e.text();
+    QVector<ColourSpan> spans;
+    for (int i = 0; i < before.size(); ++i)
+        spans.append({i, 1, quint32(i % 7 + 1)});
+    e.colourSpans(spans);
+
+    ReplaceCommands &r = fx.form->replaceCommands();
+    r.model.findWhat = QStringLiteral("cat");
+    r.model.replaceWith = QStringLiteral("dog!");
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QCOMPARE(int(r.replaceAll()), 3);
+    const QString after = e.text();
+    QCOMPARE(after, QStringLiteral("<b>dog!</b>\r\ndog!\r\nx dog!\r\nend\r\n"));
+    // Walk both texts side by side: kept characters keep their colour.
+    int old = 0;
+    for (int i = 0; i < after.size();) {
+        if (after.mid(i, 4) == QStringLiteral("dog!")) {
+            const quint32 t = quint32((old + 2) % 7 + 1);   // the colour of the "t" replaced
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(e.colourAt(i + k), t);
+            i += 4;
+            old += 3;
+        } else {
+            QCOMPARE(e.colourAt(i), quint32(old % 7 + 1));
+            ++i;
+            ++old;
+        }
+    }
+    const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    QVERIFY(e.saveFile(saved).ok());
+    QFile out(saved);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("<b>dog!</b>\r\ndog!\nx dog!\r\nend\n"));
+    out.close();
+
+    QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e.text(), before);
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(e.colourAt(i), quint32(i % 7 + 1));
+    QVERIFY(e.saveFile(saved).ok());
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), original);
 }
 
 void TestReplace::findNextAndReplace()

@@ -1,6 +1,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 #include "ui/engine/ColourRuns.h"
@@ -122,6 +123,51 @@ struct Reference {
         anchor = caret = from + ch.inserted.size();
         last->anchorAfter = anchor;
         last->caretAfter = caret;
+    }
+    // Replace All's stretches (on character boundaries, in order): one
+    // change of the span they cover, the gaps keeping their colours and
+    // each new text taking the colour of the last character it replaces.
+    void replaceStretches(const QVector<TextReplacement> &stretches)
+    {
+        const int ab = anchor, cb = caret;
+        const int lo = stretches.first().start;
+        const int hi = stretches.last().start + stretches.last().length;
+        QString span;
+        QVector<quint32> spanColours;
+        int at = lo;
+        for (const TextReplacement &r : stretches) {
+            span += text.mid(at, r.start - at);
+            spanColours += colours.mid(at, r.start - at);
+            const QString t = crlf(r.text);
+            span += t;
+            spanColours += QVector<quint32>(t.size(), colours.at(r.start + r.length - 1));
+            at = r.start + r.length;
+        }
+        Change ch;
+        ch.at = lo;
+        ch.removed = text.mid(lo, hi - lo);
+        ch.removedColours = colours.mid(lo, hi - lo);
+        ch.inserted = span;
+        text.replace(lo, hi - lo, span);
+        colours.remove(lo, hi - lo);
+        for (int k = 0; k < spanColours.size(); ++k)
+            colours.insert(lo + k, spanColours.at(k));
+        hasPending = false;
+        steps.resize(done);
+        if (depth > 0 && stepOpen && !steps.isEmpty()) {
+            steps.last().changes << ch;
+        } else {
+            Step st;
+            st.anchorBefore = ab;
+            st.caretBefore = cb;
+            st.changes << ch;
+            steps << st;
+            stepOpen = depth > 0;
+        }
+        done = steps.size();
+        anchor = caret = lo;
+        steps.last().anchorAfter = anchor;
+        steps.last().caretAfter = caret;
     }
     void replaceSelection(const QString &t, bool typing)
     {
@@ -625,7 +671,7 @@ void TestTextDocument::randomAgainstReference()
 
     for (int step = 0; step < 3000; ++step) {
         const int len = int(ref.text.size());
-        const int op = int(rng.bounded(11));
+        const int op = int(rng.bounded(12));
         switch (op) {
         case 0:
         case 1: {
@@ -721,6 +767,23 @@ void TestTextDocument::randomAgainstReference()
                     ref.steps[ref.done - 1].anchorAfter = ref.steps[ref.done - 1].caretAfter = 0;
             }
             break;
+        case 11: {
+            // Replace All: stretches on character boundaries, some touching.
+            QVector<int> ends;
+            for (int k = int(rng.bounded(12)) * 2; k > 0; --k)
+                ends.append(ref.snap(int(rng.bounded(len + 1)), true));
+            std::sort(ends.begin(), ends.end());
+            QVector<TextReplacement> stretches;
+            for (int k = 0; k + 1 < ends.size(); k += 2) {
+                if (ends.at(k + 1) > ends.at(k))
+                    stretches.append({ends.at(k), ends.at(k + 1) - ends.at(k),
+                                      pieces.at(int(rng.bounded(int(pieces.size()))))});
+            }
+            d.replaceStretches(stretches);
+            if (!stretches.isEmpty())
+                ref.replaceStretches(stretches);
+            break;
+        }
         }
         QCOMPARE(d.length(), int(ref.text.size()));
         QCOMPARE(d.selStart(), ref.selStart());

@@ -91,10 +91,7 @@ qsizetype ReplaceCommands::replaceAll()
     }
     {
         EditCommand command(m_editor);
-        m_editor.setSelStart(int(out.firstStart));
-        m_editor.setSelLength(int(out.lastEnd - out.firstStart));
-        m_editor.setSelText(out.replaced);
-        m_editor.setSelStart(int(out.firstStart));
+        m_editor.replaceStretches(out.stretches);
     }
     const QString report = countText(out.count);
     if (m_status)

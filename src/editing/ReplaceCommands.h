@@ -8,9 +8,9 @@ class IEditor;
 class IPrompts;
 
 // Find Next, Replace and Replace All of the Replace dialog, on the editing
-// area's text. Replace All is one edit of the span from the first to the
-// last match, so it is one undo step and costs one pass over the text
-// however many matches there are.
+// area's text. Replace All hands every match to the editing area in one
+// call (IEditor::replaceStretches), so it is one change and one undo step,
+// and costs one pass over the text however many matches there are.
 class ReplaceCommands {
 public:
     // `status` (may be empty) shows a line in the status bar.

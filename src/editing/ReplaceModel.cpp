@@ -72,6 +72,21 @@ ReplaceModel::Match ReplaceModel::findIn(QStringView text, qsizetype from) const
     return found;
 }
 
+namespace {
+
+// Whether `at` falls inside a character of `text`: between the CR and the
+// LF of a break, or between the halves of a surrogate pair.
+bool insideCharacter(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return false;
+    const QChar before = text[at - 1], after = text[at];
+    return (before == QLatin1Char('\r') && after == QLatin1Char('\n'))
+        || (before.isHighSurrogate() && after.isLowSurrogate());
+}
+
+} // namespace
+
 ReplaceModel::Outcome ReplaceModel::replaceAllIn(QStringView text, const std::function<void(int)> &progress) const
 {
     Outcome out;
@@ -80,7 +95,22 @@ ReplaceModel::Outcome ReplaceModel::replaceAllIn(QStringView text, const std::fu
         return out;
     constexpr qsizetype kReportEvery = 1 << 20;
     qsizetype nextReport = kReportEvery;
-    qsizetype copied = 0;   // the text before this offset is in `replaced`
+    // The stretch being built: [open.start, openEnd) of the text becomes
+    // open.text; openEnd is the end of its last match.
+    TextReplacement open;
+    qsizetype openEnd = -1;
+    auto close = [&] {
+        if (openEnd < 0)
+            return;
+        if (insideCharacter(text, openEnd)) {
+            open.text += text[openEnd];
+            ++openEnd;
+        }
+        open.length = int(openEnd - open.start);
+        out.stretches.append(std::move(open));
+        open = TextReplacement();
+        openEnd = -1;
+    };
     QRegularExpressionMatchIterator it = re.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -88,22 +118,24 @@ ReplaceModel::Outcome ReplaceModel::replaceAllIn(QStringView text, const std::fu
         const qsizetype end = m.capturedEnd();
         if (start == end)
             continue;   // an empty match replaces nothing
-        if (out.count == 0) {
-            out.firstStart = start;
-            copied = start;
-            out.replaced.reserve(text.size() - start);
+        const qsizetype from = insideCharacter(text, start) ? start - 1 : start;
+        const qsizetype reach = openEnd + (insideCharacter(text, openEnd) ? 1 : 0);
+        if (openEnd >= 0 && from <= reach) {
+            open.text += text.mid(openEnd, start - openEnd);
+        } else {
+            close();
+            open.start = int(from);
+            open.text = text.mid(from, start - from).toString();
         }
-        out.replaced += text.mid(copied, start - copied);
-        out.replaced += regularExpression ? expand(m) : replaceWith;
-        copied = end;
-        out.lastEnd = end;
+        open.text += regularExpression ? expand(m) : replaceWith;
+        openEnd = end;
         ++out.count;
         if (progress && end >= nextReport) {
             progress(int(end * 100 / text.size()));
             nextReport = end + kReportEvery;
         }
     }
-    out.replaced.squeeze();
+    close();
     if (progress)
         progress(100);
     return out;

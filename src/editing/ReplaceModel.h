@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/IEditor.h"
+
 // What the Replace dialog searches for and how, without its widgets. Every
 // search goes through one compiled QRegularExpression: a plain text is
 // escaped into one, "Whole word" adds word-boundary look-arounds, and
@@ -33,14 +35,16 @@ public:
     // The first match in `text` at or after `from`.
     Match findIn(QStringView text, qsizetype from) const;
     struct Outcome {
-        qsizetype count = 0;
-        qsizetype firstStart = -1;   // the changed span in the searched text
-        qsizetype lastEnd = -1;
-        QString replaced;            // the new text of [firstStart, lastEnd)
+        qsizetype count = 0;                 // matches replaced
+        QVector<TextReplacement> stretches;  // what changes, in order
     };
-    // Replaces every match in `text` left to right, matches never
-    // overlapping and never searched again. `progress` (may be empty) hears
-    // the share of the text done, 0 to 100, now and then.
+    // Finds every match in `text` left to right, matches never overlapping
+    // and never searched again, and says what replaces each. Matches that
+    // touch (or that part a line break's CR from its LF) are joined into
+    // one stretch, so each stretch starts and ends on a character boundary
+    // and replacing the stretches one by one gives what replacing in the
+    // text as a whole would. `progress` (may be empty) hears the share of
+    // the text done, 0 to 100, now and then.
     Outcome replaceAllIn(QStringView text, const std::function<void(int)> &progress = {}) const;
 
 private:

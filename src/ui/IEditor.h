@@ -15,6 +15,13 @@ struct ColourSpan {
     quint32 colour = 0;   // 0x00BBGGRR
 };
 
+// One stretch of Replace All: [start, start + length) becomes `text`.
+struct TextReplacement {
+    int start = 0;
+    int length = 0;
+    QString text;
+};
+
 // Callbacks the editing area raises. Each may be left empty.
 struct EditorEvents {
     // After every change of the content (typing, Text, SelText, LoadFile),
@@ -58,6 +65,12 @@ public:
     virtual void setSelLength(int length) = 0;        // selects forward from selStart
     virtual QString selText() const = 0;
     virtual void setSelText(const QString &text) = 0; // replaces the selection, caret after it
+    // Replaces many stretches (in order, none overlapping or empty; a
+    // stretch breaking that order is left out, an offset inside a line
+    // break or a surrogate pair moves past it) as one change of the text
+    // and one undo step; each new text takes the colour of the last
+    // character it replaces. The caret goes to the first stretch's start.
+    virtual void replaceStretches(const QVector<TextReplacement> &stretches) = 0;
 
     // Colours the selection; with nothing selected, the next inserted
     // character takes the colour. Never an undo step of its own.

@@ -6,6 +6,8 @@
 //   caret N            puts the caret at offset N             -> "ok"
 //   paste BYTES        pastes BYTES characters of lines of letters -> "ok"
 //   undo / redo        Edit > Undo / Redo                     -> "ok"
+//   replaceall FIND REPLACEMENT  Edit > Replace's Replace All, both
+//                      percent-encoded                        -> "ok"
 //   sync               waits until the journal has written every edit
 //                      (its own timer), then "text <percent-encoded text>"
 //   save               File > Save (Save As into PATH when untitled: "save PATH") -> "saving", then "saved"
@@ -27,6 +29,7 @@
 #include <iostream>
 #include <string>
 
+#include "editing/ReplaceCommands.h"
 #include "recovery/InPlaceSaveRecord.h"
 #include "recovery/JournalKeeper.h"
 #include "recovery/RecoveryJournal.h"
@@ -110,6 +113,12 @@ int main(int argc, char **argv)
         } else if (command == QLatin1String("delete")) {
             QTest::keyClick(&editor, Qt::Key_Delete);
             reply("ok");
+        } else if (command == QLatin1String("replaceall")) {
+            ReplaceCommands &r = form.replaceCommands();
+            r.model.findWhat = QUrl::fromPercentEncoding(arg.section(QLatin1Char(' '), 0, 0).toUtf8());
+            r.model.replaceWith = QUrl::fromPercentEncoding(arg.section(QLatin1Char(' '), 1).toUtf8());
+            prompts.answerMsgBox(IPrompts::OK);
+            reply(r.replaceAll() > 0 ? "ok" : "failed");
         } else if (command == QLatin1String("undo")) {
             editor.undo();
             reply("ok");

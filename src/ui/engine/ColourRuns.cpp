@@ -271,6 +271,62 @@ void ColourRuns::insertStretch(qint64 offset, const Stretch &stretch)
     insertRuns(offset, runs);
 }
 
+void ColourRuns::insertEdited(qint64 at, const Stretch &old, const std::vector<StretchEdit> &edits)
+{
+    // A cursor over the old runs, one at a time.
+    size_t block = 0;
+    qint64 runsLeft = 0;
+    const quint8 *p = nullptr;
+    Run current;   // what is left of the run under the cursor
+    auto advance = [&]() -> bool {
+        while (current.length <= 0) {
+            while (runsLeft == 0) {
+                if (block >= old.m_blocks.size())
+                    return false;
+                p = old.m_blocks[block].code.data();
+                runsLeft = old.m_blocks[block].runs;
+                ++block;
+            }
+            current = getRun(p, old.m_palette);
+            --runsLeft;
+        }
+        return true;
+    };
+    Runs out;
+    auto add = [&out](qint64 len, quint32 colour) {
+        if (len <= 0)
+            return;
+        if (!out.empty() && out.back().colour == colour)
+            out.back().length += len;
+        else
+            out.push_back(Run{len, colour});
+    };
+    // Moves the cursor on by `units`, copying the runs passed when `keep`;
+    // returns the colour of the last unit passed.
+    auto pass = [&](qint64 units, bool keep) {
+        quint32 last = 0;
+        while (units > 0 && advance()) {
+            const qint64 n = qMin(units, current.length);
+            if (keep)
+                add(n, current.colour);
+            last = current.colour;
+            current.length -= n;
+            units -= n;
+        }
+        return last;
+    };
+    qint64 pos = 0;
+    for (const StretchEdit &e : edits) {
+        pass(e.from - pos, true);
+        const quint32 colour = pass(e.to - e.from, false);
+        add(e.added, colour);
+        pos = e.to;
+    }
+    pass(old.length() - pos, true);
+    if (!out.empty())
+        putJoined(qBound<qint64>(0, at, length()), encodeAll(out));
+}
+
 ColourRuns::Runs ColourRuns::remove(qint64 from, qint64 to)
 {
     from = qBound<qint64>(0, from, length());

@@ -67,6 +67,19 @@ public:
     void insertStretch(qint64 offset, const Stretch &stretch);
     void set(qint64 from, qint64 to, quint32 colour);
 
+    // Many stretches of a text replaced at once (Replace All): `old` holds
+    // the runs taken out of [at, at + old.length()); each edit's [from, to)
+    // (counted from `at`, in order, not overlapping, not empty) becomes
+    // `added` units in the colour of its last character, and the text
+    // between the edits keeps its colours. The new runs go in at `at` in
+    // one insertion, so the cost follows the runs, not the edits.
+    struct StretchEdit {
+        qint64 from = 0;
+        qint64 to = 0;
+        qint64 added = 0;
+    };
+    void insertEdited(qint64 at, const Stretch &old, const std::vector<StretchEdit> &edits);
+
     struct Span {
         qint64 from = 0;
         qint64 to = 0;

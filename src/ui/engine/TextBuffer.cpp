@@ -109,6 +109,32 @@ TextBuffer::Pieces TextBuffer::insert(qint64 offset, QStringView text)
     return pieces;
 }
 
+TextBuffer::Pieces TextBuffer::insertUtf8(qint64 offset, const QByteArray &utf8)
+{
+    if (utf8.isEmpty())
+        return {};
+    Pieces pieces;
+    if (utf8.size() < kBlock) {
+        pieces = appendText(utf8);
+    } else {
+        // Bytes as many as a block become a buffer of their own, shared
+        // with the caller rather than copied; new text never goes there.
+        m_buffers.push_back(utf8);
+        const quint32 buffer = quint32(m_buffers.size() - 1);
+        const char *p = utf8.constData();
+        const qsizetype n = utf8.size();
+        for (qsizetype at = 0; at < n;) {
+            qsizetype len = qMin<qsizetype>(MaxPiece, n - at);
+            if (at + len < n)
+                len = qMax<qsizetype>(1, characterBoundary(p + at, len));
+            pieces.push_back(makePiece(buffer, quint32(at), quint32(len)));
+            at += len;
+        }
+    }
+    insertPieces(offset, pieces);
+    return pieces;
+}
+
 void TextBuffer::insertPieces(qint64 offset, const Pieces &pieces)
 {
     if (pieces.empty())

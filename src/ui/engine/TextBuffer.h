@@ -66,6 +66,8 @@ public:
     // Inserts text (breaks in any style, stored as '\n'); returns the
     // pieces it became. `offset` must be a character boundary.
     Pieces insert(qint64 offset, QStringView text);
+    // Inserts UTF-8 bytes with '\n' breaks; returns the pieces they became.
+    Pieces insertUtf8(qint64 offset, const QByteArray &utf8);
     // Inserts pieces taken out before (undo and redo).
     void insertPieces(qint64 offset, const Pieces &pieces);
     // Removes [from, to) (character boundaries) and returns its pieces.

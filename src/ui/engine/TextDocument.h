@@ -64,6 +64,12 @@ public:
     // Replaces the selection; the caret ends after the new text. `typing`
     // lets consecutive typed characters join one undo step.
     void replaceSelection(const QString &text, bool typing = false);
+    // IEditor::replaceStretches: the stretches become one change (one
+    // edit of the span from the first stretch's start to the last one's
+    // end), built in one pass over that span's bytes and colour runs;
+    // undo keeps the span's old pieces and runs, so undo and redo cost
+    // what the change cost, however many stretches it had.
+    void replaceStretches(const QVector<TextReplacement> &stretches);
     // Removes [from, to) with nothing selected, as Delete and Backspace
     // do: undo puts the caret back where it was, with nothing selected.
     void removeAroundCaret(int from, int to);

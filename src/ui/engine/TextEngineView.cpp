@@ -192,6 +192,14 @@ void TextEngineView::setSelText(const QString &text)
     notifyChange();
 }
 
+void TextEngineView::replaceStretches(const QVector<TextReplacement> &stretches)
+{
+    m_doc.replaceStretches(stretches);
+    m_desiredX = -1;
+    ensureCaretVisible();
+    notifyChange();
+}
+
 void TextEngineView::undo()
 {
     if (!m_doc.canUndo())

@@ -49,6 +49,7 @@ public:
     void setSelLength(int length) override;
     QString selText() const override { return m_doc.selText(); }
     void setSelText(const QString &text) override;
+    void replaceStretches(const QVector<TextReplacement> &stretches) override;
 
     using IEditor::setSelColor;
     void setSelColor(quint32 colour) override { m_doc.setSelColor(colour); }
