@@ -101,9 +101,10 @@ void JournalKeeper::onEdited(int at, int removed, int added)
         // The whole text was replaced without a clean point.
         m_rewrite = true;
     } else if (added >= LargeEditUnits && qint64(added) * 4 >= m_view.length()) {
-        // An edit that brings in most of the text (undoing Select All and
-        // Delete, Replace All over the whole text, a huge paste): a snapshot of the pieces costs nothing
-        // here, while a record would copy the text on the typing path.
+        // An edit that brings in much of the text (undoing Select All and
+        // Delete, Replace All over the whole text, a huge paste): a
+        // snapshot of the pieces costs nothing here, while a record would
+        // copy the text on the typing path.
         m_rewrite = true;
     }
     if (m_rewrite) {
