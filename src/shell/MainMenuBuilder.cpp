@@ -192,8 +192,12 @@ void MainMenuBuilder::buildRunAndHelpMenus(QMainWindow &w, MainUi &ui)
     ui.Homepage = item(ui.helpMenu_Online, "Homepage", QStringLiteral("Rired Software"));
     ui.Homepage_Voror = item(ui.helpMenu_Online, "Homepage_Voror", QStringLiteral("Voror"));
     ui.helpMenu_Online->addSeparator();
+#ifdef VOROR_UPDATE_CHECK
+    // Built without the update check (a distribution updates the program
+    // itself), the item is not there at all.
     ui.Chk4update = item(ui.helpMenu_Online, "Chk4update", QStringLiteral("Check for updates"));
     ui.helpMenu_Online->addSeparator();
+#endif
     ui.HomepageRired = item(ui.helpMenu_Online, "HomepageRired", QStringLiteral("Donate to Rired Software"));
     ui.MMAbout->addSeparator();
     ui.MMAbout1 = item(ui.MMAbout, "MMAbout1", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_F1));

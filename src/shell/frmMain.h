@@ -91,7 +91,9 @@ public:
     ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
     ShellOpener &shellOpener() { return *m_shell; }
     HelpCommands &helpCommands() { return *m_help; }
+#ifdef VOROR_UPDATE_CHECK
     UpdateChk &updateCheck() { return *m_update; }
+#endif
     AuthoringCommands &authoring() { return *m_authoring; }
     PreviewCommands &previewCommands() { return *m_preview; }
     LivePreview &livePreview() { return *m_livePreview; }
@@ -184,7 +186,9 @@ private:
     ReplaceDialog *m_replaceDialog = nullptr;   // a child of the window, hidden when closed
     std::unique_ptr<ShellOpener> m_shell;
     std::unique_ptr<HelpCommands> m_help;
+#ifdef VOROR_UPDATE_CHECK
     std::unique_ptr<UpdateChk> m_update;
+#endif
     std::unique_ptr<AuthoringCommands> m_authoring;
     std::unique_ptr<PreviewCommands> m_preview;
     std::unique_ptr<LivePreview> m_livePreview;

@@ -6,6 +6,10 @@
 struct FileError {
     int number = 0;
     QString description;
+    // The file's name and the system's reason, for a line of its own under
+    // the message ("Cannot create /proc/x.txt: No such file or directory");
+    // empty when the failure concerns no one file.
+    QString detail;
 
     // The text holds characters that the file's encoding cannot represent.
     // Not a platform error: the caller asks the user how to go on.
