@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
+#include "shell/FileSaver.h"
 #include "ui/FileErrors.h"
 #include "ui/TextFileIo.h"
 

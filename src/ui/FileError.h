@@ -4,6 +4,12 @@
 // Outcome of a file operation. `number` follows the program's error numbering
 // (53 file not found, 61 disk full, 70 permission denied, ...); 0 means success.
 struct FileError {
+    FileError() = default;
+    FileError(int number_, QString description_, QString detail_ = QString())
+        : number(number_), description(std::move(description_)), detail(std::move(detail_))
+    {
+    }
+
     int number = 0;
     QString description;
     // The file's name and the system's reason, for a line of its own under
