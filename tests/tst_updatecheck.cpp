@@ -5,6 +5,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
