@@ -37,6 +37,8 @@ foreach(size ${VOROR_ICON_SIZES})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(voror_icons ALL DEPENDS ${VOROR_ICON_PNGS})
+# Built with the program, so that its tests find them.
+add_dependencies(voror voror_icons)
 
 # The manual page, compressed as Debian's policy asks (when gzip is there).
 find_program(VOROR_GZIP gzip)
@@ -47,6 +49,7 @@ if(VOROR_GZIP)
     COMMAND ${VOROR_GZIP} -9nf ${CMAKE_BINARY_DIR}/man/voror.1
     DEPENDS ${CMAKE_SOURCE_DIR}/data/voror.1 VERBATIM)
   add_custom_target(voror_manpage ALL DEPENDS ${VOROR_MANPAGE})
+  add_dependencies(voror voror_manpage)
 else()
   set(VOROR_MANPAGE ${CMAKE_SOURCE_DIR}/data/voror.1)
 endif()

@@ -136,6 +136,9 @@ void TestDesktop::desktopEntry_data()
     // One main category.
     QTest::newRow("categories") << "Categories" << "Development;TextEditor;WebDevelopment;";
     QTest::newRow("startup notify") << "StartupNotify" << "true";
+    // On X11 the window's class names the program (its instance is "voror"):
+    // a shell ties the window to this entry through it.
+    QTest::newRow("window class") << "StartupWMClass" << "voror";
 }
 
 void TestDesktop::desktopEntry()

@@ -81,6 +81,7 @@ void TestHelp::helpMenu()
     QCOMPARE(ui.MMAbout1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
     QCOMPARE(ui.helpMenu_Online->title(), QStringLiteral("Online"));
     const QList<QAction *> online = ui.helpMenu_Online->actions();
+#ifdef VOROR_UPDATE_CHECK
     QCOMPARE(online.size(), 6);
     QCOMPARE(online[0]->text(), QStringLiteral("Rired Software"));
     QCOMPARE(online[1]->text(), QStringLiteral("Voror"));
@@ -88,6 +89,15 @@ void TestHelp::helpMenu()
     QCOMPARE(online[3]->text(), QStringLiteral("Check for updates"));
     QVERIFY(online[4]->isSeparator());
     QCOMPARE(online[5]->text(), QStringLiteral("Donate to Rired Software"));
+#else
+    // Built without the update check: no item, and one separator.
+    QCOMPARE(online.size(), 4);
+    QCOMPARE(online[0]->text(), QStringLiteral("Rired Software"));
+    QCOMPARE(online[1]->text(), QStringLiteral("Voror"));
+    QVERIFY(online[2]->isSeparator());
+    QCOMPARE(online[3]->text(), QStringLiteral("Donate to Rired Software"));
+    QVERIFY(!ui.Chk4update);
+#endif
 }
 
 void TestHelp::webPages_data()
