@@ -64,8 +64,13 @@ set(CPACK_PACKAGE_NAME voror)
 set(CPACK_PACKAGE_VENDOR "Rired Software")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.riredsoftware.com/voror.html")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for hand-written HTML pages, batch programs and PHP scripts")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Voror is a small desktop editor for hand-written HTML pages, batch programs, PHP scripts and plain text files. It colours HTML markup, wraps the selection in HTML tags, builds body, hyperlink and image tags in dialogs, turns plain text into an HTML page, previews pages inside its window and keeps every file's encoding and line breaks when it saves.")
+# The long description in lines that fit the package tools' 80 columns.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Voror is a small desktop editor for hand-written HTML pages, batch\n"
+  "programs, PHP scripts and plain text files. It colours HTML markup, wraps\n"
+  "the selection in HTML tags, builds body, hyperlink and image tags in\n"
+  "dialogs, turns plain text into an HTML page, previews pages inside its\n"
+  "window and keeps every file's encoding and line breaks when it saves.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
