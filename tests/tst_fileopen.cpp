@@ -366,20 +366,23 @@ void tst_FileOpen::failureKeepsDocument_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
 
-    const QString access = QStringLiteral("Can't open the file\r\nPath/File access error");
+    // "%1" stands for the file's name in the line under the message.
+    const QString access = QStringLiteral("Can't open the file\r\nPath/File access error\r\nCannot open %1: Is a directory");
     // Checked with saysTooLarge (the numbers in it are this machine's).
     const QString memory = QStringLiteral("The open document is kept as it was.");
     for (Route r : {Route::Dialog, Route::List}) {
         const char *via = r == Route::Dialog ? " dialog" : " list";
-        QTest::newRow(QByteArray("missing").append(via)) << r << "missing" << "File not found" << 1 << "ERROR";
+        QTest::newRow(QByteArray("missing").append(via)) << r << "missing"
+            << "File not found\r\nCannot open %1: No such file or directory" << 1 << "ERROR";
         QTest::newRow(QByteArray("folder").append(via)) << r << "folder" << access << 48 << "ERROR";
         QTest::newRow(QByteArray("huge").append(via)) << r << "huge" << memory << 0 << "Voror";
         QTest::newRow(QByteArray("unreadable").append(via)) << r << "unreadable"
-            << "Can't open the file\r\nPermission denied" << 48 << "ERROR";
+            << "Can't open the file\r\nPermission denied\r\nCannot open %1: Permission denied" << 48 << "ERROR";
         QTest::newRow(QByteArray("device error").append(via)) << r << "device"
-            << "Device I/O error" << 1 << "ERROR";
+            << "Device I/O error\r\nCannot read %1: Input/output error" << 1 << "ERROR";
         QTest::newRow(QByteArray("pipe with a writer").append(via)) << r << "pipe"
-            << QStringLiteral("Can't open the file\r\n") + kNotRegular << 48 << "ERROR";
+            << QStringLiteral("Can't open the file\r\n") + kNotRegular + "\r\nCannot open %1: not an ordinary file"
+            << 48 << "ERROR";
         QTest::newRow(QByteArray("memory limit").append(via)) << r << "limit" << memory << 0 << "Voror";
     }
 }
@@ -446,7 +449,7 @@ void tst_FileOpen::failureKeepsDocument()
     if (target == QLatin1String("huge") || target == QLatin1String("limit"))
         QVERIFY2(saysTooLarge(shown.text, path, message), qPrintable(shown.text));
     else
-        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.text, message.arg(path));
     QCOMPARE(shown.style, style);
     QCOMPARE(shown.title, title);
     QCOMPARE(fx.editor().text(), text);
@@ -467,13 +470,15 @@ void tst_FileOpen::commandLineFailure_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
-    QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error" << 1 << "ERROR";
+    QTest::newRow("folder") << "folder" << "Error Code  75 Path/File access error\r\nCannot open %1: Is a directory"
+                            << 1 << "ERROR";
     // Checked with saysTooLarge (the numbers in it are this machine's).
     const QString memory = QStringLiteral("Voror goes on with an empty document.");
     QTest::newRow("huge") << "huge" << memory << 0 << "Voror";
     QTest::newRow("memory limit") << "limit" << memory << 0 << "Voror";
-    QTest::newRow("pipe with a writer") << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular << 1
-                                        << "ERROR";
+    QTest::newRow("pipe with a writer")
+        << "pipe" << QStringLiteral("Error Code  75 ") + kNotRegular + "\r\nCannot open %1: not an ordinary file" << 1
+        << "ERROR";
 }
 
 void tst_FileOpen::commandLineFailure()
@@ -514,7 +519,7 @@ void tst_FileOpen::commandLineFailure()
     if (target == QLatin1String("huge") || target == QLatin1String("limit"))
         QVERIFY2(saysTooLarge(fx.prompts.asked.first().text, path, message), qPrintable(fx.prompts.asked.first().text));
     else
-        QCOMPARE(fx.prompts.asked.first().text, message);
+        QCOMPARE(fx.prompts.asked.first().text, message.arg(path));
     QCOMPARE(fx.prompts.asked.first().style, style);
     QCOMPARE(fx.prompts.asked.first().title, title);
     QVERIFY(fx.doc().CurrentFile.isEmpty());

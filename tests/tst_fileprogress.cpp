@@ -378,8 +378,10 @@ void tst_FileProgress::failureKeepsDocument_data()
     const QString memory = QStringLiteral("The open document is kept as it was.");
     QTest::newRow("huge") << "huge" << memory << 0 << "Voror";
     QTest::newRow("memory limit after the read") << "limit" << memory << 0 << "Voror";
-    QTest::newRow("folder") << "folder" << "Can't open the file\r\nPath/File access error" << 48 << "ERROR";
-    QTest::newRow("device error") << "device" << "Device I/O error" << 1 << "ERROR";
+    // "%1" stands for the file's name in the line under the message.
+    QTest::newRow("folder") << "folder" << "Can't open the file\r\nPath/File access error\r\nCannot open %1: Is a directory"
+                            << 48 << "ERROR";
+    QTest::newRow("device error") << "device" << "Device I/O error\r\nCannot read %1: Input/output error" << 1 << "ERROR";
 }
 
 void tst_FileProgress::failureKeepsDocument()
@@ -437,7 +439,7 @@ void tst_FileProgress::failureKeepsDocument()
     if (target == QLatin1String("huge") || target == QLatin1String("limit"))
         QVERIFY2(saysTooLarge(shown.text, path, message), qPrintable(shown.text));
     else
-        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.text, message.arg(path));
     QCOMPARE(shown.style, style);
     QCOMPARE(shown.title, title);
     QCOMPARE(fx.editor().text(), text);

@@ -211,13 +211,16 @@ void tst_FileSave::failureKeepsFile_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
-    const QString readOnly = QStringLiteral("Can't Save File, The File is Set To Read-Only\r\nPermission denied");
+    // "%1" stands for the file's name in the line under the message.
+    const QString readOnly = QStringLiteral("Can't Save File, The File is Set To Read-Only\r\nPermission denied"
+                                            "\r\nCannot write %1: Operation not permitted");
     for (bool saveAs : {false, true}) {
         const char *via = saveAs ? " save as" : " save";
         QTest::newRow(QByteArray("immutable").append(via)) << "immutable" << saveAs << readOnly << 48 << "File ERROR";
-        QTest::newRow(QByteArray("missing folder").append(via)) << "missing folder" << saveAs << "Can't Open Path" << 0 << "ERROR";
+        QTest::newRow(QByteArray("missing folder").append(via)) << "missing folder" << saveAs
+            << "Can't Open Path\r\nCannot create %1: No such file or directory" << 0 << "ERROR";
         QTest::newRow(QByteArray("disk full").append(via)) << "disk full" << saveAs
-            << "Can't Save File, The Disk is Full" << 0 << "DISK ERROR";
+            << "Can't Save File, The Disk is Full\r\nCannot write %1: No space left on device" << 0 << "DISK ERROR";
     }
 }
 
@@ -275,7 +278,7 @@ void tst_FileSave::failureKeepsFile()
     QVERIFY(!saved);
     QCOMPARE(fx.prompts.unexpected(), 0);
     const ScriptedPrompts::Question shown = fx.prompts.last(Kind::MsgBox);
-    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.text, message.arg(target));
     QCOMPARE(shown.style, style);
     QCOMPARE(shown.title, title);
     QCOMPARE(readBytes(path), oldBytes);

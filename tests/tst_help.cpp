@@ -81,6 +81,7 @@ void TestHelp::helpMenu()
     QCOMPARE(ui.MMAbout1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
     QCOMPARE(ui.helpMenu_Online->title(), QStringLiteral("Online"));
     const QList<QAction *> online = ui.helpMenu_Online->actions();
+#ifdef VOROR_UPDATE_CHECK
     QCOMPARE(online.size(), 6);
     QCOMPARE(online[0]->text(), QStringLiteral("Rired Software"));
     QCOMPARE(online[1]->text(), QStringLiteral("Voror"));
@@ -88,6 +89,15 @@ void TestHelp::helpMenu()
     QCOMPARE(online[3]->text(), QStringLiteral("Check for updates"));
     QVERIFY(online[4]->isSeparator());
     QCOMPARE(online[5]->text(), QStringLiteral("Donate to Rired Software"));
+#else
+    // Built without the update check: no item, and one separator.
+    QCOMPARE(online.size(), 4);
+    QCOMPARE(online[0]->text(), QStringLiteral("Rired Software"));
+    QCOMPARE(online[1]->text(), QStringLiteral("Voror"));
+    QVERIFY(online[2]->isSeparator());
+    QCOMPARE(online[3]->text(), QStringLiteral("Donate to Rired Software"));
+    QVERIFY(!ui.Chk4update);
+#endif
 }
 
 void TestHelp::webPages_data()
@@ -196,8 +206,10 @@ void TestHelp::helpFileInBuildTree()
     QVERIFY(!built.isEmpty());
     QCOMPARE(built, readAll(SourceDir + QStringLiteral("/data/share/VororHELP.HLP")));
     QVERIFY(built.contains("<a name=\"1\">"));
+#ifdef VOROR_UPDATE_CHECK
     QCOMPARE(readAll(QDir(BuildDir).filePath(QStringLiteral("update.dat"))),
              readAll(SourceDir + QStringLiteral("/data/share/update.dat")));
+#endif
 }
 
 void TestHelp::installTree()
@@ -210,22 +222,33 @@ void TestHelp::installTree()
     QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
 
     const QString root = prefix.path();
-    for (const char *file : {"bin/voror", "share/applications/voror.desktop",
+    for (const char *file : {"bin/voror", "share/applications/com.riredsoftware.voror.desktop",
                              "share/metainfo/com.riredsoftware.voror.metainfo.xml",
-                             "share/icons/hicolor/scalable/apps/voror.svg"})
+                             "share/icons/hicolor/scalable/apps/com.riredsoftware.voror.svg",
+                             "share/man/man1/voror.1.gz", "share/doc/voror/copyright"})
         QVERIFY2(QFile::exists(QDir(root).filePath(QLatin1String(file))), file);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString icon = QStringLiteral("share/icons/hicolor/%1x%1/apps/com.riredsoftware.voror.png").arg(size);
+        QVERIFY2(QFile::exists(QDir(root).filePath(icon)), qPrintable(icon));
+    }
 
     const QString data = QDir(root).filePath(QStringLiteral("share/voror"));
     QCOMPARE(readAll(data + QStringLiteral("/VororHELP.HLP")),
              readAll(SourceDir + QStringLiteral("/data/share/VororHELP.HLP")));
+#ifdef VOROR_UPDATE_CHECK
     QCOMPARE(readAll(data + QStringLiteral("/update.dat")),
              readAll(SourceDir + QStringLiteral("/data/share/update.dat")));
+#else
+    QVERIFY(!QFile::exists(data + QStringLiteral("/update.dat")));
+#endif
     // The installed program finds them there.
     const QString bin = QDir(root).filePath(QStringLiteral("bin"));
     QCOMPARE(DataFiles::locate(bin, QStringLiteral("VororHELP.HLP"), DataFiles::installedFolders(bin)),
              QDir(data).filePath(QStringLiteral("VororHELP.HLP")));
+#ifdef VOROR_UPDATE_CHECK
     QCOMPARE(DataFiles::locate(bin, QStringLiteral("update.dat"), DataFiles::installedFolders(bin)),
              QDir(data).filePath(QStringLiteral("update.dat")));
+#endif
 }
 
 void TestHelp::everyCommandIsDescribed()

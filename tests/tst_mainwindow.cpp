@@ -114,7 +114,9 @@ void TestMainWindow::menuItems_data()
     row("helpMenu_Online", "Online", "");
     row("Homepage", "Rired Software", "");
     row("Homepage_Voror", "Voror", "");
+#ifdef VOROR_UPDATE_CHECK
     row("Chk4update", "Check for updates", "");
+#endif
     row("HomepageRired", "Donate to Rired Software", "");
     row("MMAbout1", "&About", "Ctrl+F1");
 }

@@ -1,7 +1,9 @@
 #include "editing/ReplaceAll.h"
+#ifdef VOROR_UPDATE_CHECK
 #include "update/StripTrim.h"
 #include "update/UpdateDataFile.h"
 #include "update/VersionText.h"
+#endif
 
 #include <QtTest>
 
@@ -10,12 +12,15 @@ class TestStringHelpers : public QObject {
 private slots:
     void replaceAll_data();
     void replaceAll();
+#ifdef VOROR_UPDATE_CHECK
+    // The update check's helpers.
     void stripText_data();
     void stripText();
     void dataFileItems_data();
     void dataFileItems();
     void versionComparison_data();
     void versionComparison();
+#endif
 };
 
 void TestStringHelpers::replaceAll_data()
@@ -45,6 +50,7 @@ void TestStringHelpers::replaceAll()
     QCOMPARE(ReplaceAll(expression, find, replacement), expected);
 }
 
+#ifdef VOROR_UPDATE_CHECK
 void TestStringHelpers::stripText_data()
 {
     QTest::addColumn<QString>("text");
@@ -132,6 +138,8 @@ void TestStringHelpers::versionComparison()
     QFETCH(bool, newer);
     QCOMPARE(VersionText::isNewer(published, QStringLiteral("1.3.18")), newer);
 }
+
+#endif
 
 QTEST_MAIN(TestStringHelpers)
 #include "tst_stringhelpers.moc"

@@ -5,6 +5,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,6 +66,36 @@ const QString QuestionText = QStringLiteral(
 
 enum class Outcome { Nothing, NoUpdate, Question };
 
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        keep(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+
+private:
+    void keep(const char *name)
+    {
+        if (!m_saved.contains(name))
+            m_saved.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+    }
+    QMap<QByteArray, QByteArray> m_saved;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(VersionServer::Mode)
@@ -83,6 +114,9 @@ private slots:
     void silentServerTimesOut();
     void noConnection();
     void requestHeaders();
+    void systemProxy_data();
+    void systemProxy();
+    void menuItem();
     void yesWithUnchangedDocument();
     void yesWithChangedDocument();
 
@@ -300,6 +334,59 @@ void TestUpdateCheck::requestHeaders()
     QVERIFY2(request.startsWith("GET /version.txt HTTP/1.1\r\n"), request.constData());
     QVERIFY2(request.contains("\r\nUser-Agent: Rired Update checker\r\n"), request.constData());
     QVERIFY2(request.contains("\r\nCache-Control: no-cache\r\n"), request.constData());
+}
+
+void TestUpdateCheck::systemProxy_data()
+{
+    QTest::addColumn<bool>("excluded");   // the server's host listed in no_proxy
+    QTest::newRow("through the proxy") << false;
+    QTest::newRow("host in no_proxy: direct") << true;
+}
+
+void TestUpdateCheck::systemProxy()
+{
+    QFETCH(bool, excluded);
+    // A port where nothing listens.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+
+    ScopedEnvironment env;
+    for (const char *name : {"https_proxy", "HTTPS_PROXY", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "NO_PROXY"})
+        env.set(name, QByteArray());
+    QString address;
+    if (excluded) {
+        // The proxy is dead; only a direct request reaches the server.
+        env.set("http_proxy", "http://127.0.0.1:" + QByteArray::number(deadPort));
+        env.set("no_proxy", "127.0.0.1,localhost");
+        address = versionUrl();
+    } else {
+        // The test server is the proxy: a request through a proxy names the
+        // whole address, whose host does not even exist.
+        env.set("http_proxy", "http://127.0.0.1:" + QByteArray::number(m_server->port()));
+        env.set("no_proxy", QByteArray());
+        address = QStringLiteral("http://voror-update.invalid/version.txt");
+    }
+    m_server->body = "9.9.9";
+    writeDataFile((address + QLatin1Char(',') + downloadUrl()).toLatin1());
+    UpdateChk check(m_prompts, m_platform, [] {});
+    check.setDataFolders({});
+    QCOMPARE(runCheck(check), Outcome::Question);
+    const QByteArray expected = excluded ? QByteArray("GET /version.txt HTTP/1.1\r\n")
+                                         : QByteArray("GET http://voror-update.invalid/version.txt HTTP/1.1\r\n");
+    QVERIFY2(m_server->request.startsWith(expected), m_server->request.constData());
+}
+
+void TestUpdateCheck::menuItem()
+{
+    // Built with the update check (the default), Help > Online offers it.
+    MainFixture f;
+    QAction *item = f.ui().Chk4update;
+    QVERIFY(item);
+    QVERIFY(f.ui().helpMenu_Online->actions().contains(item));
+    QCOMPARE(item->text(), QStringLiteral("Check for updates"));
+    QVERIFY(item->isEnabled());
 }
 
 void TestUpdateCheck::yesWithUnchangedDocument()

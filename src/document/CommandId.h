@@ -20,7 +20,11 @@ enum class CommandId {
     // Run
     Start,
     // Help
-    HelpContents, HomepageRired, HomepageVoror, CheckForUpdates, Donate, About,
+    HelpContents, HomepageRired, HomepageVoror,
+#ifdef VOROR_UPDATE_CHECK
+    CheckForUpdates,
+#endif
+    Donate, About,
 
     Count
 };

@@ -21,7 +21,9 @@
 #include "preview/PreviewCommands.h"
 #include "ui/FileList.h"
 #include "ui/engine/TextEngineView.h"
+#ifdef VOROR_UPDATE_CHECK
 #include "update/UpdateChk.h"
+#endif
 
 std::vector<Command> CommandTable::rows(frmMain &w)
 {
@@ -109,7 +111,9 @@ std::vector<Command> CommandTable::rows(frmMain &w)
         {Id::HelpContents, "MMHelpFile", "&Content", K(Qt::Key_F1), "help", [&w] { w.helpCommands().MMHelpFile_Click(); }},
         {Id::HomepageRired, "Homepage", "Rired Software", K(), nullptr, [&w] { w.helpCommands().Homepage_Click(); }},
         {Id::HomepageVoror, "Homepage_Voror", "Voror", K(), nullptr, [&w] { w.helpCommands().Homepage_Voror_Click(); }},
+#ifdef VOROR_UPDATE_CHECK
         {Id::CheckForUpdates, "Chk4update", "Check for updates", K(), nullptr, [&w] { w.updateCheck().checkupdate(); }},
+#endif
         {Id::Donate, "HomepageRired", "Donate to Rired Software", K(), nullptr, [&w] { w.helpCommands().HomepageRired_Click(); }},
         {Id::About, "MMAbout1", "&About", K(Ctrl | Qt::Key_F1), nullptr, [&w] { frmAbout::showFor(w.prompts(), w.platform(), &w); }},
     };

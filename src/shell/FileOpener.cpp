@@ -187,10 +187,10 @@ void FileOpener::reportLoadFailure(const FileError &error, const QString &path)
         m_prompts.msgBox(tooLargeMessage(path, QStringLiteral("The open document is kept as it was.")), 0,
                          kAppTitle);
     } else if (isAccessError(error.number)) {
-        m_prompts.msgBox(QStringLiteral("Can't open the file\r\n") + error.description, 48,
-                         QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't open the file\r\n") + error.description, error),
+                         48, QStringLiteral("ERROR"));
     } else {
-        m_prompts.msgBox(error.description, 1, QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(error.description, error), 1, QStringLiteral("ERROR"));
     }
 }
 
@@ -290,10 +290,11 @@ void FileOpener::reportCommandLineFailure(const FileError &error, const QString 
         m_prompts.msgBox(tooLargeMessage(name, kAppTitle + QStringLiteral(" goes on with an empty document.")), 0,
                          kAppTitle);
     } else if (error.number == 53) {
-        m_prompts.msgBox(QStringLiteral("File Not Found!"), 0, kAppTitle);
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("File Not Found!"), error), 0, kAppTitle);
     } else {
-        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(error.number)
-                             + QLatin1Char(' ') + error.description,
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Error Code ") + FileErrors::quotedNumber(error.number)
+                                                    + QLatin1Char(' ') + error.description,
+                                                error),
                          1, QStringLiteral("ERROR"));
     }
 }

@@ -214,23 +214,28 @@ void FileSaver::declareUtf8(int start, int length)
 
 void FileSaver::reportFailure(const FileError &error)
 {
+    // Each message keeps its words; the line under it names the file and
+    // the system's reason, so that the user knows what to change.
     switch (error.number) {
     case 61:
-        m_prompts.msgBox(QStringLiteral("Can't Save File, The Disk is Full"), 0,
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Save File, The Disk is Full"), error), 0,
                          QStringLiteral("DISK ERROR"));
         break;
     case 76:
-        m_prompts.msgBox(QStringLiteral("Can't Open Path"), 0, QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Open Path"), error), 0,
+                         QStringLiteral("ERROR"));
         break;
     case 70:
     case 75:
-        m_prompts.msgBox(QStringLiteral("Can't Save File, The File is Set To Read-Only\r\n")
-                             + error.description,
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Save File, The File is Set To Read-Only\r\n")
+                                                    + error.description,
+                                                error),
                          48, QStringLiteral("File ERROR"));
         break;
     default:
-        m_prompts.msgBox(QStringLiteral("Error # ") + FileErrors::quotedNumber(error.number) + QLatin1Char('\r')
-                             + error.description,
+        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Error # ") + FileErrors::quotedNumber(error.number)
+                                                    + QLatin1Char('\r') + error.description,
+                                                error),
                          0, QStringLiteral("Error"));
         break;
     }

@@ -191,8 +191,12 @@ void MainMenuBuilder::buildRunAndHelpMenus(QMainWindow &w, MainUi &ui, const Com
     ui.Homepage = item(ui.helpMenu_Online, c, CommandId::HomepageRired);
     ui.Homepage_Voror = item(ui.helpMenu_Online, c, CommandId::HomepageVoror);
     ui.helpMenu_Online->addSeparator();
+#ifdef VOROR_UPDATE_CHECK
+    // Built without the update check (a distribution updates the program
+    // itself), the item is not there at all.
     ui.Chk4update = item(ui.helpMenu_Online, c, CommandId::CheckForUpdates);
     ui.helpMenu_Online->addSeparator();
+#endif
     ui.HomepageRired = item(ui.helpMenu_Online, c, CommandId::Donate);
     ui.MMAbout->addSeparator();
     ui.MMAbout1 = item(ui.MMAbout, c, CommandId::About);

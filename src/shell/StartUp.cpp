@@ -34,7 +34,10 @@ void StartUp::nameApplication()
     QApplication::setApplicationName(QStringLiteral("Voror"));
     QApplication::setOrganizationName(QStringLiteral("Rired Software"));
     QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
-    QApplication::setDesktopFileName(QStringLiteral("voror"));
+    // The application id: the desktop entry's name (without ".desktop"),
+    // the icon's name and the AppStream id, so that the desktop ties the
+    // window to its entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("com.riredsoftware.voror"));
 }
 
 void StartUp::refer()

@@ -32,7 +32,9 @@
 #include "preview/HelpCommands.h"
 #include "preview/LivePreview.h"
 #include "preview/ShellOpener.h"
+#ifdef VOROR_UPDATE_CHECK
 #include "update/UpdateChk.h"
+#endif
 #include "ui/LivePreviewView.h"
 #include "WindowLayout.h"
 #include "ui/FileJob.h"

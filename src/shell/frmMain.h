@@ -95,7 +95,9 @@ public:
     void showReplaceDialog();
     ShellOpener &shellOpener() { return *m_shell; }
     HelpCommands &helpCommands() { return *m_help; }
+#ifdef VOROR_UPDATE_CHECK
     UpdateChk &updateCheck() { return *m_update; }
+#endif
     AuthoringCommands &authoring() { return *m_authoring; }
     PreviewCommands &previewCommands() { return *m_preview; }
     LivePreview &livePreview() { return *m_livePreview; }
@@ -188,7 +190,9 @@ private:
     ReplaceDialog *m_replaceDialog = nullptr;   // a child of the window, hidden when closed
     std::unique_ptr<ShellOpener> m_shell;
     std::unique_ptr<HelpCommands> m_help;
+#ifdef VOROR_UPDATE_CHECK
     std::unique_ptr<UpdateChk> m_update;
+#endif
     std::unique_ptr<AuthoringCommands> m_authoring;
     std::unique_ptr<PreviewCommands> m_preview;
     std::unique_ptr<LivePreview> m_livePreview;

@@ -4,8 +4,18 @@
 // Outcome of a file operation. `number` follows the program's error numbering
 // (53 file not found, 61 disk full, 70 permission denied, ...); 0 means success.
 struct FileError {
+    FileError() = default;
+    FileError(int number_, QString description_, QString detail_ = QString())
+        : number(number_), description(std::move(description_)), detail(std::move(detail_))
+    {
+    }
+
     int number = 0;
     QString description;
+    // The file's name and the system's reason, for a line of its own under
+    // the message ("Cannot create /proc/x.txt: No such file or directory");
+    // empty when the failure concerns no one file.
+    QString detail;
 
     // The text holds characters that the file's encoding cannot represent.
     // Not a platform error: the caller asks the user how to go on.

@@ -76,10 +76,14 @@ FileStamp stampFrom(const struct stat &st)
     return s;
 }
 
-FileError notRegular()
+using Action = FileErrors::Action;
+
+FileError notRegular(const QString &path, Action action)
 {
-    return FileError{75, QStringLiteral("Only ordinary files can be opened or saved; this name is a "
-                                        "pipe, a device or another special file.")};
+    return FileError{75,
+                     QStringLiteral("Only ordinary files can be opened or saved; this name is a "
+                                    "pipe, a device or another special file."),
+                     FileErrors::detail(action, path, QStringLiteral("not an ordinary file"))};
 }
 
 // Writes all of `data`, going on after short writes and interruptions.
@@ -109,14 +113,14 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
     // names are then refused below without a single read.
     f.fd = retry([&] { return ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     if (f.fd < 0)
-        return FileErrors::fromErrno(errno, path);
+        return FileErrors::fromErrno(errno, path, Action::Open);
     struct stat st;
     if (::fstat(f.fd, &st) != 0)
-        return FileErrors::fromErrno(errno, path);
+        return FileErrors::fromErrno(errno, path, Action::Open);
     if (S_ISDIR(st.st_mode))
-        return FileErrors::fromErrno(EISDIR, path);
+        return FileErrors::fromErrno(EISDIR, path, Action::Open);
     if (!S_ISREG(st.st_mode))
-        return notRegular();
+        return notRegular(path, Action::Open);
     // Too big to hold: reported as running out of memory.
     if (st.st_size > MemoryBudget::LargestFile || !MemoryBudget::allows(MemoryBudget::neededForFile(st.st_size)))
         return FileErrors::fromErrno(ENOMEM, path);
@@ -138,7 +142,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
         if (got < 0) {
             if (errno == EAGAIN)
                 continue;
-            return FileErrors::fromErrno(errno, path);
+            return FileErrors::fromErrno(errno, path, Action::Read);
         }
         if (got == 0)
             break;
@@ -181,11 +185,11 @@ bool looksFull(const QString &path, qint64 needed)
 }
 
 // The error for a failed save step, from the errno of the failing call.
-FileError failure(int err, const QString &path, qint64 needed)
+FileError failure(int err, const QString &path, qint64 needed, Action action = Action::Write)
 {
     if (err == 0 && looksFull(path, needed))
         err = ENOSPC;
-    return FileErrors::fromErrno(err == 0 ? -1 : err, path);
+    return FileErrors::fromErrno(err == 0 ? -1 : err, path, action);
 }
 
 // Streams the source's pieces into `fd`. Returns false with errno set on a
@@ -328,25 +332,30 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     const QByteArray path = native(target);
     const QString folder = TextFileIo::backupFolder();
     if (folder.isEmpty())
-        return FileError{75, QStringLiteral("No private folder could be made to keep a copy of the old "
-                                            "file while it is written.")};
+        return FileError{75,
+                         QStringLiteral("No private folder could be made to keep a copy of the old "
+                                        "file while it is written."),
+                         FileErrors::detail(Action::Write, target,
+                                            QStringLiteral("no private folder for a copy of its old bytes "
+                                                           "(looked in the cache, runtime and temporary "
+                                                           "folders)"))};
 
     // The copy of the old bytes.
     Fd old;
     old.fd = retry([&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (old.fd < 0)
-        return FileErrors::fromErrno(errno, target);
+        return FileErrors::fromErrno(errno, target, Action::Write);
     struct stat oldSt;
     if (::fstat(old.fd, &oldSt) != 0)
-        return FileErrors::fromErrno(errno, target);
+        return FileErrors::fromErrno(errno, target, Action::Write);
     if (!S_ISREG(oldSt.st_mode))
-        return notRegular();
+        return notRegular(target, Action::Write);
     // Opening for writing before anything else: a file that cannot be
     // written is refused with nothing done.
     Fd out;
     out.fd = retry([&] { return ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY); });
     if (out.fd < 0)
-        return FileErrors::fromErrno(errno, target);
+        return FileErrors::fromErrno(errno, target, Action::Write);
 
     const QString backupPath = folder + QStringLiteral("/%1-%2-%3.old")
                                             .arg(QFileInfo(target).fileName())
@@ -359,10 +368,10 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         return ::open(bpath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     });
     if (backup.fd < 0)
-        return failure(errno, backupPath, oldSt.st_size);
+        return failure(errno, backupPath, oldSt.st_size, Action::Copy);
     qint64 oldSize = 0;
     if (!copyFd(old.fd, backup.fd, oldSize) || retry([&] { return ::fsync(backup.fd); }) != 0) {
-        const FileError e = failure(errno, backupPath, oldSt.st_size);
+        const FileError e = failure(errno, backupPath, oldSt.st_size, Action::Copy);
         ::unlink(bpath.constData());
         return e;
     }
@@ -449,7 +458,7 @@ FileError replaceByNewFile(const QString &target, const TextFileIo::PieceSource 
             inPlaceInstead = true;   // the folder does not take new files
             return FileError::none();
         }
-        return failure(err, target, needed);
+        return failure(err, target, needed, old ? Action::Write : Action::Create);
     }
     bool removeTemp = true;
     struct Cleanup {
@@ -514,15 +523,15 @@ FileError writeFile(const QString &target, const TextFileIo::PieceSource &source
     struct stat old;
     const bool existed = ::stat(native(target).constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
-        return FileErrors::fromErrno(EISDIR, target);
+        return FileErrors::fromErrno(EISDIR, target, Action::Write);
     if (existed && !S_ISREG(old.st_mode))
-        return notRegular();
+        return notRegular(target, Action::Write);
     if (!existed && errno != ENOENT)
-        return failure(errno, target, needed);
+        return failure(errno, target, needed, Action::Create);
     // A file this user may not write stays as it is, even where the folder
     // would let a new file take its place.
     if (existed && ::access(native(target).constData(), W_OK) != 0)
-        return FileErrors::fromErrno(errno, target);
+        return FileErrors::fromErrno(errno, target, Action::Write);
     if (existed && (strategy == TextFileIo::Strategy::InPlace || mustWriteInPlace(old, target)))
         return writeInPlace(target, source, needed, stamp);
     bool inPlaceInstead = false;
@@ -595,10 +604,12 @@ FileError TextFileIo::writeAtomic(const QString &path, const PieceSource &source
     try {
         QString target;
         if (!resolveLinks(path, target))
-            return FileErrors::fromErrno(ELOOP, path);
+            return FileErrors::fromErrno(ELOOP, path, Action::Write);
         const QFileInfo info(target);
-        if (!QFileInfo(info.absolutePath()).isDir())
-            return FileErrors::fromErrno(ENOTDIR, target);
+        const QFileInfo folder(info.absolutePath());
+        // A missing folder, or a name in it that is no folder: the path is not found.
+        if (!folder.isDir())
+            return FileErrors::fromErrno(folder.exists() ? ENOTDIR : ENOENT, target, Action::Create);
         // What a save killed on the way left in this folder goes first.
         SaveTempFiles::removeStale(info.absolutePath());
         return writeFile(target, source, sizeHint, stamp, strategy);

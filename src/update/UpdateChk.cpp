@@ -34,6 +34,18 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
+// The proxies the system's settings name for each request: the desktop's
+// proxy configuration or, without one, the http_proxy, https_proxy and
+// no_proxy environment variables. Set on the check's own network access
+// manager only, leaving the application-wide setting alone.
+class SystemProxies : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+
 } // namespace
 
 UpdateChk::UpdateChk(IPrompts &prompts, IPlatform &platform, std::function<void()> closeProgram)
@@ -64,8 +76,9 @@ void UpdateChk::unexpectedError(int number)
 QByteArray UpdateChk::fetch(const QString &url) const
 {
     QNetworkAccessManager manager;
-    // A direct connection, as the check has always made it.
-    manager.setProxy(QNetworkProxy::NoProxy);
+    // Through the proxy the system is set to use, so that the check works
+    // on networks that reach the outside only through one.
+    manager.setProxyFactory(new SystemProxies);
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Rired Update checker"));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
