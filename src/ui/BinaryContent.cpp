@@ -1,4 +1,4 @@
-#include "BinaryContent.h"
+#include "ui/BinaryContent.h"
 
 #include <QByteArray>
 #include <QFile>

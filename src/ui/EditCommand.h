@@ -1,5 +1,5 @@
 #pragma once
-#include "IEditor.h"
+#include "ui/IEditor.h"
 
 // Scope guard for IEditor::beginCommand/endCommand.
 class EditCommand {

@@ -1,4 +1,4 @@
-#include "EditingPalette.h"
+#include "ui/EditingPalette.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,8 +1,8 @@
-#include "EditorSearch.h"
+#include "ui/EditorSearch.h"
 
 #include <QStringMatcher>
 
-#include "IEditor.h"
+#include "ui/IEditor.h"
 
 namespace {
 constexpr int kSlice = 1 << 20;   // UTF-16 units read at a time

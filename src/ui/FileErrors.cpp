@@ -1,4 +1,4 @@
-#include "FileErrors.h"
+#include "ui/FileErrors.h"
 
 #include <QFileInfo>
 

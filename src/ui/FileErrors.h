@@ -1,5 +1,5 @@
 #pragma once
-#include "FileError.h"
+#include "ui/FileError.h"
 #include <QString>
 
 // Turns operating-system error codes into the program's error numbers and

@@ -1,4 +1,4 @@
-#include "FileJob.h"
+#include "ui/FileJob.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <functional>
 
-#include "IFileJobObserver.h"
+#include "ui/IFileJobObserver.h"
 
 // Runs a file read or write so that the program's windows keep painting:
 // the work goes to a worker thread while this (the UI) thread runs a local

@@ -1,4 +1,4 @@
-#include "FolderList.h"
+#include "ui/FolderList.h"
 
 #include <QDir>
 #include <QFileInfo>

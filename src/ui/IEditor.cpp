@@ -1,6 +1,6 @@
-#include "IEditor.h"
+#include "ui/IEditor.h"
 
-#include "SliceSearch.h"
+#include "ui/SliceSearch.h"
 
 int IEditor::findText(const QString &needle, int from) const
 {

@@ -4,9 +4,9 @@
 #include <QVector>
 #include <functional>
 
-#include "FileError.h"
-#include "TextFileFormat.h"
-#include "FileStamp.h"
+#include "ui/FileError.h"
+#include "ui/TextFileFormat.h"
+#include "ui/FileStamp.h"
 
 // One coloured stretch in editor offsets (line break = two characters).
 struct ColourSpan {

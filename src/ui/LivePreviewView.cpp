@@ -1,4 +1,4 @@
-#include "LivePreviewView.h"
+#include "ui/LivePreviewView.h"
 
 #include <QPointF>
 #include <QStackedLayout>
@@ -6,8 +6,8 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 
-#include "PreviewSchemeHandler.h"
-#include "PreviewWebView.h"
+#include "ui/PreviewSchemeHandler.h"
+#include "ui/PreviewWebView.h"
 
 LivePreviewView::LivePreviewView(QWidget *parent) : QWidget(parent)
 {

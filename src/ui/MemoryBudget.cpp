@@ -1,4 +1,4 @@
-#include "MemoryBudget.h"
+#include "ui/MemoryBudget.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "PreviewFileServer.h"
+#include "ui/PreviewFileServer.h"
 
 #include <QFile>
 #include <QMimeDatabase>

@@ -1,6 +1,6 @@
-#include "PreviewSchemeHandler.h"
+#include "ui/PreviewSchemeHandler.h"
 
-#include "PreviewFileServer.h"
+#include "ui/PreviewFileServer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

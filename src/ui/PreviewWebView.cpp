@@ -1,11 +1,11 @@
-#include "PreviewWebView.h"
+#include "ui/PreviewWebView.h"
 
 #include <QFileInfo>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-#include "PreviewSchemeHandler.h"
+#include "ui/PreviewSchemeHandler.h"
 
 PreviewWebView::PreviewWebView(QWidget *parent) : QWebEngineView(parent)
 {

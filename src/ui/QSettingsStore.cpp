@@ -1,4 +1,4 @@
-#include "QSettingsStore.h"
+#include "ui/QSettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ISettingsStore.h"
+#include "ui/ISettingsStore.h"
 
 // Settings in per-user INI files, one file per application name, kept in
 // one folder of the user's configuration folder. Every write reaches the

@@ -1,4 +1,4 @@
-#include "QtKeyLocks.h"
+#include "ui/QtKeyLocks.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "IKeyLocks.h"
+#include "ui/IKeyLocks.h"
 
 // Asks the running platform for the lock keys: Windows through its key
 // state, X11 through the keyboard extension's named indicators; any other

@@ -1,4 +1,4 @@
-#include "SaveTempFiles.h"
+#include "ui/SaveTempFiles.h"
 
 #include <QFile>
 

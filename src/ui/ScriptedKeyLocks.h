@@ -1,5 +1,5 @@
 #pragma once
-#include "IKeyLocks.h"
+#include "ui/IKeyLocks.h"
 
 // IKeyLocks for tests: answers the states set on it.
 class ScriptedKeyLocks : public IKeyLocks {

@@ -1,5 +1,5 @@
-#include "ScriptedPlatform.h"
-#include "QtPlatform.h"
+#include "ui/ScriptedPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QCoreApplication>
 

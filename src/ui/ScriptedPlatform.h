@@ -1,5 +1,5 @@
 #pragma once
-#include "IPlatform.h"
+#include "ui/IPlatform.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ScriptedPrompts.h"
+#include "ui/ScriptedPrompts.h"
 
 template <typename T>
 T ScriptedPrompts::take(QQueue<T> &queue, const T &fallback, Question question)

@@ -1,5 +1,5 @@
 #pragma once
-#include "IPrompts.h"
+#include "ui/IPrompts.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,4 +1,4 @@
-#include "SliceSearch.h"
+#include "ui/SliceSearch.h"
 
 #include <QStringMatcher>
 

@@ -1,4 +1,4 @@
-#include "StartFolder.h"
+#include "ui/StartFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

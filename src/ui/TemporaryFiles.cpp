@@ -1,4 +1,4 @@
-#include "TemporaryFiles.h"
+#include "ui/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "FileErrors.h"
+#include "ui/FileErrors.h"
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "FileError.h"
-#include "TextFileIo.h"
+#include "ui/FileError.h"
+#include "ui/TextFileIo.h"
 
 // Where the preview page and the batch wrapper live, and how they are
 // written. On Windows: the program folder when it is writable. Elsewhere

@@ -1,8 +1,8 @@
-#include "TerminalLauncher.h"
+#include "ui/TerminalLauncher.h"
 
 #include <QDir>
 
-#include "IPlatform.h"
+#include "ui/IPlatform.h"
 
 TerminalLauncher::Launch TerminalLauncher::forBatchFile(const IPlatform &platform, const QString &file)
 {

@@ -1,11 +1,11 @@
-#include "TextFileCodec.h"
-#include "LargeBuffer.h"
+#include "ui/TextFileCodec.h"
+#include "ui/LargeBuffer.h"
 
-#include "FileErrors.h"
-#include "TextFileIo.h"
-#include "Windows1252.h"
-#include "engine/EngineTextFile.h"
-#include "engine/Utf8Text.h"
+#include "ui/FileErrors.h"
+#include "ui/TextFileIo.h"
+#include "ui/Windows1252.h"
+#include "ui/engine/EngineTextFile.h"
+#include "ui/engine/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>

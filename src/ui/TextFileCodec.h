@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "TextFileIo.h"
-#include "FileError.h"
-#include "TextFileFormat.h"
+#include "ui/TextFileIo.h"
+#include "ui/FileError.h"
+#include "ui/TextFileFormat.h"
 
 #include <QByteArray>
 #include <QString>

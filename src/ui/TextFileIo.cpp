@@ -1,4 +1,4 @@
-#include "TextFileIo.h"
+#include "ui/TextFileIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +15,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "FileErrors.h"
-#include "LargeBuffer.h"
-#include "SaveTempFiles.h"
-#include "MemoryBudget.h"
+#include "ui/FileErrors.h"
+#include "ui/LargeBuffer.h"
+#include "ui/SaveTempFiles.h"
+#include "ui/MemoryBudget.h"
 
 namespace {
 

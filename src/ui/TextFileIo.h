@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "FileError.h"
-#include "FileStamp.h"
+#include "ui/FileError.h"
+#include "ui/FileStamp.h"
 
 // Whole-file reads and safe writes with exact error numbers: the file
 // system side of loading and saving text files.

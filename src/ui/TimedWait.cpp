@@ -1,4 +1,4 @@
-#include "TimedWait.h"
+#include "ui/TimedWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

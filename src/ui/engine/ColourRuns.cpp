@@ -1,4 +1,4 @@
-#include "ColourRuns.h"
+#include "ui/engine/ColourRuns.h"
 
 #include <algorithm>
 #include <queue>

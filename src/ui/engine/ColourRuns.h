@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "SumTree.h"
+#include "ui/engine/SumTree.h"
 
 // The colours of a document's characters as runs beside the text: one run
 // per stretch of equal colour (no two neighbours share a colour), in editor

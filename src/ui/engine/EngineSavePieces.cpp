@@ -1,9 +1,9 @@
-#include "EngineSavePieces.h"
+#include "ui/engine/EngineSavePieces.h"
 
 #include <cstring>
 
-#include "TextDocument.h"
-#include "Utf8Text.h"
+#include "ui/engine/TextDocument.h"
+#include "ui/engine/Utf8Text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "../TextFileCodec.h"
-#include "../TextFileFormat.h"
-#include "../TextFileIo.h"
+#include "ui/TextFileCodec.h"
+#include "ui/TextFileFormat.h"
+#include "ui/TextFileIo.h"
 
 class LineBreakStyles;
 class TextBuffer;

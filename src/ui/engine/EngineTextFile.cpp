@@ -1,4 +1,4 @@
-#include "EngineTextFile.h"
+#include "ui/engine/EngineTextFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,14 +10,14 @@
 #ifdef Q_OS_LINUX
 #endif
 
-#include "../FileErrors.h"
-#include "../MemoryBudget.h"
-#include "../TextFileCodec.h"
-#include "../TextFileIo.h"
-#include "../Windows1252.h"
-#include "EngineSavePieces.h"
-#include "TextDocument.h"
-#include "Utf8Text.h"
+#include "ui/FileErrors.h"
+#include "ui/MemoryBudget.h"
+#include "ui/TextFileCodec.h"
+#include "ui/TextFileIo.h"
+#include "ui/Windows1252.h"
+#include "ui/engine/EngineSavePieces.h"
+#include "ui/engine/TextDocument.h"
+#include "ui/engine/Utf8Text.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "../FileError.h"
-#include "../FileStamp.h"
-#include "../TextFileFormat.h"
-#include "LineBreakStyles.h"
-#include "TextBuffer.h"
+#include "ui/FileError.h"
+#include "ui/FileStamp.h"
+#include "ui/TextFileFormat.h"
+#include "ui/engine/LineBreakStyles.h"
+#include "ui/engine/TextBuffer.h"
 
 class TextDocument;
 

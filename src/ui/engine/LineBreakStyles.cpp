@@ -1,4 +1,4 @@
-#include "LineBreakStyles.h"
+#include "ui/engine/LineBreakStyles.h"
 
 void LineBreakStyles::reset(const QByteArray &styles, TextFileFormat::Break common)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
 
-#include "../TextFileFormat.h"
+#include "ui/TextFileFormat.h"
 
 // The style of each line break of a document read from a file that mixed
 // them (CR LF, LF, CR), so that saving writes every break as it was read.

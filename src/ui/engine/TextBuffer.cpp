@@ -1,9 +1,9 @@
-#include "TextBuffer.h"
+#include "ui/engine/TextBuffer.h"
 
 #include <cstring>
 
-#include "Utf8Text.h"
-#include "../LargeBuffer.h"
+#include "ui/engine/Utf8Text.h"
+#include "ui/LargeBuffer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "SumTree.h"
+#include "ui/engine/SumTree.h"
 
 // The text of a document as a piece table over UTF-8 bytes: the file's own
 // bytes (never copied per character) plus append-only blocks for inserted

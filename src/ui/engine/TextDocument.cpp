@@ -1,6 +1,6 @@
-#include "TextDocument.h"
+#include "ui/engine/TextDocument.h"
 
-#include "TextSearch.h"
+#include "ui/engine/TextSearch.h"
 
 TextDocument::TextDocument()
 {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "../IEditor.h"
-#include "LineBreakStyles.h"
-#include "ColourRuns.h"
-#include "TextBuffer.h"
+#include "ui/IEditor.h"
+#include "ui/engine/LineBreakStyles.h"
+#include "ui/engine/ColourRuns.h"
+#include "ui/engine/TextBuffer.h"
 
 // A document of the text engine without any widget: the text (a piece table
 // over UTF-8), the colour of every character (runs beside the text), the

@@ -1,9 +1,9 @@
-#include "TextEngineAccessible.h"
+#include "ui/engine/TextEngineAccessible.h"
 
 #include <QTextBoundaryFinder>
 
-#include "../FileJob.h"
-#include "TextEngineView.h"
+#include "ui/FileJob.h"
+#include "ui/engine/TextEngineView.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "TextEngineView.h"
+#include "ui/engine/TextEngineView.h"
 
 #include <QKeyEvent>
 
-#include "../EditingPalette.h"
+#include "ui/EditingPalette.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <new>
 
-#include "../FileErrors.h"
-#include "EngineTextFile.h"
-#include "TextEngineAccessible.h"
-#include "Utf8Text.h"
+#include "ui/FileErrors.h"
+#include "ui/engine/EngineTextFile.h"
+#include "ui/engine/TextEngineAccessible.h"
+#include "ui/engine/Utf8Text.h"
 
 TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
 {

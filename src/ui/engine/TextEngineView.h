@@ -6,10 +6,10 @@
 #include <QTextLayout>
 #include <memory>
 
-#include "../IEditor.h"
-#include "../TextFileFormat.h"
-#include "../TextFileIo.h"
-#include "TextDocument.h"
+#include "ui/IEditor.h"
+#include "ui/TextFileFormat.h"
+#include "ui/TextFileIo.h"
+#include "ui/engine/TextDocument.h"
 
 class IFileJobObserver;
 class QMimeData;

@@ -1,5 +1,5 @@
 // Loading and saving the engine's document.
-#include "TextEngineView.h"
+#include "ui/engine/TextEngineView.h"
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -8,10 +8,10 @@
 #include <new>
 #include <optional>
 
-#include "../FileErrors.h"
-#include "../FileJob.h"
-#include "EngineSavePieces.h"
-#include "EngineTextFile.h"
+#include "ui/FileErrors.h"
+#include "ui/FileJob.h"
+#include "ui/engine/EngineSavePieces.h"
+#include "ui/engine/EngineTextFile.h"
 
 FileError TextEngineView::loadFile(const QString &path)
 {

@@ -1,7 +1,7 @@
 // Keyboard, input method and clipboard of the text engine's editing area.
-#include "TextEngineView.h"
+#include "ui/engine/TextEngineView.h"
 
-#include "../VirtualKeys.h"
+#include "ui/VirtualKeys.h"
 
 #include <QApplication>
 #include <QClipboard>

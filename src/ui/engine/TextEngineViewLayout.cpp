@@ -1,6 +1,6 @@
 // Layout and geometry of the text engine's editing area: segments of long
 // lines, positions of offsets, scroll bars.
-#include "TextEngineView.h"
+#include "ui/engine/TextEngineView.h"
 
 #include <QScrollBar>
 #include <QTextOption>

@@ -1,5 +1,5 @@
 // Mouse, wheel and drag and drop of the text engine's editing area.
-#include "TextEngineView.h"
+#include "ui/engine/TextEngineView.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "TextSearch.h"
+#include "ui/engine/TextSearch.h"
 
 #include <QChar>
 #include <QHash>
@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "../SliceSearch.h"
-#include "TextBuffer.h"
-#include "Utf8Text.h"
+#include "ui/SliceSearch.h"
+#include "ui/engine/TextBuffer.h"
+#include "ui/engine/Utf8Text.h"
 
 namespace {
 

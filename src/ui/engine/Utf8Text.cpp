@@ -1,4 +1,4 @@
-#include "Utf8Text.h"
+#include "ui/engine/Utf8Text.h"
 
 #include <cstring>
 
