@@ -17,8 +17,8 @@
 #include "authoring/HyperlinkModel.h"
 #include "authoring/imagebox.h"
 #include "shell/frmSplash.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 namespace {
 // Twips converted at a chosen screen resolution.

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "FileBytes.h"
-#include "ui/EditCommand.h"
-#include "ui/TextFileCodec.h"
+#include "editor/EditCommand.h"
+#include "engine/file/TextFileCodec.h"
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The editing area's contract on the real widget.
 class TestEditor : public QObject {

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "FileBytes.h"
-#include "ui/TextFileCodec.h"
-#include "ui/engine/EngineTextFile.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/file/TextFileCodec.h"
+#include "engine/file/EngineTextFile.h"
+#include "engine/text/TextDocument.h"
 
 // Loading and saving through the text engine: the same reading decisions as
 // the codec, and an unchanged file written back byte for byte.

@@ -12,8 +12,8 @@
 #include "WebWait.h"
 #include "preview/LivePreview.h"
 #include "shell/DocumentState.h"
-#include "ui/LivePreviewView.h"
-#include "ui/PreviewWebView.h"
+#include "webview/LivePreviewView.h"
+#include "webview/PreviewWebView.h"
 
 // The live preview beside the editing area: it follows the typed text
 // after a pause, keeps its place, keeps the last page while a tag is

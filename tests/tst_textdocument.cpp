@@ -3,9 +3,9 @@
 
 #include <tuple>
 
-#include "ui/engine/ColourRuns.h"
-#include "ui/engine/TextBuffer.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/text/ColourRuns.h"
+#include "engine/text/TextBuffer.h"
+#include "engine/text/TextDocument.h"
 
 // The text engine's document model against a plain reference: a QString with
 // CR LF breaks and one colour per character.

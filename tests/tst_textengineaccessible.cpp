@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "ui/engine/TextEngineAccessible.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineAccessible.h"
+#include "engine/view/TextEngineView.h"
 
 // The editing area's screen-reader interface given offsets and points
 // outside the text, and documents larger than one reply may carry.

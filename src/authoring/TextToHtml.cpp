@@ -5,9 +5,9 @@
 
 #include "shell/DocumentState.h"
 #include "shell/MainUi.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const QLatin1String kHead(

@@ -11,8 +11,8 @@
 #include "colouring/RangeColourer.h"
 #include "shell/DocumentState.h"
 #include "shell/MainUi.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
 
 namespace {
 constexpr int kShift = 1;

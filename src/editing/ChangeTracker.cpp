@@ -9,9 +9,9 @@
 #include "shell/DocumentModes.h"
 #include "shell/DocumentState.h"
 #include "shell/MainUi.h"
-#include "ui/FileErrors.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "engine/file/FileErrors.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 ChangeTracker::ChangeTracker(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
                              ColorScheme &scheme, IPrompts &prompts, CaretKeyboard &caret)

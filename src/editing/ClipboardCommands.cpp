@@ -7,8 +7,8 @@
 #include <QTextEdit>
 
 #include "shell/DocumentState.h"
-#include "ui/IEditor.h"
-#include "ui/IPlatform.h"
+#include "editor/IEditor.h"
+#include "platform/IPlatform.h"
 
 namespace {
 

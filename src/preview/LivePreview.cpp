@@ -6,9 +6,9 @@
 
 #include "shell/DocumentState.h"
 #include "shell/ViewSettings.h"
-#include "ui/ISettingsStore.h"
-#include "ui/LivePreviewView.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/ISettingsStore.h"
+#include "webview/LivePreviewView.h"
+#include "engine/view/TextEngineView.h"
 
 const QString LivePreview::SettingKey = QStringLiteral("LivePreview");
 

@@ -6,8 +6,8 @@
 
 #include "DocumentState.h"
 #include "MainUi.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 DocumentModes::DocumentModes(MainUi &ui, DocumentState &doc, IEditor &editor, IPrompts &prompts)
     : m_ui(ui), m_doc(doc), m_editor(editor), m_prompts(prompts)

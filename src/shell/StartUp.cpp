@@ -14,12 +14,12 @@
 #include "ViewSettings.h"
 #include "frmMain.h"
 #include "frmSplash.h"
-#include "ui/FolderList.h"
-#include "ui/IPlatform.h"
-#include "ui/ISettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/StartFolder.h"
-#include "ui/TimedWait.h"
+#include "lists/FolderList.h"
+#include "platform/IPlatform.h"
+#include "platform/ISettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "platform/StartFolder.h"
+#include "platform/TimedWait.h"
 
 StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
 

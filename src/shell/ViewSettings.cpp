@@ -9,8 +9,8 @@
 
 #include "DocumentState.h"
 #include "MainUi.h"
-#include "ui/IPlatform.h"
-#include "ui/ISettingsStore.h"
+#include "platform/IPlatform.h"
+#include "platform/ISettingsStore.h"
 
 const QString ViewSettings::App = QStringLiteral("Voror");
 const QString ViewSettings::Section = QStringLiteral("startup");

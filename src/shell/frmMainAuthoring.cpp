@@ -6,7 +6,7 @@
 #include "authoring/AuthoringCommands.h"
 #include "authoring/TagCommands.h"
 #include "authoring/TextToHtml.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the Html menu's markup commands and dialogs and of the text to
 // HTML conversion.

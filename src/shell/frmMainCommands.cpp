@@ -11,8 +11,8 @@
 #include "editing/FindCommands.h"
 #include "editing/ReplaceCommands.h"
 #include "editing/ReplaceDialog.h"
-#include "ui/FileList.h"
-#include "ui/engine/TextEngineView.h"
+#include "lists/FileList.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the file, clipboard and find commands.
 void frmMain::wireDocumentCommands()

@@ -7,8 +7,8 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
-#include "ui/FileList.h"
-#include "ui/engine/TextEngineView.h"
+#include "lists/FileList.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the Run command, the preview pane, the live preview, View >
 // Refresh and printing.

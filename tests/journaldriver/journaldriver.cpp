@@ -35,11 +35,11 @@
 #include "shell/FileSaver.h"
 #include "shell/MainUi.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/TextFileIo.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/QSettingsStore.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
+#include "engine/file/TextFileIo.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

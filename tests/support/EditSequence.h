@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Random edit sequences on the editing area of a main window, as a user
 // makes them: typing (astral characters included), line breaks, the HTML
