@@ -92,7 +92,7 @@ void TestLivePreview::oneCommandInMenuAndToolbar()
     QVERIFY(f.form->livePreviewView->isVisible());
     // The working area is split: editing area and page side by side.
     QVERIFY(f.form->livePreviewView->geometry().left() >= f.form->Text1->geometry().right());
-    QVERIFY(f.form->Text1->width() > 100);
+    QVERIFY(f.form->Text1->widthTwips() > 100);
     command->trigger();
     QVERIFY(f.form->livePreviewView->isHidden());
 }

@@ -92,13 +92,14 @@ public:
     virtual void setFocus() = 0;
     virtual void refresh() = 0;
 
-    // Placement in twips.
-    virtual int left() const = 0;
-    virtual void setLeft(int twips) = 0;
-    virtual int width() const = 0;
-    virtual void setWidth(int twips) = 0;
-    virtual int height() const = 0;
-    virtual void setHeight(int twips) = 0;
+    // Placement in twips (a widget's own x(), width() and height() count
+    // pixels).
+    virtual int leftTwips() const = 0;
+    virtual void setLeftTwips(int twips) = 0;
+    virtual int widthTwips() const = 0;
+    virtual void setWidthTwips(int twips) = 0;
+    virtual int heightTwips() const = 0;
+    virtual void setHeightTwips(int twips) = 0;
 
     // Zero-based line of the offset; -1 asks for the caret's line.
     virtual int lineFromChar(int index) const = 0;

@@ -69,7 +69,7 @@ void StartUp::run(const QStringList &arguments)
     ui.MMHTML->menuAction()->setVisible(false);
     ui.HTMLTOOLBAR->setEnabled(false);
     m_form.Dir1->setPath(QDir::currentPath());
-    m_form.Text1->setHeight(7455);
+    m_form.Text1->setHeightTwips(7455);
 
     // Names keep their case (file systems here are case-sensitive); only
     // the comparisons use upper case.

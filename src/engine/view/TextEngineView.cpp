@@ -253,12 +253,12 @@ int TextEngineView::pxX(int twips) const { return twips * logicalDpiX() / 1440; 
 int TextEngineView::twipsY(int px) const { return px * 1440 / qMax(1, logicalDpiY()); }
 int TextEngineView::pxY(int twips) const { return twips * logicalDpiY() / 1440; }
 
-int TextEngineView::left() const { return twipsX(x()); }
-void TextEngineView::setLeft(int twips) { move(pxX(twips), y()); }
-int TextEngineView::width() const { return twipsX(QAbstractScrollArea::width()); }
-void TextEngineView::setWidth(int twips) { resize(qMax(0, pxX(twips)), QAbstractScrollArea::height()); }
-int TextEngineView::height() const { return twipsY(QAbstractScrollArea::height()); }
-void TextEngineView::setHeight(int twips) { resize(QAbstractScrollArea::width(), qMax(0, pxY(twips))); }
+int TextEngineView::leftTwips() const { return twipsX(x()); }
+void TextEngineView::setLeftTwips(int twips) { move(pxX(twips), y()); }
+int TextEngineView::widthTwips() const { return twipsX(QAbstractScrollArea::width()); }
+void TextEngineView::setWidthTwips(int twips) { resize(qMax(0, pxX(twips)), QAbstractScrollArea::height()); }
+int TextEngineView::heightTwips() const { return twipsY(QAbstractScrollArea::height()); }
+void TextEngineView::setHeightTwips(int twips) { resize(QAbstractScrollArea::width(), qMax(0, pxY(twips))); }
 
 // ---- painting ---------------------------------------------------------------------
 

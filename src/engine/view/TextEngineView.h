@@ -89,12 +89,12 @@ public:
     void setFocus() override;
     void refresh() override;
 
-    int left() const override;
-    void setLeft(int twips) override;
-    int width() const override;
-    void setWidth(int twips) override;
-    int height() const override;
-    void setHeight(int twips) override;
+    int leftTwips() const override;
+    void setLeftTwips(int twips) override;
+    int widthTwips() const override;
+    void setWidthTwips(int twips) override;
+    int heightTwips() const override;
+    void setHeightTwips(int twips) override;
 
     int lineFromChar(int index) const override { return m_doc.lineFromChar(index); }
 
