@@ -252,7 +252,7 @@ void TestEditor::colouringIsNotAnUndoStep()
 {
     TextEngineView e;
     e.setText(QStringLiteral("base"));
-    e.document()->clearUndoRedoStacks();
+    e.document()->clearUndo();
     e.setSelStart(4);
     e.setSelText(QStringLiteral(" more"));
     e.colourSpans({{0, 4, 128u}});
@@ -267,7 +267,7 @@ void TestEditor::colouringIsNotAnUndoStep()
     // Right after a load there is nothing to undo, and colouring adds nothing.
     e.setPlainText(QStringLiteral("<b>x</b>"));
     e.colourSpans({{0, 3, 10485760u}});
-    QVERIFY(!e.document()->isUndoAvailable());
+    QVERIFY(!e.document()->canUndo());
     QCOMPARE(e.colourAt(0), 10485760u);
 }
 

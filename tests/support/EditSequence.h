@@ -38,7 +38,7 @@ inline bool hasLoneSurrogate(const QString &s)
 // What the widget holds, with its separators written as CR LF.
 inline QString widgetText(TextEngineView &e)
 {
-    QString raw = e.document()->toRawText();
+    QString raw = e.document()->text();
     raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
     return raw;
 }

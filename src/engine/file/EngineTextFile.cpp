@@ -16,11 +16,6 @@
 #include "engine/text/TextDocument.h"
 #include "engine/text/Utf8Text.h"
 
-EngineTextFile::Decoded EngineTextFile::decode(QByteArray bytes)
-{
-    return TextFileDecoder::decode(std::move(bytes));
-}
-
 FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progress &progress)
 {
     if (TextFileIo::unusablePath(path))
@@ -41,7 +36,7 @@ FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progre
             return err;
         // The document keeps the file's bytes as read when they are UTF-8;
         // decoding another encoding checks for room for its copy.
-        Decoded d = decode(std::move(bytes));
+        TextFileDecoder::Decoded d = TextFileDecoder::decode(std::move(bytes));
         if (progress)
             progress(total + total / 8, total + total / 4);
         TextBuffer buffer;

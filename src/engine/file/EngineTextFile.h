@@ -6,7 +6,6 @@
 
 #include "engine/file/FileError.h"
 #include "engine/file/FileStamp.h"
-#include "engine/file/TextFileDecoder.h"
 #include "engine/text/TextFileFormat.h"
 #include "engine/text/LineBreakStyles.h"
 #include "engine/text/TextBuffer.h"
@@ -24,10 +23,6 @@ class TextDocument;
 // out a slice at a time.
 class EngineTextFile {
 public:
-    // The file's bytes turned into the engine's form (see TextFileDecoder).
-    using Decoded = TextFileDecoder::Decoded;
-    static Decoded decode(QByteArray bytes);
-
     // How far a read or a write has come: `done` of `total` (units of
     // the caller's choosing). Called on the thread doing the work.
     using Progress = std::function<void(qint64 done, qint64 total)>;

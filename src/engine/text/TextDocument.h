@@ -95,11 +95,6 @@ public:
     void undo();
     void redo();
     void clearUndo();
-    // QTextDocument's names for the same, so that code written against a
-    // QPlainTextEdit's document reads this one unchanged.
-    void clearUndoRedoStacks() { clearUndo(); }
-    bool isUndoAvailable() const { return canUndo(); }
-    QString toRawText() const { return text(); }
 
     const TextBuffer &buffer() const { return m_buffer; }
     const ColourRuns &colours() const { return m_colours; }
