@@ -56,7 +56,8 @@ QString pasteText(int bytes)
     text.reserve(bytes);
     int line = 0;
     while (text.size() < bytes) {
-        const QString l = QStringLiteral("line %1 ").arg(line++) + QString(40, QChar(u'a' + line % 26));
+        const QChar fill(u'a' + line % 26);
+        const QString l = QStringLiteral("line %1 ").arg(line++) + QString(40, fill);
         text += l + QStringLiteral("\r\n");
     }
     text.truncate(bytes);
