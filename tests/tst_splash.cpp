@@ -2,6 +2,7 @@
 #include "ScriptedPlatform.h"
 #include "platform/TimedWait.h"
 #include "platform/VersionInfo.h"
+#include "VororVersion.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

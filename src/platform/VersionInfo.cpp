@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "VororVersion.h"
+
 QString VersionInfo::versionNumber()
 {
     return QStringLiteral("%1.%2.%3")

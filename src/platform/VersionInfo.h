@@ -5,7 +5,8 @@
 // shows it.
 class VersionInfo {
 public:
-    // "1.3.18": major, minor and revision without leading zeros.
+    // The project's version (CMake's project(VERSION)): major, minor and
+    // revision without leading zeros, joined by dots.
     static QString versionNumber();
     static QString legalNotice();
     // The application's organisation name, or the maker's name when unset.

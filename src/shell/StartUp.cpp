@@ -20,6 +20,7 @@
 #include "engine/view/TextEngineView.h"
 #include "platform/StartFolder.h"
 #include "platform/TimedWait.h"
+#include "platform/VersionInfo.h"
 
 StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
 
@@ -32,7 +33,7 @@ void StartUp::nameApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Voror"));
     QApplication::setOrganizationName(QStringLiteral("Rired Software"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
+    QApplication::setApplicationVersion(VersionInfo::versionNumber());
     QApplication::setDesktopFileName(QStringLiteral("voror"));
 }
 
