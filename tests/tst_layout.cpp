@@ -42,7 +42,8 @@ struct LayoutFixture : MainFixture {
     {
         form->resize(900, 600);
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        // A window not shown in time fails the checks that follow.
+        (void)QTest::qWaitForWindowExposed(form.get());
     }
 };
 

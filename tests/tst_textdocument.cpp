@@ -211,7 +211,7 @@ void colouredPage(TextDocument &d, int lines)
         spans.append({i, end - i, comment ? 0x008000u : 0x800000u});
         const int quote = text.indexOf(QLatin1Char('"'), i);
         if (!comment && quote > 0 && quote < end)
-            spans.append({quote, text.indexOf(QLatin1Char('"'), quote + 1) - quote + 1, 0x0000FFu});
+            spans.append({quote, int(text.indexOf(QLatin1Char('"'), quote + 1)) - quote + 1, 0x0000FFu});
     }
     d.colourSpans(spans);
     d.clearUndo();

@@ -63,7 +63,9 @@ void TestTextEngineAccessible::outOfRangeArguments_data()
                              "setCursorPosition", "scrollToSubstring", "attributes", "insertText",
                              "deleteText", "replaceText"}) {
         for (const auto &[a, b] : pairs)
-            QTest::addRow("%s(%d, %d)", call, a, b) << QString(call) << a << b;
+            QTest::newRow(QByteArray(call).append('(').append(QByteArray::number(a)).append(", ")
+                              .append(QByteArray::number(b)).append(')').constData())
+                << QString(call) << a << b;
     }
 }
 
