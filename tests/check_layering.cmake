@@ -23,6 +23,9 @@ set(VOROR_LAYERS
   "widgets     | | any"
 )
 
+# Headers the build generates (in its own folder): any layer may use them.
+set(VOROR_GENERATED_HEADERS VororVersion.h)
+
 if(NOT VOROR_SOURCE_DIR)
   message(FATAL_ERROR "check_layering: pass -DVOROR_SOURCE_DIR=<checkout>")
 endif()
@@ -97,6 +100,9 @@ foreach(row ${VOROR_LAYERS})
         get_filename_component(dir "${inc}" DIRECTORY)
         # A name without a folder is a file beside the includer.
         if(dir STREQUAL "" AND EXISTS "${own}/${inc}")
+          continue()
+        endif()
+        if(inc IN_LIST VOROR_GENERATED_HEADERS)
           continue()
         endif()
         list(FIND allowed "${dir}" at)

@@ -16,7 +16,7 @@ function(run_case name file content expect_fail expect_text)
   foreach(f ${folders})
     file(WRITE "${root}/src/${f}/Fine.h" "#pragma once\n#include <QString>\n#include <vector>\n#include \"Fine.h\"\n")
   endforeach()
-  file(WRITE "${root}/src/engine/file/Reads.h" "#include \"engine/text/Fine.h\"\n")
+  file(WRITE "${root}/src/engine/file/Reads.h" "#include \"engine/text/Fine.h\"\n#include \"VororVersion.h\"\n")
   file(WRITE "${root}/src/engine/view/Shows.h" "#include <QWidget>\n#include \"editor/Fine.h\"\n")
   file(WRITE "${root}/CMakeLists.txt" "# not file(${G} here\nadd_library(x STATIC a.cpp)\n")
   if(NOT file STREQUAL "")
@@ -48,6 +48,8 @@ run_case(file_includes_view src/engine/file/Bad.cpp "#include \"engine/view/Show
          TRUE "src/engine/file/Bad.cpp: src/engine/file may not include \"engine/view/Shows.h\"")
 run_case(text_includes_platform src/engine/text/Bad.cpp "#include \"platform/Fine.h\"\n"
          TRUE "may not include \"platform/Fine.h\"")
+run_case(text_includes_unknown_header src/engine/text/Bad.cpp "#include \"Elsewhere.h\"\n"
+         TRUE "may not include \"Elsewhere.h\"")
 run_case(text_includes_app src/engine/text/Bad.cpp "  #  include \"shell/frmMain.h\"\n"
          TRUE "may not include \"shell/frmMain.h\"")
 run_case(text_uses_widgets src/engine/text/Bad.h "#include <QWidget>\n"
