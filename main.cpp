@@ -5,9 +5,9 @@
 #include "shell/CommandLine.h"
 #include "shell/StartUp.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/QtPlatform.h"
-#include "ui/QtPrompts.h"
+#include "platform/QSettingsStore.h"
+#include "platform/QtPlatform.h"
+#include "platform/QtPrompts.h"
 
 int main(int argc, char *argv[])
 {

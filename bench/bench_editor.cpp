@@ -14,11 +14,11 @@
 
 #include "BenchSupport.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/TextFileCodec.h"
+#include "platform/QSettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
+#include "engine/file/TextFileCodec.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
 #include "editing/FindCommands.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/engine/TextEngineView.h"
+#include "ScriptedPrompts.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "document/DocumentState.h"
 #include "shell/FileSaver.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "platform/QSettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 namespace {
 

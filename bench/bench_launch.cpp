@@ -23,10 +23,10 @@
 #include "shell/CommandLine.h"
 #include "shell/StartUp.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/QtPlatform.h"
-#include "ui/QtPrompts.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/QSettingsStore.h"
+#include "platform/QtPlatform.h"
+#include "platform/QtPrompts.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "BenchSupport.h"
 #include "colouring/BackgroundColourer.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/QSettingsStore.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

@@ -27,12 +27,12 @@
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
 #include "shell/frmMain.h"
-#include "ui/LivePreviewView.h"
-#include "ui/PreviewWebView.h"
-#include "ui/QSettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "webview/LivePreviewView.h"
+#include "webview/PreviewWebView.h"
+#include "platform/QSettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 namespace {
 

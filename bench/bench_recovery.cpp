@@ -23,9 +23,9 @@
 #include "recovery/JournalFormat.h"
 #include "recovery/JournalKeeper.h"
 #include "recovery/JournalReader.h"
-#include "ui/TextFileIo.h"
-#include "ui/engine/TextDocument.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/file/TextFileIo.h"
+#include "engine/text/TextDocument.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

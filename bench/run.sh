@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build -j"$(nproc)" > /dev/null
+# The benchmarks are built only when asked for (VOROR_BUILD_BENCH).
+./scripts/build.sh -DVOROR_BUILD_BENCH=ON > /dev/null
 export QT_QPA_PLATFORM=offscreen
 b=build/bench
 echo "== editing area: open =="

@@ -10,7 +10,8 @@ set(VOROR_APP_ID com.riredsoftware.voror)
 install(TARGETS voror RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.metainfo.xml
+# The metainfo as configured with the project's version.
+install(FILES ${VOROR_GENERATED_DIR}/${VOROR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable drawing, and PNGs of the usual sizes rendered from
@@ -19,7 +20,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.metainfo.xml
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 add_executable(voror_iconrender ${CMAKE_SOURCE_DIR}/tools/iconrender.cpp)
-target_link_libraries(voror_iconrender PRIVATE Qt6::Gui)
+target_link_libraries(voror_iconrender PRIVATE Qt6::Gui voror_warnings)
 set(VOROR_ICON_SIZES 16 24 32 48 64 128 256)
 set(VOROR_ICON_PNGS)
 foreach(size ${VOROR_ICON_SIZES})
@@ -89,7 +90,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xterm")
 include(CPack)
 
-if(BUILD_TESTING)
+if(VOROR_BUILD_TESTS)
   # The manual page renders without a warning.
   find_program(VOROR_MAN man)
   if(VOROR_MAN)

@@ -4,7 +4,7 @@
 // - encoding the text with any break styles (the first bytes choose them)
 //   reads back as the same lines (when read in the same encoding);
 // - the separator stand-ins map back to the same text.
-#include "TextFileCodec.h"
+#include "engine/file/TextFileCodec.h"
 
 #include <cstdlib>
 

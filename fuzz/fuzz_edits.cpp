@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TextEngineView &editor = fixture->editor();
     editor.setText(EditSequence::startPage());
-    editor.document()->clearUndoRedoStacks();
+    editor.document()->clearUndo();
     size_t at = 0;
     bool exhausted = false;
     EditSequence::Runner runner{editor,

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "about/frmAbout.h"
-#include "ui/QtPlatform.h"
+#include "platform/QtPlatform.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "preview/BatchRunner.h"
 #include "preview/PreviewCommands.h"
 #include "document/DocumentState.h"
-#include "ui/TemporaryFiles.h"
+#include "engine/file/TemporaryFiles.h"
 
 // Start (F5) on a batch program: the wrapper beside the program and its
 // start in a terminal through the batch interpreter.

@@ -31,7 +31,7 @@ struct BodyFixture : MainFixture {
     {
         form->show();
         editor().setText(text);
-        editor().document()->clearUndoRedoStacks();
+        editor().document()->clearUndo();
         editor().setSelStart(caret);
         ui().MM_InsHtml_body->trigger();
     }

@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "ui/engine/ColourRuns.h"
+#include "engine/text/ColourRuns.h"
 
 namespace {
 

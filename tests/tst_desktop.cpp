@@ -4,7 +4,7 @@
 #include "update/UpdateDataFile.h"
 #endif
 #include "shell/StartUp.h"
-#include "ui/VersionInfo.h"
+#include "platform/VersionInfo.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -17,8 +17,8 @@
 #include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/RecentFiles.h"
-#include "ui/BinaryContent.h"
-#include "ui/FileList.h"
+#include "engine/file/BinaryContent.h"
+#include "lists/FileList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

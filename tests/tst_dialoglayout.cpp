@@ -17,8 +17,8 @@
 #include "authoring/HyperlinkModel.h"
 #include "authoring/imagebox.h"
 #include "shell/frmSplash.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 namespace {
 // Twips converted at a chosen screen resolution.
@@ -73,7 +73,9 @@ void TestDialogLayout::captionsFit_data()
     const struct { int dpi; int pixels; } settings[] = {{96, 13}, {96, 20}, {192, 26}, {192, 40}};
     for (const char *d : dialogs) {
         for (const auto &s : settings)
-            QTest::addRow("%s %d dpi %d px", d, s.dpi, s.pixels) << QString::fromLatin1(d) << s.dpi << s.pixels;
+            QTest::newRow(QByteArray(d).append(' ').append(QByteArray::number(s.dpi)).append(" dpi ")
+                              .append(QByteArray::number(s.pixels)).append(" px").constData())
+                << QString::fromLatin1(d) << s.dpi << s.pixels;
     }
 }
 

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "editing/FindCommands.h"
 #include "document/DocumentState.h"
-#include "ui/FileList.h"
+#include "lists/FileList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "FileBytes.h"
-#include "ui/EditCommand.h"
-#include "ui/TextFileCodec.h"
+#include "editor/EditCommand.h"
+#include "engine/file/TextFileCodec.h"
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The editing area's contract on the real widget.
 class TestEditor : public QObject {
@@ -252,7 +252,7 @@ void TestEditor::colouringIsNotAnUndoStep()
 {
     TextEngineView e;
     e.setText(QStringLiteral("base"));
-    e.document()->clearUndoRedoStacks();
+    e.document()->clearUndo();
     e.setSelStart(4);
     e.setSelText(QStringLiteral(" more"));
     e.colourSpans({{0, 4, 128u}});
@@ -267,7 +267,7 @@ void TestEditor::colouringIsNotAnUndoStep()
     // Right after a load there is nothing to undo, and colouring adds nothing.
     e.setPlainText(QStringLiteral("<b>x</b>"));
     e.colourSpans({{0, 3, 10485760u}});
-    QVERIFY(!e.document()->isUndoAvailable());
+    QVERIFY(!e.document()->canUndo());
     QCOMPARE(e.colourAt(0), 10485760u);
 }
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "ui/EditorSearch.h"
-#include "ui/engine/TextEngineView.h"
+#include "editor/EditorSearch.h"
+#include "engine/view/TextEngineView.h"
 
 class tst_EditorSearch : public QObject {
     Q_OBJECT

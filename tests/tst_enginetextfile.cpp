@@ -2,9 +2,10 @@
 #include <QTest>
 
 #include "FileBytes.h"
-#include "ui/TextFileCodec.h"
-#include "ui/engine/EngineTextFile.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/file/TextFileCodec.h"
+#include "engine/file/EngineTextFile.h"
+#include "engine/file/TextFileDecoder.h"
+#include "engine/text/TextDocument.h"
 
 // Loading and saving through the text engine: the same reading decisions as
 // the codec, and an unchanged file written back byte for byte.
@@ -100,7 +101,7 @@ void TestEngineTextFile::roundTrip()
     QFETCH(int, encoding);
     // The same reading as the codec's.
     const DecodedText codec = TextFileCodec::decode(bytes);
-    const EngineTextFile::Decoded engine = EngineTextFile::decode(bytes);
+    const TextFileDecoder::Decoded engine = TextFileDecoder::decode(bytes);
     QCOMPARE(int(engine.format.encoding), encoding);
     QCOMPARE(int(codec.format.encoding), encoding);
     QCOMPARE(int(engine.format.lineBreak), int(codec.format.lineBreak));
@@ -222,7 +223,7 @@ void TestEngineTextFile::utf8FileIsNotCopied()
     QByteArray read = bytes;
     read.detach();   // as read from the file: held by nobody else
     const char *storage = read.constData();
-    const EngineTextFile::Decoded d = EngineTextFile::decode(std::move(read));
+    const TextFileDecoder::Decoded d = TextFileDecoder::decode(std::move(read));
     QVERIFY(d.utf8.constData() == storage);   // folded in place, not copied
     TextDocument doc;
     doc.loadUtf8(d.utf8, d.from);

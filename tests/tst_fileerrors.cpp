@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "shell/DocumentState.h"
 #include "shell/FileSaver.h"
-#include "ui/FileErrors.h"
-#include "ui/TextFileIo.h"
+#include "engine/file/FileErrors.h"
+#include "engine/file/TextFileIo.h"
 
 using Kind = ScriptedPrompts::Kind;
 

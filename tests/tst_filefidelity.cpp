@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "FileBytes.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/TextFileCodec.h"
+#include "engine/view/TextEngineView.h"
+#include "engine/file/TextFileCodec.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "TooLarge.h"
 #include "document/DocumentState.h"
 #include "shell/FileOpener.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -27,7 +27,7 @@
 #include "shell/FileProgress.h"
 #include "shell/FileSaver.h"
 #include "shell/StartUp.h"
-#include "ui/FileJob.h"
+#include "engine/view/FileJob.h"
 
 using Kind = ScriptedPrompts::Kind;
 

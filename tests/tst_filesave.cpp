@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ui/TextFileCodec.h"
+#include "engine/file/TextFileCodec.h"
 
 #include "FileBytes.h"
 #include "TestSupport.h"
@@ -22,9 +22,9 @@
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
 #include "shell/NewDocuments.h"
-#include "ui/FileList.h"
-#include "ui/Windows1252.h"
-#include "ui/FolderList.h"
+#include "lists/FileList.h"
+#include "engine/file/Windows1252.h"
+#include "lists/FolderList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

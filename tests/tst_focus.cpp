@@ -22,10 +22,10 @@
 #include "authoring/ColourSwatch.h"
 #include "authoring/HrefFrm.h"
 #include "authoring/imagebox.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/QtPrompts.h"
+#include "lists/DriveList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "platform/QtPrompts.h"
 
 namespace {
 

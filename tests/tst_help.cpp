@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "preview/HelpCommands.h"
 #include "preview/HelpWindow.h"
-#include "ui/DataFiles.h"
+#include "platform/DataFiles.h"
 
 #include <QDir>
 #include <QFile>

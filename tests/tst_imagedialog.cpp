@@ -12,9 +12,9 @@
 #include "authoring/ImageModel.h"
 #include "authoring/imagebox.h"
 #include "document/DocumentState.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "lists/DriveList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -206,7 +206,7 @@ void TestKeyboard::shortcutsOnlyInHtml()
 void TestKeyboard::undoTakesBackWholeShortcut()
 {
     Typing t(kHtml);
-    t.editor().document()->clearUndoRedoStacks();
+    t.editor().document()->clearUndo();
     QTest::keyClick(&t.editor(), Qt::Key_2, Qt::ControlModifier);
     QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H2></H2>"));
     QTest::keyClick(&t.editor(), Qt::Key_Z, Qt::ControlModifier);

@@ -10,9 +10,9 @@
 #include "document/DocumentState.h"
 #include "shell/FileBrowser.h"
 #include "shell/WindowLayout.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "lists/DriveList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
 
 // The main window's layout on resizes and state changes, the browser
 // toggle, the window-size command and the file browser's lists.
@@ -42,7 +42,8 @@ struct LayoutFixture : MainFixture {
     {
         form->resize(900, 600);
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        // A window not shown in time fails the checks that follow.
+        (void)QTest::qWaitForWindowExposed(form.get());
     }
 };
 

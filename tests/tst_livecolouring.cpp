@@ -6,7 +6,7 @@
 #include "ColourLetters.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "WebWait.h"
 #include "preview/LivePreview.h"
 #include "document/DocumentState.h"
-#include "ui/LivePreviewView.h"
-#include "ui/PreviewWebView.h"
+#include "webview/LivePreviewView.h"
+#include "webview/PreviewWebView.h"
 
 // The live preview beside the editing area: it follows the typed text
 // after a pause, keeps its place, keeps the last page while a tag is
@@ -92,7 +92,7 @@ void TestLivePreview::oneCommandInMenuAndToolbar()
     QVERIFY(f.form->livePreviewView->isVisible());
     // The working area is split: editing area and page side by side.
     QVERIFY(f.form->livePreviewView->geometry().left() >= f.form->Text1->geometry().right());
-    QVERIFY(f.form->Text1->width() > 100);
+    QVERIFY(f.form->Text1->widthTwips() > 100);
     command->trigger();
     QVERIFY(f.form->livePreviewView->isHidden());
 }

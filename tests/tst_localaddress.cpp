@@ -14,8 +14,8 @@
 #include "authoring/LocalAddress.h"
 #include "authoring/imagebox.h"
 #include "document/DocumentState.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
 
 using Kind = ScriptedPrompts::Kind;
 

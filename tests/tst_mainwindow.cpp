@@ -15,7 +15,7 @@
 #include "editing/CaretKeyboard.h"
 #include "editing/KeyStatePanels.h"
 #include "document/DocumentState.h"
-#include "ui/ScriptedKeyLocks.h"
+#include "ScriptedKeyLocks.h"
 
 // The main window's menus, toolbar and status bar as they stand after the
 // load step, and the editing area's undo keys inside it.

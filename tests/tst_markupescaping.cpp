@@ -8,7 +8,7 @@
 #include "authoring/HyperlinkModel.h"
 #include "authoring/ImageModel.h"
 #include "authoring/TextToHtml.h"
-#include "ui/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 
 using Kind = ScriptedPrompts::Kind;
 

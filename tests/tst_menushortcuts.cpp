@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "WindowManagerRun.h"
 #include "shell/StartUp.h"
-#include "ui/QtPlatform.h"
-#include "ui/QtPrompts.h"
+#include "platform/QtPlatform.h"
+#include "platform/QtPrompts.h"
 
 namespace {
 // Every menu item with a shortcut of its own, and the key as the X server

@@ -1,5 +1,5 @@
-#include "ui/QtPlatform.h"
-#include "ui/ScriptedPlatform.h"
+#include "platform/QtPlatform.h"
+#include "ScriptedPlatform.h"
 
 #include <QCoreApplication>
 #include <QDir>

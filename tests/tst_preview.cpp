@@ -19,9 +19,9 @@
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/PreviewWebView.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "webview/PreviewWebView.h"
 
 // Start (F5) on an HTML document: the page written beside the program, the
 // pane with its web view over the working area, and every way back.

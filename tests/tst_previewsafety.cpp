@@ -13,9 +13,9 @@
 #include "WebWait.h"
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
-#include "ui/PreviewFileServer.h"
-#include "ui/PreviewSchemeHandler.h"
-#include "ui/PreviewWebView.h"
+#include "webview/PreviewFileServer.h"
+#include "webview/PreviewSchemeHandler.h"
+#include "webview/PreviewWebView.h"
 
 // What a previewed page may load and what its scripts may read: the rules
 // of a page opened from a file, on real files in a temporary home and a

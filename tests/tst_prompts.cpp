@@ -1,5 +1,5 @@
-#include "ui/QtPrompts.h"
-#include "ui/ScriptedPrompts.h"
+#include "platform/QtPrompts.h"
+#include "ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>

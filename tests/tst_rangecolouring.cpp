@@ -7,7 +7,7 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/LazyText.h"
 #include "colouring/RangeColourer.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

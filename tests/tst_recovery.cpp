@@ -28,7 +28,7 @@
 #include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/text/TextDocument.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "document/DocumentState.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/ReplaceModel.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 using Kind = ScriptedPrompts::Kind;
 

@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ui/SaveTempFiles.h"
-#include "ui/TextFileIo.h"
+#include "engine/file/SaveTempFiles.h"
+#include "engine/file/TextFileIo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

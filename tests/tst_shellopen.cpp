@@ -1,6 +1,6 @@
 #include "preview/ShellOpener.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 #include <QDir>
 #include <QFile>

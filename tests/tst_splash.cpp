@@ -1,7 +1,8 @@
 #include "shell/frmSplash.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/TimedWait.h"
-#include "ui/VersionInfo.h"
+#include "ScriptedPlatform.h"
+#include "platform/TimedWait.h"
+#include "platform/VersionInfo.h"
+#include "VororVersion.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

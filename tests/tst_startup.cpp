@@ -15,7 +15,7 @@
 #include "document/DocumentState.h"
 #include "shell/ViewSettings.h"
 #include "shell/StartUp.h"
-#include "ui/FolderList.h"
+#include "lists/FolderList.h"
 
 namespace {
 void noPause(int) {}

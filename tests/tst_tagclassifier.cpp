@@ -9,7 +9,7 @@
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
 #include "colouring/TagClassifier.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 

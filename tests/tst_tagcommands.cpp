@@ -104,7 +104,7 @@ void TestTagCommands::commands()
     const Marked in = unmark(before);
     const Marked out = unmark(after);
     fx.editor().setText(in.text);
-    fx.editor().document()->clearUndoRedoStacks();
+    fx.editor().document()->clearUndo();
     fx.editor().setSelStart(in.start);
     fx.editor().setSelLength(in.length);
     for (const QString &a : answers) {
@@ -129,14 +129,14 @@ void TestTagCommands::commands()
         QCOMPARE(q.proposed, QString());
     }
     if (out.text == in.text) {
-        QVERIFY(!fx.editor().document()->isUndoAvailable());
+        QVERIFY(!fx.editor().document()->canUndo());
         return;
     }
     // The change handling ran, and one undo takes the whole command back.
     QCOMPARE(fx.doc().TextChanged, qint16(-1));
     fx.editor().undo();
     QCOMPARE(fx.editor().text(), in.text);
-    QVERIFY(!fx.editor().document()->isUndoAvailable());
+    QVERIFY(!fx.editor().document()->canUndo());
 }
 
 void TestTagCommands::everyWrapIsWiredToItsItem()

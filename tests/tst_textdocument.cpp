@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "ui/engine/ColourRuns.h"
-#include "ui/engine/TextBuffer.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/text/ColourRuns.h"
+#include "engine/text/TextBuffer.h"
+#include "engine/text/TextDocument.h"
 
 // The text engine's document model against a plain reference: a QString with
 // CR LF breaks and one colour per character.
@@ -257,7 +257,7 @@ void colouredPage(TextDocument &d, int lines)
         spans.append({i, end - i, comment ? 0x008000u : 0x800000u});
         const int quote = text.indexOf(QLatin1Char('"'), i);
         if (!comment && quote > 0 && quote < end)
-            spans.append({quote, text.indexOf(QLatin1Char('"'), quote + 1) - quote + 1, 0x0000FFu});
+            spans.append({quote, int(text.indexOf(QLatin1Char('"'), quote + 1)) - quote + 1, 0x0000FFu});
     }
     d.colourSpans(spans);
     d.clearUndo();

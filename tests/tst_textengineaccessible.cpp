@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "ui/engine/TextEngineAccessible.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineAccessible.h"
+#include "engine/view/TextEngineView.h"
 
 // The editing area's screen-reader interface given offsets and points
 // outside the text, and documents larger than one reply may carry.
@@ -63,7 +63,9 @@ void TestTextEngineAccessible::outOfRangeArguments_data()
                              "setCursorPosition", "scrollToSubstring", "attributes", "insertText",
                              "deleteText", "replaceText"}) {
         for (const auto &[a, b] : pairs)
-            QTest::addRow("%s(%d, %d)", call, a, b) << QString(call) << a << b;
+            QTest::newRow(QByteArray(call).append('(').append(QByteArray::number(a)).append(", ")
+                              .append(QByteArray::number(b)).append(')').constData())
+                << QString(call) << a << b;
     }
 }
 

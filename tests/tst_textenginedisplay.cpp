@@ -8,7 +8,7 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // What the text engine's editing area shows and how input methods reach
 // it: composing, right-to-left and complex scripts, tab stops, characters

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The text engine's editing area under the mouse: clicks, selecting,
 // dragging text, the X11 selection and lines too long for an int of pixels.

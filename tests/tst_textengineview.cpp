@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The text engine's editing area under keys, mouse, input methods and a
 // screen reader.

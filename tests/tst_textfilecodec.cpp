@@ -1,6 +1,6 @@
-#include "ui/FileErrors.h"
-#include "ui/TextFileCodec.h"
-#include "ui/TextFileIo.h"
+#include "engine/file/FileErrors.h"
+#include "engine/file/TextFileCodec.h"
+#include "engine/file/TextFileIo.h"
 #include "TooLarge.h"
 
 #include <QDir>

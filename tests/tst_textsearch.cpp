@@ -3,12 +3,12 @@
 #include <QTest>
 
 #include "editing/FindCommands.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/SliceSearch.h"
-#include "ui/engine/TextDocument.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/engine/TextSearch.h"
-#include "ui/engine/Utf8Text.h"
+#include "ScriptedPrompts.h"
+#include "engine/text/SliceSearch.h"
+#include "engine/text/TextDocument.h"
+#include "engine/view/TextEngineView.h"
+#include "engine/text/TextSearch.h"
+#include "engine/text/Utf8Text.h"
 
 // The text engine's case-blind search against QStringMatcher and
 // QString::indexOf with Qt::CaseInsensitive over the same text with CR LF

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "update/UpdateChk.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

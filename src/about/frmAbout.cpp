@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "ui/IPlatform.h"
-#include "ui/CaptionFit.h"
-#include "ui/IPrompts.h"
-#include "ui/VersionInfo.h"
+#include "platform/IPlatform.h"
+#include "widgets/CaptionFit.h"
+#include "platform/IPrompts.h"
+#include "platform/VersionInfo.h"
 
 const QStringList frmAbout::SystemInfoPrograms = {
     QStringLiteral("hardinfo2"),

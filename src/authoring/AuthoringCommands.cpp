@@ -11,12 +11,12 @@
 #include "TextToHtml.h"
 #include "imagebox.h"
 #include "document/DocumentState.h"
-#include "ui/EditCommand.h"
-#include "ui/FileErrors.h"
-#include "ui/IEditor.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
-#include "ui/ISettingsStore.h"
+#include "editor/EditCommand.h"
+#include "engine/file/FileErrors.h"
+#include "editor/IEditor.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
+#include "platform/ISettingsStore.h"
 
 AuthoringCommands::AuthoringCommands(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                                      IPrompts &prompts, IPlatform &platform, ISettingsStore &settings,

@@ -15,9 +15,9 @@
 #include "ColourSwatch.h"
 #include "ImageModel.h"
 #include "TwipsLayout.h"
-#include "ui/CaptionFit.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
+#include "widgets/CaptionFit.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const char *const kLabelNames[] = {"BGColorLAB", "TextColorLAB", "LinkcolorLAB", "VlinkcolourLAb",

@@ -1,6 +1,6 @@
 #include "Colorpicker.h"
 
-#include "ui/IPrompts.h"
+#include "platform/IPrompts.h"
 
 namespace Colorpicker {
 

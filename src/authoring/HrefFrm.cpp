@@ -11,8 +11,8 @@
 #include <QSignalBlocker>
 
 #include "TwipsLayout.h"
-#include "ui/CaptionFit.h"
-#include "ui/IPrompts.h"
+#include "widgets/CaptionFit.h"
+#include "platform/IPrompts.h"
 
 namespace {
 QLineEdit *box(QWidget *parent, const char *name, const QString &label, const TwipsLayout &t,

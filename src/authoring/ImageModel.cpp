@@ -4,7 +4,7 @@
 
 #include "AttributeText.h"
 #include "LocalAddress.h"
-#include "ui/IPrompts.h"
+#include "platform/IPrompts.h"
 
 const QString ImageModel::FilePattern = QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp");
 

@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 
 #include "document/DocumentState.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

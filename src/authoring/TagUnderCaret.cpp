@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "AttributeText.h"
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 namespace {
 struct Window {

@@ -2,9 +2,9 @@
 
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const QLatin1String kHead(

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "ui/IPlatform.h"
+#include "platform/IPlatform.h"
 
 // Places controls at positions given in twips, converted through the
 // platform's screen resolution.

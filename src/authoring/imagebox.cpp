@@ -12,11 +12,11 @@
 #include <QSignalBlocker>
 
 #include "TwipsLayout.h"
-#include "ui/CaptionFit.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/IPrompts.h"
+#include "widgets/CaptionFit.h"
+#include "lists/DriveList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "platform/IPrompts.h"
 
 imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint

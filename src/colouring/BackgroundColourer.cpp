@@ -6,7 +6,7 @@
 
 #include "ColorScheme.h"
 #include "LazyText.h"
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "LazyText.h"
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 LazyText::LazyText(const IEditor &editor, int from, int firstChunk)
     : LazyText(editor.length(), [&editor](int start, int count) { return editor.textRange(start, count); },

@@ -1,8 +1,8 @@
 #include "LiveColourer.h"
 
 #include "ColorScheme.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
 
 LiveColourer::LiveColourer(IEditor &editor, const ColorScheme &scheme)
     : m_editor(editor), m_scheme(scheme)

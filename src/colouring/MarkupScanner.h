@@ -1,7 +1,7 @@
 #pragma once
 #include <QVector>
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 class ColorScheme;
 class LazyText;

@@ -3,7 +3,7 @@
 #include "ColorScheme.h"
 #include "LazyText.h"
 #include "MarkupScanner.h"
-#include "ui/EditCommand.h"
+#include "editor/EditCommand.h"
 
 #include <limits>
 

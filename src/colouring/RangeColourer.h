@@ -2,7 +2,7 @@
 #include <QString>
 #include <QVector>
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 class ColorScheme;
 class LazyText;

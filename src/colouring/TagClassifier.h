@@ -3,7 +3,7 @@
 #include <QStringView>
 #include <QVector>
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 class ColorScheme;
 

@@ -6,8 +6,8 @@
 
 #include "DocumentState.h"
 #include "MainUi.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 namespace {
 

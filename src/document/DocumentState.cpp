@@ -1,6 +1,6 @@
 #include "DocumentState.h"
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 QString DocumentState::docText() const
 {

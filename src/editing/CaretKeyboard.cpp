@@ -11,8 +11,8 @@
 #include "colouring/RangeColourer.h"
 #include "document/DocumentState.h"
 #include "document/MainUi.h"
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
 
 namespace {
 constexpr int kShift = 1;

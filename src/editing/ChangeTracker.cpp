@@ -6,9 +6,9 @@
 #include "colouring/ColorScheme.h"
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
-#include "ui/FileErrors.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "engine/file/FileErrors.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 ChangeTracker::ChangeTracker(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                              ColorScheme &scheme, IPrompts &prompts, CaretKeyboard &caret)

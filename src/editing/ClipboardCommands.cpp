@@ -7,8 +7,8 @@
 #include <QTextEdit>
 
 #include "document/DocumentState.h"
-#include "ui/IEditor.h"
-#include "ui/IPlatform.h"
+#include "editor/IEditor.h"
+#include "platform/IPlatform.h"
 
 namespace {
 

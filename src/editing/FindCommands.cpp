@@ -1,7 +1,7 @@
 #include "FindCommands.h"
 
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 FindCommands::FindCommands(IEditor &editor, IPrompts &prompts) : m_editor(editor), m_prompts(prompts) {}
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "document/MainUi.h"
-#include "ui/QtKeyLocks.h"
+#include "platform/QtKeyLocks.h"
 
 KeyStatePanels::KeyStatePanels(MainUi &ui, std::function<bool()> overwrite)
     : m_ui(ui), m_overwrite(std::move(overwrite)), m_platformLocks(std::make_unique<QtKeyLocks>()),

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "document/DocumentState.h"
-#include "ui/FileErrors.h"
-#include "ui/IPrompts.h"
+#include "engine/file/FileErrors.h"
+#include "platform/IPrompts.h"
 
 PrintCommand::PrintCommand(DocumentState &doc, IPrompts &prompts)
     : m_doc(doc), m_prompts(prompts), m_print(&PrintCommand::printText)

@@ -1,8 +1,8 @@
 #include "ReplaceCommands.h"
 
-#include "ui/EditCommand.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/EditCommand.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Replace");

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 // What the Replace dialog searches for and how, without its widgets. Every
 // search goes through one compiled QRegularExpression: a plain text is

@@ -1,11 +1,11 @@
 #include "BatchRunner.h"
 
-#include "ui/FileErrors.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/TemporaryFiles.h"
-#include "ui/TerminalLauncher.h"
+#include "engine/file/FileErrors.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
+#include "engine/view/TextEngineView.h"
+#include "engine/file/TemporaryFiles.h"
+#include "platform/TerminalLauncher.h"
 
 const QString BatchRunner::WrapperName = QStringLiteral("TEMP.BAT");
 const QString BatchRunner::Trailer =

@@ -2,8 +2,8 @@
 
 #include "HelpWindow.h"
 #include "ShellOpener.h"
-#include "ui/DataFiles.h"
-#include "ui/IPlatform.h"
+#include "platform/DataFiles.h"
+#include "platform/IPlatform.h"
 
 const QString HelpCommands::HomePage = QStringLiteral("https://www.riredsoftware.com/");
 const QString HelpCommands::ProductPage = QStringLiteral("https://www.riredsoftware.com/voror.html");

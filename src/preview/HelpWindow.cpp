@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "ui/IPlatform.h"
+#include "platform/IPlatform.h"
 
 HelpWindow::HelpWindow(IPlatform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window), m_platform(platform)

@@ -6,9 +6,9 @@
 
 #include "document/DocumentState.h"
 #include "document/SettingValues.h"
-#include "ui/ISettingsStore.h"
-#include "ui/LivePreviewView.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/ISettingsStore.h"
+#include "webview/LivePreviewView.h"
+#include "engine/view/TextEngineView.h"
 
 const QString LivePreview::SettingKey = QStringLiteral("LivePreview");
 

@@ -14,12 +14,12 @@
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
 #include "document/MainUi.h"
-#include "ui/FileErrors.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
-#include "ui/PreviewWebView.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/TemporaryFiles.h"
+#include "engine/file/FileErrors.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
+#include "webview/PreviewWebView.h"
+#include "engine/view/TextEngineView.h"
+#include "engine/file/TemporaryFiles.h"
 
 const QString PreviewCommands::PageName = QStringLiteral("~VororTEMP69.HTM");
 const QString PreviewCommands::PageTrailer = QStringLiteral("\n<!-- This is a tempory File HTLM -->\n");

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui/PreviewWebView.h"
+#include "webview/PreviewWebView.h"
 
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 {

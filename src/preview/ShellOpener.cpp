@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include "editing/TrimSpaces.h"
-#include "ui/FileErrors.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
+#include "engine/file/FileErrors.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "RecoveryFolder.h"
-#include "ui/TextFileIo.h"
+#include "engine/file/TextFileIo.h"
 
 namespace {
 

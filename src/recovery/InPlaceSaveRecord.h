@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "ui/FileStamp.h"
+#include "engine/file/FileStamp.h"
 
 // A record, beside the journals, of an in-place save under way: the file,
 // the private copy of its old bytes, their size and time, and the new

@@ -2,8 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ui/FileStamp.h"
-#include "ui/TextFileFormat.h"
+#include "engine/file/FileStamp.h"
+#include "engine/text/TextFileFormat.h"
 
 // The recovery journal's bytes. A journal is a fixed opening (magic and
 // format version) followed by records; each record is framed as

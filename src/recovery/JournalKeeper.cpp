@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "RecoveryFolder.h"
-#include "ui/TextFileIo.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/file/TextFileIo.h"
+#include "engine/view/TextEngineView.h"
 
 const QString JournalKeeper::ProblemMessage =
     QStringLiteral("The recovery journal cannot be written (%1); unsaved work is not protected against a crash.");

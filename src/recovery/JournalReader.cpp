@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "ui/engine/EngineTextFile.h"
-#include "ui/engine/TextDocument.h"
+#include "engine/file/EngineTextFile.h"
+#include "engine/text/TextDocument.h"
 
 using namespace JournalFormat;
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/engine/LineBreakStyles.h"
-#include "ui/engine/TextBuffer.h"
+#include "engine/text/LineBreakStyles.h"
+#include "engine/text/TextBuffer.h"
 
 // One journal file on disk, shared between the window's thread (which may
 // remove it at any time) and the writer (which appends to it or replaces

@@ -5,7 +5,7 @@
 
 #include "InPlaceSaveRecord.h"
 #include "JournalKeeper.h"
-#include "ui/ISettingsStore.h"
+#include "platform/ISettingsStore.h"
 
 const QString RecoveryJournal::App = QStringLiteral("Voror");
 const QString RecoveryJournal::Section = QStringLiteral("Recovery");

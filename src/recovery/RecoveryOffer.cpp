@@ -10,8 +10,8 @@
 #include "JournalKeeper.h"
 #include "JournalReader.h"
 #include "RecoveryFolder.h"
-#include "ui/IPrompts.h"
-#include "ui/engine/TextDocument.h"
+#include "platform/IPrompts.h"
+#include "engine/text/TextDocument.h"
 
 namespace {
 

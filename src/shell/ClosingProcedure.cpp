@@ -5,8 +5,8 @@
 #include "document/DocumentState.h"
 #include "FileSaver.h"
 #include "ViewSettings.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
 
 ClosingProcedure::ClosingProcedure(DocumentState &doc, IPrompts &prompts, IPlatform &platform,
                                    ViewSettings &view, FileSaver &saver, QWidget &window)

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "ui/VersionInfo.h"
+#include "platform/VersionInfo.h"
 
 QString CommandLine::join(const QStringList &arguments)
 {

@@ -19,8 +19,8 @@
 #include "preview/HelpCommands.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
-#include "ui/FileList.h"
-#include "ui/engine/TextEngineView.h"
+#include "lists/FileList.h"
+#include "engine/view/TextEngineView.h"
 #ifdef VOROR_UPDATE_CHECK
 #include "update/UpdateChk.h"
 #endif

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "ui/IEditor.h"
+#include "editor/IEditor.h"
 
 DeclaredCharset::Declaration DeclaredCharset::find(const QString &text)
 {

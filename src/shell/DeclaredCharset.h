@@ -2,7 +2,7 @@
 #include <QString>
 #include <optional>
 
-#include "ui/TextFileFormat.h"
+#include "engine/text/TextFileFormat.h"
 
 class IEditor;
 

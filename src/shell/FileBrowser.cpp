@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ui/DriveList.h"
-#include "ui/FileErrors.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
+#include "lists/DriveList.h"
+#include "engine/file/FileErrors.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
 
 FileBrowser::FileBrowser(DriveList &drive1, FolderList &dir1, FileList &file1, IPrompts &prompts,
                          IPlatform &platform)

@@ -2,7 +2,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/FileStamp.h"
+#include "engine/file/FileStamp.h"
 
 class BrowserToggle;
 class DocumentModes;

@@ -2,7 +2,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "ui/IFileJobObserver.h"
+#include "engine/view/IFileJobObserver.h"
 
 class QProgressBar;
 class QStatusBar;

@@ -7,14 +7,14 @@
 #include "DeclaredCharset.h"
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
-#include "ui/EditCommand.h"
-#include "ui/FileErrors.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/IEditor.h"
-#include "ui/IPrompts.h"
+#include "editor/EditCommand.h"
+#include "engine/file/FileErrors.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "editor/IEditor.h"
+#include "platform/IPrompts.h"
 
-#include "ui/TextFileIo.h"
+#include "engine/file/TextFileIo.h"
 
 const QString FileSaver::ChangedOnDisk =
     QStringLiteral("The file has been changed by another program since it was opened.");

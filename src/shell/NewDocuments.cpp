@@ -3,9 +3,9 @@
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
 #include "colouring/ColorScheme.h"
-#include "ui/IEditor.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
+#include "editor/IEditor.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
 
 namespace {
 const QString kPlaceholder = QStringLiteral("<!-- Type Your HTML Here -->");

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ui/ISettingsStore.h"
+#include "platform/ISettingsStore.h"
 
 namespace {
 

@@ -15,12 +15,13 @@
 #include "ViewSettings.h"
 #include "frmMain.h"
 #include "frmSplash.h"
-#include "ui/FolderList.h"
-#include "ui/IPlatform.h"
-#include "ui/ISettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/StartFolder.h"
-#include "ui/TimedWait.h"
+#include "lists/FolderList.h"
+#include "platform/IPlatform.h"
+#include "platform/ISettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "platform/StartFolder.h"
+#include "platform/TimedWait.h"
+#include "platform/VersionInfo.h"
 
 StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
 
@@ -33,7 +34,7 @@ void StartUp::nameApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Voror"));
     QApplication::setOrganizationName(QStringLiteral("Rired Software"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3.18"));
+    QApplication::setApplicationVersion(VersionInfo::versionNumber());
     // The application id: the desktop entry's name (without ".desktop"),
     // the icon's name and the AppStream id, so that the desktop ties the
     // window to its entry and icon.
@@ -74,7 +75,7 @@ void StartUp::run(const QStringList &arguments)
     modes.setHtmlMenus(false);
     modes.setHtmlToolbarEnabled(false);
     m_form.Dir1->setPath(QDir::currentPath());
-    m_form.Text1->setHeight(7455);
+    m_form.Text1->setHeightTwips(7455);
 
     // Names keep their case (file systems here are case-sensitive); only
     // the comparisons use upper case.

@@ -10,8 +10,8 @@
 #include "document/DocumentState.h"
 #include "document/MainUi.h"
 #include "document/SettingValues.h"
-#include "ui/IPlatform.h"
-#include "ui/ISettingsStore.h"
+#include "platform/IPlatform.h"
+#include "platform/ISettingsStore.h"
 
 ViewSettings::ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc,
                            MainUi &ui, QMainWindow &window)

@@ -35,9 +35,9 @@
 #ifdef VOROR_UPDATE_CHECK
 #include "update/UpdateChk.h"
 #endif
-#include "ui/LivePreviewView.h"
+#include "webview/LivePreviewView.h"
 #include "WindowLayout.h"
-#include "ui/FileJob.h"
+#include "engine/view/FileJob.h"
 #include "colouring/BackgroundColourer.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/LiveColourer.h"
@@ -52,12 +52,12 @@
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
 #include "editing/KeyStatePanels.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderList.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
-#include "ui/engine/TextEngineView.h"
+#include "lists/DriveList.h"
+#include "lists/FileList.h"
+#include "lists/FolderList.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
+#include "engine/view/TextEngineView.h"
 
 frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &settings, QWidget *parent)
     : QMainWindow(parent), m_prompts(prompts), m_platform(platform), m_settings(settings)

@@ -1,7 +1,7 @@
 #include "frmMain.h"
 
 #include "authoring/AuthoringCommands.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The object behind the Html menu's markup commands and dialogs and the
 // text to HTML conversion (their menu items are in CommandTable).

@@ -3,7 +3,7 @@
 #include "FileOpener.h"
 #include "colouring/BackgroundColourer.h"
 #include "document/DocumentState.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the colouring of opened documents: the screen at once, the rest
 // of the text in the background, following the view and the edits.

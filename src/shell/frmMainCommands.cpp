@@ -10,8 +10,8 @@
 #include "editing/ClipboardCommands.h"
 #include "editing/FindCommands.h"
 #include "editing/ReplaceCommands.h"
-#include "ui/FileList.h"
-#include "ui/engine/TextEngineView.h"
+#include "lists/FileList.h"
+#include "engine/view/TextEngineView.h"
 
 // The objects behind the file, clipboard, find and replace commands (their
 // menu items and buttons are in CommandTable), and the file list's clicks.

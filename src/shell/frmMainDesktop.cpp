@@ -17,7 +17,7 @@
 #include "FileSaver.h"
 #include "RecentFiles.h"
 #include "StartUp.h"
-#include "ui/IPrompts.h"
+#include "platform/IPrompts.h"
 
 // Files dropped on the window, the Recent Files menu and the folder the
 // file dialogs start in.

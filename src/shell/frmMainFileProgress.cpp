@@ -4,7 +4,7 @@
 #include <QStatusBar>
 
 #include "FileProgress.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 void frmMain::wireFileProgress()
 {

@@ -1,7 +1,7 @@
 #include "frmMain.h"
 
 #include "editing/KeyStatePanels.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the lock-key and insert-mode panels of the status bar.
 void frmMain::wireKeyStates()

@@ -3,9 +3,9 @@
 #include "FileBrowser.h"
 #include "WindowLayout.h"
 #include "preview/PreviewCommands.h"
-#include "ui/IPlatform.h"
-#include "ui/DriveList.h"
-#include "ui/FolderList.h"
+#include "platform/IPlatform.h"
+#include "lists/DriveList.h"
+#include "lists/FolderList.h"
 
 // Wiring of the window's layout rules and the file browser's lists.
 void frmMain::wireLayout()

@@ -7,7 +7,7 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // The objects behind the Run command, the preview pane, the live preview and
 // printing (their menu items and buttons are in CommandTable), and the

@@ -7,7 +7,7 @@
 #include "recovery/JournalKeeper.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Wiring of the recovery journal: it follows the document's clean points,
 // reports a failing journal in the status bar, and start-up offers back

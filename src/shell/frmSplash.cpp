@@ -1,8 +1,8 @@
 #include "frmSplash.h"
 
-#include "ui/CaptionFit.h"
-#include "ui/IPlatform.h"
-#include "ui/VersionInfo.h"
+#include "widgets/CaptionFit.h"
+#include "platform/IPlatform.h"
+#include "platform/VersionInfo.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

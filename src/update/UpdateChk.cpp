@@ -12,11 +12,11 @@
 #include "StripTrim.h"
 #include "UpdateDataFile.h"
 #include "VersionText.h"
-#include "ui/DataFiles.h"
-#include "ui/FileErrors.h"
-#include "ui/IPlatform.h"
-#include "ui/IPrompts.h"
-#include "ui/VersionInfo.h"
+#include "platform/DataFiles.h"
+#include "engine/file/FileErrors.h"
+#include "platform/IPlatform.h"
+#include "platform/IPrompts.h"
+#include "platform/VersionInfo.h"
 
 namespace {
 

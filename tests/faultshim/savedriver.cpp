@@ -4,7 +4,7 @@
 // writes "new:" followed by 3 pieces of text to PATH and prints
 //   "<error number> <name of the failed call or -> <calls seen>" and, on a
 //   second line, the error's description.
-#include "ui/TextFileIo.h"
+#include "engine/file/TextFileIo.h"
 
 #include <cstdio>
 #include <dlfcn.h>

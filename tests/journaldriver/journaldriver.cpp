@@ -38,11 +38,11 @@
 #include "shell/FileSaver.h"
 #include "document/MainUi.h"
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
-#include "ui/TextFileIo.h"
-#include "ui/engine/TextEngineView.h"
+#include "platform/QSettingsStore.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
+#include "engine/file/TextFileIo.h"
+#include "engine/view/TextEngineView.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ QString pasteText(int bytes)
     text.reserve(bytes);
     int line = 0;
     while (text.size() < bytes) {
-        const QString l = QStringLiteral("line %1 ").arg(line++) + QString(40, QChar(u'a' + line % 26));
+        const QChar fill(u'a' + line % 26);
+        const QString l = QStringLiteral("line %1 ").arg(line++) + QString(40, fill);
         text += l + QStringLiteral("\r\n");
     }
     text.truncate(bytes);

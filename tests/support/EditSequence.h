@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "ui/engine/TextEngineView.h"
+#include "engine/view/TextEngineView.h"
 
 // Random edit sequences on the editing area of a main window, as a user
 // makes them: typing (astral characters included), line breaks, the HTML
@@ -38,7 +38,7 @@ inline bool hasLoneSurrogate(const QString &s)
 // What the widget holds, with its separators written as CR LF.
 inline QString widgetText(TextEngineView &e)
 {
-    QString raw = e.document()->toRawText();
+    QString raw = e.document()->text();
     raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
     return raw;
 }

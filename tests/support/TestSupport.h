@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "shell/frmMain.h"
-#include "ui/QSettingsStore.h"
-#include "ui/engine/TextEngineView.h"
-#include "ui/ScriptedPlatform.h"
-#include "ui/ScriptedPrompts.h"
+#include "platform/QSettingsStore.h"
+#include "engine/view/TextEngineView.h"
+#include "ScriptedPlatform.h"
+#include "ScriptedPrompts.h"
 
 // A real main window on the offscreen platform, with scripted prompts and
 // desktop services and a settings store in a private temporary folder.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/MemoryBudget.h"
+#include "engine/file/MemoryBudget.h"
 
 // The size of a sparse file larger than anything this machine can open now
 // (more than the memory at hand, more than the editing area's offsets).

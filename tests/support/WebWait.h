@@ -12,7 +12,8 @@ inline QVariant evalJs(QWebEnginePage *page, const QString &script, int timeoutM
         result = v;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, timeoutMs);
+    // A script that never answers leaves the result invalid.
+    (void)QTest::qWaitFor([&] { return done; }, timeoutMs);
     return result;
 }
 

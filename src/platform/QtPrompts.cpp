@@ -1,0 +1,328 @@
+#include "platform/QtPrompts.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+// Message texts arrive with CR LF line breaks; Qt breaks lines on LF.
+QString toQtLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString titleOrDefault(const QString &title)
+{
+    return title.isEmpty() ? QtPrompts::defaultTitle() : title;
+}
+
+QMessageBox::StandardButton buttonFor(int answer)
+{
+    switch (answer) {
+    case IPrompts::OK: return QMessageBox::Ok;
+    case IPrompts::Cancel: return QMessageBox::Cancel;
+    case IPrompts::Abort: return QMessageBox::Abort;
+    case IPrompts::Retry: return QMessageBox::Retry;
+    case IPrompts::Ignore: return QMessageBox::Ignore;
+    case IPrompts::Yes: return QMessageBox::Yes;
+    case IPrompts::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconFor(int icon)
+{
+    switch (icon) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The dialog reports the chosen filter either whole or, with its details
+// hidden, as the description alone.
+int filterIndexOf(const QStringList &filters, const QString &chosen)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &filter = filters.at(i);
+        if (filter == chosen || filter.left(filter.lastIndexOf(QLatin1String(" ("))) == chosen)
+            return i;
+    }
+    return 0;
+}
+
+// A window that can own a question: shown, taking input, and not a
+// passing popup.
+bool canOwn(const QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// Held while a question is open: afterwards the owner is active again and
+// the control that had the focus gets it back, whatever the window manager
+// activated when the question closed.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget *owner) : m_window(owner)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (owner && (!focus || focus->window() != owner))
+            focus = owner->focusWidget();
+        m_focus = focus;
+    }
+    ~FocusReturn()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
+// A question is always usable, even when its owner is disabled (a window
+// made for a disabled parent starts disabled).
+void makeUsable(QDialog &dialog)
+{
+    if (!dialog.isEnabled())
+        dialog.setEnabled(true);
+}
+
+} // namespace
+
+QWidget *QtPrompts::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); canOwn(modal))
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); canOwn(active))
+        return active;
+    // No usable window holds the activation (another program has it, or the
+    // window manager has not yet said): while the main window is disabled,
+    // the dialog it owns that is shown is the one in use.
+    if (m_parent && !m_parent->isEnabled()) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != m_parent && w->parentWidget() == m_parent && canOwn(w))
+                return w;
+        }
+    }
+    return m_parent;
+}
+
+QtPrompts::QtPrompts(QWidget *parent) : m_parent(parent) {}
+
+QtPrompts::~QtPrompts() = default;
+
+QString QtPrompts::defaultTitle()
+{
+    return QStringLiteral("Voror");
+}
+
+QtPrompts::MsgBoxLayout QtPrompts::layoutFor(int style)
+{
+    MsgBoxLayout layout;
+    switch (style & 0x0F) {
+    case 1: layout.answers = {OK, Cancel}; break;
+    case 2: layout.answers = {Abort, Retry, Ignore}; break;
+    case 3: layout.answers = {Yes, No, Cancel}; break;
+    case 4: layout.answers = {Yes, No}; break;
+    case 5: layout.answers = {Retry, Cancel}; break;
+    default: layout.answers = {OK}; break;
+    }
+    // Escape means Cancel wherever there is one; otherwise the last button,
+    // which is the harmless answer of each set (OK, No, Ignore).
+    layout.escapeAnswer = layout.answers.contains(Cancel) ? int(Cancel) : layout.answers.last();
+
+    const int defaultIndex = (style & 0x300) >> 8;   // 0, 1 or 2 (3 -> last)
+    layout.defaultAnswer = layout.answers.at(qMin(defaultIndex, int(layout.answers.size()) - 1));
+
+    const int icon = style & 0x70;
+    layout.icon = (icon == 16 || icon == 32 || icon == 48 || icon == 64) ? icon : 0;
+    return layout;
+}
+
+int QtPrompts::msgBox(const QString &text, int style, const QString &title)
+{
+    const MsgBoxLayout layout = layoutFor(style);
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
+                    QMessageBox::NoButton, window);
+    makeUsable(box);
+    box.setTextFormat(Qt::PlainText);
+    for (int answer : layout.answers) {
+        QPushButton *button = box.addButton(buttonFor(answer));
+        if (answer == Cancel && (style & CancelMeansLater))
+            button->setText(QStringLiteral("&Later"));
+        if (answer == layout.defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == layout.escapeAnswer)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (int answer : layout.answers) {
+        if (buttonFor(answer) == clicked)
+            return answer;
+    }
+    return layout.escapeAnswer;
+}
+
+QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &proposed)
+{
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QInputDialog dialog(window);
+    makeUsable(dialog);
+    dialog.setWindowTitle(titleOrDefault(title));
+    dialog.setLabelText(toQtLines(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+QStringList QtPrompts::toNameFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (filter.isEmpty())
+        return result;
+    for (int i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns;
+        if (i + 1 < parts.size()) {
+            const QStringList raw = parts.at(i + 1).split(QLatin1Char(';'));
+            for (const QString &p : raw) {
+                const QString pattern = p.trimmed();
+                // "*.*" means every file, as on Windows, not only names with a dot.
+                if (pattern == QLatin1String("*.*"))
+                    patterns << QStringLiteral("*");
+                else if (!pattern.isEmpty())
+                    patterns << pattern;
+            }
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        const QString joined = patterns.join(QLatin1Char(' '));
+        // The dialog hides the bracketed part, so the user reads the
+        // description exactly as the caller wrote it.
+        result << QStringLiteral("%1 (%2)").arg(description.isEmpty() ? joined : description, joined);
+    }
+    return result;
+}
+
+FileDialogResult QtPrompts::runFileDialog(const FileDialogRequest &req, bool save)
+{
+    FileDialogResult result;
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QFileDialog dialog(window, titleOrDefault(req.title));
+    makeUsable(dialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !req.overwritePrompt);
+
+    const QStringList filters = toNameFilters(req.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.at(qBound(0, req.filterIndex, int(filters.size()) - 1)));
+    }
+
+    QString folder = req.initialFolder;
+    QString file = req.initialFile;
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        if (info.isAbsolute()) {
+            folder = info.absolutePath();
+            file = info.fileName();
+        }
+    }
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!file.isEmpty())
+        dialog.selectFile(file);
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.accepted = true;
+    result.path = dialog.selectedFiles().constFirst();
+    result.filterIndex = filterIndexOf(filters, dialog.selectedNameFilter());
+    return result;
+}
+
+FileDialogResult QtPrompts::openFile(const FileDialogRequest &req)
+{
+    return runFileDialog(req, false);
+}
+
+FileDialogResult QtPrompts::saveFile(const FileDialogRequest &req)
+{
+    return runFileDialog(req, true);
+}
+
+bool QtPrompts::chooseColour(quint32 &colour)
+{
+    const QColor initial(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QColorDialog dialog(initial, window);
+    makeUsable(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid())
+        return false;
+    colour = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
+    return true;
+}
+
+PrinterDialogResult QtPrompts::choosePrinter(const PrinterDialogRequest &req)
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QWidget *const window = owner();
+    const FocusReturn focusReturn(window);
+    QPrintDialog dialog(m_printer.get(), window);
+    makeUsable(dialog);
+    // Qt's dialog has one switch for printing to a file: disabled or hidden
+    // both leave it out.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile,
+                     !(req.printToFileDisabled || req.printToFileHidden));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !req.noSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !req.noPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    PrinterDialogResult result;
+    result.accepted = dialog.exec() == QDialog::Accepted;
+    if (result.accepted) {
+        m_printerChosen = true;
+        result.printer = m_printer.get();
+    }
+    return result;
+}
+
+QPrinter *QtPrompts::printer() const
+{
+    return m_printerChosen ? m_printer.get() : nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/IPrompts.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+
+// The program's questions shown as real Qt dialogs. A question belongs to
+// the window the user is working in: the modal or active dialog when there
+// is one, otherwise the main window. When it closes, that window is active
+// again and the control that had the keyboard focus has it back.
+class QtPrompts : public IPrompts {
+public:
+    // How a message box style number is shown: the buttons (as answers, in
+    // order), the answer of the default button and of Escape, and the icon
+    // (0 none, 16 critical, 32 question, 48 warning, 64 information).
+    struct MsgBoxLayout {
+        QList<int> answers;
+        int defaultAnswer = OK;
+        int escapeAnswer = OK;
+        int icon = 0;
+    };
+
+    explicit QtPrompts(QWidget *parent);
+    ~QtPrompts() override;
+    // The main window, when it exists only after the prompts.
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+
+    int msgBox(const QString &text, int style, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &proposed) override;
+    FileDialogResult openFile(const FileDialogRequest &req) override;
+    FileDialogResult saveFile(const FileDialogRequest &req) override;
+    bool chooseColour(quint32 &colour) override;
+    PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
+
+    // The printer chosen in the last accepted printer dialog; null before.
+    QPrinter *printer() const;
+
+    // "Desc|pat;pat|Desc|pat" -> Qt name filters "Desc (pat pat)".
+    static QStringList toNameFilters(const QString &filter);
+    static MsgBoxLayout layoutFor(int style);
+    // Title shown when the caller gives none.
+    static QString defaultTitle();
+    // The window a question asked now belongs to.
+    QWidget *owner() const;
+
+private:
+    FileDialogResult runFileDialog(const FileDialogRequest &req, bool save);
+
+    QPointer<QWidget> m_parent;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_printerChosen = false;
+};
