@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "shell/DocumentState.h"
+#include "document/DocumentState.h"
 #include "shell/FileSaver.h"
 #include "engine/file/FileErrors.h"
 #include "engine/file/TextFileIo.h"
