@@ -40,16 +40,16 @@ bool isAccessError(int number)
 // the program goes on with `goingOn` (the document it holds).
 QString tooLargeMessage(const QString &path, const QString &goingOn)
 {
-    QString text = QStringLiteral("The file is too large for the memory at hand:\r\n") + path;
+    QString text = QCoreApplication::translate("FileOpener", "The file is too large for the memory at hand:\r\n") + path;
     const qint64 size = QFileInfo(path).size();
     const qint64 needed = MemoryBudget::neededForFile(size);
     const qint64 room = MemoryBudget::available();
     if (size > MemoryBudget::LargestFile) {
-        text += QStringLiteral("\r\nIt holds %1 MB; the editing area holds at most %2 MB.")
+        text += QCoreApplication::translate("FileOpener", "\r\nIt holds %1 MB; the editing area holds at most %2 MB.")
                     .arg(size >> 20)
                     .arg(MemoryBudget::LargestFile >> 20);
     } else if (room >= 0 && needed > room) {
-        text += QStringLiteral("\r\nOpening it takes about %1 MB; the system can give %2 MB now.")
+        text += QCoreApplication::translate("FileOpener", "\r\nOpening it takes about %1 MB; the system can give %2 MB now.")
                     .arg(needed >> 20)
                     .arg(room >> 20);
     }
@@ -91,7 +91,7 @@ void FileOpener::MMOpen_Click()
 void FileOpener::OpenDialog()
 {
     FileDialogRequest req;
-    req.title = QStringLiteral("Open File");
+    req.title = tr("Open File");
     req.filter = OpenFilter;
     req.filterIndex = 0;
     req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
@@ -184,13 +184,13 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
 void FileOpener::reportLoadFailure(const FileError &error, const QString &path)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(tooLargeMessage(path, QStringLiteral("The open document is kept as it was.")), 0,
+        m_prompts.msgBox(tooLargeMessage(path, tr("The open document is kept as it was.")), 0,
                          kAppTitle);
     } else if (isAccessError(error.number)) {
-        m_prompts.msgBox(QStringLiteral("Can't open the file\r\n") + error.description, 48,
-                         QStringLiteral("ERROR"));
+        m_prompts.msgBox(tr("Can't open the file\r\n") + error.description, 48,
+                         tr("ERROR"));
     } else {
-        m_prompts.msgBox(error.description, 1, QStringLiteral("ERROR"));
+        m_prompts.msgBox(error.description, 1, tr("ERROR"));
     }
 }
 
@@ -287,14 +287,14 @@ void FileOpener::applyCommandLineKind(const QString &upperName)
 void FileOpener::reportCommandLineFailure(const FileError &error, const QString &name)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(tooLargeMessage(name, kAppTitle + QStringLiteral(" goes on with an empty document.")), 0,
+        m_prompts.msgBox(tooLargeMessage(name, kAppTitle + tr(" goes on with an empty document.")), 0,
                          kAppTitle);
     } else if (error.number == 53) {
-        m_prompts.msgBox(QStringLiteral("File Not Found!"), 0, kAppTitle);
+        m_prompts.msgBox(tr("File Not Found!"), 0, kAppTitle);
     } else {
-        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(error.number)
+        m_prompts.msgBox(tr("Error Code ") + FileErrors::quotedNumber(error.number)
                              + QLatin1Char(' ') + error.description,
-                         1, QStringLiteral("ERROR"));
+                         1, tr("ERROR"));
     }
 }
 
