@@ -30,12 +30,12 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
       m_prompts(prompts), m_platform(platform)
 {
     setObjectName(QStringLiteral("BodyFrm_"));
-    setWindowTitle(QStringLiteral("Page Style (body)"));
+    setWindowTitle(tr("Page Style (body)"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const TwipsLayout t(platform);
 
-    HtmlColorFRA = new QGroupBox(QStringLiteral("Color Selection"), this);
+    HtmlColorFRA = new QGroupBox(tr("Color Selection"), this);
     HtmlColorFRA->setObjectName(QStringLiteral("HtmlColorFRA"));
     HtmlColorFRA->setAccessibleName(QStringLiteral("Color Selection"));
     t.place(HtmlColorFRA, 120, 240, 3495, 2775);
@@ -74,7 +74,7 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
         showSlot(i);
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("Background Image"), this);
+    Frame1 = new QGroupBox(tr("Background Image"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setAccessibleName(QStringLiteral("Background Image"));
     t.place(Frame1, 0, 3240, 4935, 975);
@@ -101,18 +101,18 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     Command2->setEnabled(false);
     t.place(Command2, 3480, 240, 1335, 615);
 
-    RelativeCHK = new QCheckBox(QStringLiteral("Relative to this page"), Frame1);
+    RelativeCHK = new QCheckBox(tr("Relative to this page"), Frame1);
     RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
     RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
     RelativeCHK->setToolTip(QStringLiteral("A browsed picture is addressed from the page's own folder"));
     t.place(RelativeCHK, 120, 660, 2055, 255);
 
-    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD = new QPushButton(tr("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
     OkCMD->setAccessibleName(QStringLiteral("Ok"));
     OkCMD->setDefault(true);
     t.place(OkCMD, 3720, 2160, 1335, 375);
-    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD = new QPushButton(tr("&Cancel"), this);
     CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
     CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
     CancelCMD->setAutoDefault(false);
@@ -209,7 +209,7 @@ void BodyFrm_::url_Click()
 {
     const QString folder = QDir::currentPath();
     FileDialogRequest req;
-    req.title = QStringLiteral("Open Image File");
+    req.title = tr("Open Image File");
     req.filter = QStringLiteral("Graphics Interchange Format (.gif)|*.gif|"
                                 "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|"
                                 "Pictures (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|")
@@ -234,9 +234,9 @@ void BodyFrm_::url_Click()
 void BodyFrm_::ONTHEWEB_Click()
 {
     const QString answer = m_prompts.inputBox(
-        QStringLiteral("Type the address of the Image on the Web\r\n\r\n"
+        tr("Type the address of the Image on the Web\r\n\r\n"
                        "E.g http://www.example.com/images/background.jpg"),
-        QStringLiteral("A Image On The Web"), QStringLiteral("Http://"));
+        tr("A Image On The Web"), tr("Http://"));
     if (!answer.isEmpty())
         BackgoundImgTXT->setText(answer);
 }
@@ -255,8 +255,8 @@ void BodyFrm_::Timer1_Timer()
 
 void BodyFrm_::OKCMD_Click()
 {
-    const int answer = m_prompts.msgBox(QStringLiteral("Are You Sure to update the body Tag"), 36,
-                                        QStringLiteral("Update?"));
+    const int answer = m_prompts.msgBox(tr("Are You Sure to update the body Tag"), 36,
+                                        tr("Update?"));
     if (answer == IPrompts::Yes)
         emit updateTag(m_style.composeTag());
     CancelCMD_Click();

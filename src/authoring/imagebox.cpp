@@ -24,7 +24,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
       m_prompts(prompts)
 {
     setObjectName(QStringLiteral("imagebox"));
-    setWindowTitle(QStringLiteral("Image"));
+    setWindowTitle(tr("Image"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const TwipsLayout t(platform);
@@ -50,7 +50,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     PreviewPic->setScaledContents(true);
     t.place(PreviewPic, 1920, 120, 4695, 3135);
 
-    LocationFrame = new QGroupBox(QStringLiteral("Image Location"), this);
+    LocationFrame = new QGroupBox(tr("Image Location"), this);
     LocationFrame->setObjectName(QStringLiteral("Frame1"));
     LocationFrame->setAccessibleName(QStringLiteral("Image Location"));
     t.place(LocationFrame, 1920, 3360, 5655, 700);
@@ -62,17 +62,17 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     ImageLoc->setPalette(grey);
     t.place(ImageLoc, 120, 240, 4335, 285);
-    imagonWEbCMD = new QPushButton(QStringLiteral("&Url"), LocationFrame);
+    imagonWEbCMD = new QPushButton(tr("&Url"), LocationFrame);
     imagonWEbCMD->setObjectName(QStringLiteral("imagonWEbCMD"));
     imagonWEbCMD->setAccessibleName(QStringLiteral("Url"));
     imagonWEbCMD->setAutoDefault(false);
     t.place(imagonWEbCMD, 4560, 200, 975, 330);
 
-    SizeFrame = new QGroupBox(QStringLiteral("Image Size"), this);
+    SizeFrame = new QGroupBox(tr("Image Size"), this);
     SizeFrame->setObjectName(QStringLiteral("Frame2"));
     SizeFrame->setAccessibleName(QStringLiteral("Image Size"));
     t.place(SizeFrame, 1920, 4080, 5655, 700);
-    widthlab = new QLabel(QStringLiteral("&Width:"), SizeFrame);
+    widthlab = new QLabel(tr("&Width:"), SizeFrame);
     widthlab->setObjectName(QStringLiteral("widthlab"));
     widthlab->setAccessibleName(QStringLiteral("Width:"));
     t.place(widthlab, 120, 270, 700, 255);
@@ -81,7 +81,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     WidthTxT->setAccessibleName(QStringLiteral("Width"));
     t.place(WidthTxT, 840, 240, 1215, 285);
     widthlab->setBuddy(WidthTxT);
-    HeightLab = new QLabel(QStringLiteral("&Height:"), SizeFrame);
+    HeightLab = new QLabel(tr("&Height:"), SizeFrame);
     HeightLab->setObjectName(QStringLiteral("HeightLab"));
     HeightLab->setAccessibleName(QStringLiteral("Height:"));
     t.place(HeightLab, 2800, 270, 780, 255);
@@ -91,7 +91,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     t.place(HeightTxT, 3600, 240, 1215, 285);
     HeightLab->setBuddy(HeightTxT);
 
-    Frame3 = new QGroupBox(QStringLiteral("&Alternate Image Description"), this);
+    Frame3 = new QGroupBox(tr("&Alternate Image Description"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setAccessibleName(QStringLiteral("Alternate Image Description"));
     t.place(Frame3, 1920, 4800, 5655, 660);
@@ -101,7 +101,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     ALTTXT->setMaxLength(ImageModel::kAltMax);
     t.place(ALTTXT, 120, 240, 5415, 285);
 
-    Makelink = new QCheckBox(QStringLiteral("Hyper&link Image "), this);
+    Makelink = new QCheckBox(tr("Hyper&link Image "), this);
     Makelink->setObjectName(QStringLiteral("Makelink"));
     Makelink->setAccessibleName(QStringLiteral("Hyperlink Image"));
     Makelink->setToolTip(QStringLiteral("This Option Makes Your Image a HyperLink e.g "
@@ -115,19 +115,19 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
     RelativeCHK->setToolTip(QStringLiteral("A chosen picture is addressed from the page's own folder"));
     t.place(RelativeCHK, 6720, 1800, 255, 285);
-    auto *relativeLabel = new QLabel(QStringLiteral("Relative to this page"), this);
+    auto *relativeLabel = new QLabel(tr("Relative to this page"), this);
     relativeLabel->setObjectName(QStringLiteral("RelativeLAB"));
     relativeLabel->setAccessibleName(QStringLiteral("Relative to this page"));
     relativeLabel->setWordWrap(true);
     relativeLabel->setBuddy(RelativeCHK);
     t.place(relativeLabel, 6975, 1770, 900, 600);
 
-    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD = new QPushButton(tr("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
     OkCMD->setAccessibleName(QStringLiteral("Ok"));
     OkCMD->setDefault(true);
     t.place(OkCMD, 6720, 120, 1095, 375);
-    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD = new QPushButton(tr("&Cancel"), this);
     CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
     CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
     CancelCMD->setAutoDefault(false);
@@ -190,7 +190,7 @@ void imagebox::Drive1_Change(const QString &root)
     if (Dir1->setPath(root))
         return;
     // The drive cannot be read: back to the first drive of the list.
-    m_prompts.msgBox(QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
+    m_prompts.msgBox(tr("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
                      0, QStringLiteral("Voror"));
     const QString fallback = Drive1->count() > 0 ? Drive1->itemText(0) : QDir::rootPath();
     {

@@ -56,7 +56,7 @@ bool FileSaver::Save()
     // before the message waits for the user); an edit made while the
     // message shows marks the document changed again.
     markSavedIfUnchanged();
-    m_prompts.msgBox(tr("File Saved ") + m_doc.CurrentFile, 64, tr("SAVE"));
+    m_prompts.msgBox(tr("File Saved %1").arg(m_doc.CurrentFile), 64, tr("SAVE"));
     return true;
 }
 
