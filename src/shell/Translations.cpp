@@ -30,6 +30,11 @@ QStringList Translations::folders(const QString &programFolder)
 
 QStringList Translations::install(QCoreApplication &app, const QLocale &locale)
 {
+    return install(app, locale, folders(QCoreApplication::applicationDirPath()));
+}
+
+QStringList Translations::install(QCoreApplication &app, const QLocale &locale, const QStringList &searched)
+{
     for (QTranslator *t : installed()) {
         QCoreApplication::removeTranslator(t);
         delete t;
@@ -40,7 +45,6 @@ QStringList Translations::install(QCoreApplication &app, const QLocale &locale)
     // QTranslator::load(locale, ...) walks the locale's preferred languages
     // (uiLanguages()) and takes the first that has a catalogue. English is
     // the language of the code: asking for it loads nothing.
-    const QStringList searched = folders(QCoreApplication::applicationDirPath());
     for (const QString &folder : searched) {
         auto *own = new QTranslator(&app);
         if (own->load(locale, QStringLiteral("voror"), QStringLiteral("_"), folder)) {

@@ -15,6 +15,8 @@ public:
     // when there is none. Returns the languages loaded, e.g. "voror_de",
     // "qtbase_de"; loading again first removes what an earlier call installed.
     static QStringList install(QCoreApplication &app, const QLocale &locale);
+    // The same, looking for the program's catalogues in `searched` only.
+    static QStringList install(QCoreApplication &app, const QLocale &locale, const QStringList &searched);
     // The folders searched for the program's catalogues, best first.
     static QStringList folders(const QString &programFolder);
 };
