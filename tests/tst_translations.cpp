@@ -166,8 +166,7 @@ void TestTranslations::catalogueComplete()
             want.sort();
             have.sort();
             QCOMPARE(have, want);
-            QCOMPARE(text.contains(QLatin1Char('&') ) && !text.contains(QLatin1String("&lt;")),
-                     source.contains(QLatin1Char('&')));
+            QVERIFY2(text.contains(QLatin1Char('&')) == source.contains(QLatin1Char('&')), qPrintable(source));
         }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));

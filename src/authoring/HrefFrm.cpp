@@ -47,7 +47,7 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
 
     Resource = new QGroupBox(tr("Resource"), this);
     Resource->setObjectName(QStringLiteral("Resource"));
-    Resource->setAccessibleName(QStringLiteral("Resource"));
+    Resource->setAccessibleName(tr("Resource"));
     t.place(Resource, 120, 120, 1575, 3120);
     const struct { int index; const char *caption; int top; } options[] = {
         {0, QT_TR_NOOP("&Http"), 360}, {1, QT_TR_NOOP("F&tp"), 840}, {2, QT_TR_NOOP("&Mail To"), 1320},
@@ -72,34 +72,34 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
     NewsGrpTXT = box(this, "NewsGrpTXT", tr("News&group"), t, 3000, 1200, 3375);
     BrowsCMD = new QPushButton(tr("&Brows For A File"), this);
     BrowsCMD->setObjectName(QStringLiteral("BrowsCMD"));
-    BrowsCMD->setAccessibleName(QStringLiteral("Brows For A File"));
+    BrowsCMD->setAccessibleName(tr("Brows For A File"));
     BrowsCMD->setAutoDefault(false);
     t.place(BrowsCMD, 3120, 1680, 3255, 315);
     auto *fileLabel = new QLabel(tr("File Location"), this);
     fileLabel->setObjectName(QStringLiteral("BrowsCMDLAB"));
-    fileLabel->setAccessibleName(QStringLiteral("File Location"));
+    fileLabel->setAccessibleName(tr("File Location"));
     t.place(fileLabel, 1800, 1710, 1260, 255);
     CaptiTXT = box(this, "CaptiTXT", tr("Te&xt Caption"), t, 3000, 2160, 3375);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setAccessibleName(QStringLiteral("Browsed file"));
+    Label4->setAccessibleName(tr("Browsed file"));
     Label4->hide();
     UrlTXT = box(this, "UrlTXT", tr("&URL"), t, 2280, 2760, 4095);
 
     RelativeCHK = new QCheckBox(tr("Relative to this page"), this);
     RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
-    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
-    RelativeCHK->setToolTip(QStringLiteral("A browsed file is addressed from the page's own folder"));
+    RelativeCHK->setAccessibleName(tr("Relative to this page"));
+    RelativeCHK->setToolTip(tr("A browsed file is addressed from the page's own folder"));
     t.place(RelativeCHK, 1800, 3150, 2400, 285);
 
     OkCMD = new QPushButton(tr("&OK"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
-    OkCMD->setAccessibleName(QStringLiteral("OK"));
+    OkCMD->setAccessibleName(tr("OK"));
     OkCMD->setAutoDefault(false);
     t.place(OkCMD, 4320, 3120, 975, 330);
     CancCMD = new QPushButton(tr("&Cancel"), this);
     CancCMD->setObjectName(QStringLiteral("CancCMD"));
-    CancCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancCMD->setAccessibleName(tr("Cancel"));
     CancCMD->setDefault(true);
     t.place(CancCMD, 5400, 3120, 975, 330);
 
@@ -168,7 +168,7 @@ void HrefFrm::BrowsCMD_Click()
 {
     FileDialogRequest req;
     req.title = tr("Add File");
-    req.filter = QStringLiteral("All Files (*.*)|*.*");
+    req.filter = tr("All Files (*.*)|*.*");
     const FileDialogResult chosen = m_prompts.openFile(req);
     if (!chosen.accepted)
         return;

@@ -58,13 +58,13 @@ QString tooLargeMessage(const QString &path, const QString &goingOn)
 
 } // namespace
 
-const QString FileOpener::OpenFilter = QStringLiteral(
+const QString FileOpener::OpenFilter = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "All Documents|*.txt;*.bat;*.htm*;*.job;*.log;config.sys;*.ini;*.java;*.js;*.asp;*.css;*.php|"
     "Text document (*.txt)|*.txt|Batch File (*.bat)|*.bat|Html Document|*.htm;*.html|"
     "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
     "Log file (*.log)|*.log|Config.sys|config.sys|Java File (*.java)|*.jav*|"
     "ASP File (*.asp)|*.asp|Cascading Style Sheet(*.CSS)|*.css|PHP Script (*.php) |*.php|"
-    "All Files (*.*)|*.*");
+    "All Files (*.*)|*.*"));
 
 FileOpener::FileOpener(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
                        IPrompts &prompts, IPlatform &platform, FolderList &dir1, FileList &file1,
@@ -92,7 +92,7 @@ void FileOpener::OpenDialog()
 {
     FileDialogRequest req;
     req.title = tr("Open File");
-    req.filter = OpenFilter;
+    req.filter = tr(OpenFilter.toUtf8().constData());
     req.filterIndex = 0;
     req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
     const FileDialogResult chosen = m_prompts.openFile(req);
@@ -102,9 +102,9 @@ void FileOpener::OpenDialog()
         m_doc.markClean();
 }
 
-const QString FileOpener::BinaryQuestion = QStringLiteral(
+const QString FileOpener::BinaryQuestion = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "%1 does not look like a text file (it holds NUL bytes or control characters in its "
-    "first 64 KB).\r\n\r\nOpen it anyway?");
+    "first 64 KB).\r\n\r\nOpen it anyway?"));
 
 bool FileOpener::confirmBinary(const QString &path)
 {
@@ -112,13 +112,13 @@ bool FileOpener::confirmBinary(const QString &path)
         return true;
     // Yes and No, No the default: opening a program or a picture by mistake
     // is the likelier case.
-    return m_prompts.msgBox(BinaryQuestion.arg(QFileInfo(path).fileName()), 292, kAppTitle)
+    return m_prompts.msgBox(tr(BinaryQuestion.toUtf8().constData()).arg(QFileInfo(path).fileName()), 292, kAppTitle)
         == IPrompts::Yes;
 }
 
-const QString FileOpener::ReloadQuestion = QStringLiteral(
+const QString FileOpener::ReloadQuestion = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "The file has been changed by another program.\r\n\r\nWould you like to load it again? "
-    "(This document has no changes of its own.)");
+    "(This document has no changes of its own.)"));
 
 bool FileOpener::LoadDocument(const QString &path)
 {
@@ -144,7 +144,7 @@ void FileOpener::offerReloadIfChanged()
     if (!known.valid || !now.valid || known.sameAs(now) || m_declinedReload.sameAs(now))
         return;
     m_offeringReload = true;
-    const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + ReloadQuestion, 36, kAppTitle);
+    const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + tr(ReloadQuestion.toUtf8().constData()), 36, kAppTitle);
     if (answer == IPrompts::Yes) {
         if (LoadDocument(path))
             m_doc.markClean();

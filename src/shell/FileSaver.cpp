@@ -19,12 +19,12 @@
 const QString FileSaver::ChangedOnDisk =
     QStringLiteral(QT_TRANSLATE_NOOP("FileSaver", "The file has been changed by another program since it was opened."));
 
-const QString FileSaver::SaveFilter = QStringLiteral(
+const QString FileSaver::SaveFilter = QStringLiteral(QT_TRANSLATE_NOOP("FileSaver",
     "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
     "PHP Script (*.php)|*.php|Cascading Style Sheet(*.CSS)|*.css|"
     "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
     "Log file (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|"
-    "All Files (*.*)|*.*");
+    "All Files (*.*)|*.*"));
 
 FileSaver::FileSaver(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                      IPrompts &prompts, FolderList &dir1, FileList &file1)
@@ -79,7 +79,7 @@ bool FileSaver::SaveAs()
     const SavingMark mark(m_saving);
     FileDialogRequest req;
     req.title = tr("File Save As");
-    req.filter = SaveFilter;
+    req.filter = tr(SaveFilter.toUtf8().constData());
     req.filterIndex = filterIndexForKind();
     req.initialFile = m_doc.CurrentFile;
     req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();

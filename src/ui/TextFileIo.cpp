@@ -1,5 +1,6 @@
 #include "TextFileIo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ FileStamp stampFrom(const struct stat &st)
 
 FileError notRegular()
 {
-    return FileError{75, QStringLiteral("Only ordinary files can be opened or saved; this name is a "
+    return FileError{75, QCoreApplication::translate("TextFileIo", "Only ordinary files can be opened or saved; this name is a "
                                         "pipe, a device or another special file.")};
 }
 
@@ -328,7 +329,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     const QByteArray path = native(target);
     const QString folder = TextFileIo::backupFolder();
     if (folder.isEmpty())
-        return FileError{75, QStringLiteral("No private folder could be made to keep a copy of the old "
+        return FileError{75, QCoreApplication::translate("TextFileIo", "No private folder could be made to keep a copy of the old "
                                             "file while it is written.")};
 
     // The copy of the old bytes.
@@ -414,7 +415,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         ::unlink(bpath.constData());
         watchEnd();
     } else
-        e.description += QStringLiteral("\r\nThe file's old contents are kept in ") + backupPath;
+        e.description += QCoreApplication::translate("TextFileIo", "\r\nThe file's old contents are kept in %1").arg(backupPath);
     return e;
 }
 
