@@ -105,6 +105,50 @@ Z. B. http://www.example.com/images/background.jpg</translation>
         <source>Update?</source>
         <translation>Aktualisieren?</translation>
     </message>
+    <message>
+        <source>Color boxes</source>
+        <translation>Farbfelder</translation>
+    </message>
+    <message>
+        <source> value</source>
+        <translation> – Wert</translation>
+    </message>
+    <message>
+        <source> box</source>
+        <translation> – Feld</translation>
+    </message>
+    <message>
+        <source>On the Web</source>
+        <translation>Im Web</translation>
+    </message>
+    <message>
+        <source>Browse Local Drives</source>
+        <translation>Lokale Laufwerke durchsuchen</translation>
+    </message>
+    <message>
+        <source>Preview Background</source>
+        <translation>Hintergrundvorschau</translation>
+    </message>
+    <message>
+        <source>A browsed picture is addressed from the page&apos;s own folder</source>
+        <translation>Ein ausgewähltes Bild wird vom Ordner der Seite aus adressiert</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Background preview</source>
+        <translation>Hintergrundvorschau</translation>
+    </message>
+    <message>
+        <source>Graphics Interchange Format (.gif)|*.gif|Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|Pictures (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|</source>
+        <translation>Graphics Interchange Format (.gif)|*.gif|Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|Bilder (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|</translation>
+    </message>
 </context>
 <context>
     <name>BodyStyle</name>
@@ -499,6 +543,65 @@ Möchten Sie es speichern?</translation>
     </message>
 </context>
 <context>
+    <name>FileErrors</name>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Bad file name or number</source>
+        <translation>Ungültiger Dateiname oder ungültige Dateinummer</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Device I/O error</source>
+        <translation>E/A-Fehler des Geräts</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>Device unavailable</source>
+        <translation>Gerät nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Path/File access error</source>
+        <translation>Pfad-/Dateizugriffsfehler</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Pfad nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The text holds characters that the file&apos;s encoding cannot represent</source>
+        <translation>Der Text enthält Zeichen, die die Kodierung der Datei nicht darstellen kann</translation>
+    </message>
+    <message>
+        <source>The write was stopped before anything was written.</source>
+        <translation>Das Schreiben wurde abgebrochen, bevor etwas geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
+</context>
+<context>
     <name>FileOpener</name>
     <message>
         <source>The file is too large for the memory at hand:<byte value="xd"/>
@@ -547,6 +650,26 @@ Zum Öffnen werden etwa %1 MB gebraucht; das System kann jetzt %2 MB bereitstell
     <message>
         <source>Error Code </source>
         <translation>Fehlercode </translation>
+    </message>
+    <message>
+        <source>All Documents|*.txt;*.bat;*.htm*;*.job;*.log;config.sys;*.ini;*.java;*.js;*.asp;*.css;*.php|Text document (*.txt)|*.txt|Batch File (*.bat)|*.bat|Html Document|*.htm;*.html|Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|Log file (*.log)|*.log|Config.sys|config.sys|Java File (*.java)|*.jav*|ASP File (*.asp)|*.asp|Cascading Style Sheet(*.CSS)|*.css|PHP Script (*.php) |*.php|All Files (*.*)|*.*</source>
+        <translation>Alle Dokumente|*.txt;*.bat;*.htm*;*.job;*.log;config.sys;*.ini;*.java;*.js;*.asp;*.css;*.php|Textdokument (*.txt)|*.txt|Batch-Datei (*.bat)|*.bat|HTML-Dokument|*.htm;*.html|Zidizav-Ir-Orared-Auftragsdatei (*.job)|*.job|Konfigurationseinstellungen (*.ini)|*.INI|Protokolldatei (*.log)|*.log|Config.sys|config.sys|Java-Datei (*.java)|*.jav*|ASP-Datei (*.asp)|*.asp|Cascading Style Sheet (*.CSS)|*.css|PHP-Skript (*.php) |*.php|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>%1 does not look like a text file (it holds NUL bytes or control characters in its first 64 KB).<byte value="xd"/>
+<byte value="xd"/>
+Open it anyway?</source>
+        <translation>%1 sieht nicht wie eine Textdatei aus (sie enthält in den ersten 64 KB NUL-Bytes oder Steuerzeichen).<byte value="xd"/>
+<byte value="xd"/>
+Trotzdem öffnen?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program.<byte value="xd"/>
+<byte value="xd"/>
+Would you like to load it again? (This document has no changes of its own.)</source>
+        <translation>Die Datei wurde von einem anderen Programm geändert.<byte value="xd"/>
+<byte value="xd"/>
+Möchten Sie sie neu laden? (Dieses Dokument enthält keine eigenen Änderungen.)</translation>
     </message>
 </context>
 <context>
@@ -663,6 +786,10 @@ Die META-charset-Angabe der Seite kann nicht gelesen werden und bleibt daher unv
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|PHP Script (*.php)|*.php|Cascading Style Sheet(*.CSS)|*.css|Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|Log file (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|All Files (*.*)|*.*</source>
+        <translation>Textdokument (*.txt)|*.txt|Batch-Datei |*.bat|HTML-Dokument|*.htm;*.html|PHP-Skript (*.php)|*.php|Cascading Style Sheet (*.CSS)|*.css|Zidizav-Ir-Orared-Auftragsdatei (*.job)|*.job|Konfigurationseinstellungen (*.ini)|*.INI|Protokolldatei (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|Alle Dateien (*.*)|*.*</translation>
     </message>
 </context>
 <context>
@@ -788,6 +915,83 @@ Die META-charset-Angabe der Seite kann nicht gelesen werden und bleibt daher unv
     <message>
         <source>Close Hyperlink</source>
         <translation>Hyperlink schließen</translation>
+    </message>
+    <message>
+        <source>Brows For A File</source>
+        <translation>Datei suchen</translation>
+    </message>
+    <message>
+        <source>Browsed file</source>
+        <translation>Ausgewählte Datei</translation>
+    </message>
+    <message>
+        <source>A browsed file is addressed from the page&apos;s own folder</source>
+        <translation>Eine ausgewählte Datei wird vom Ordner der Seite aus adressiert</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*</source>
+        <translation>Alle Dateien (*.*)|*.*</translation>
+    </message>
+</context>
+<context>
+    <name>ImageModel</name>
+    <message>
+        <source>Please type the adrress of your picture<byte value="xd"/>
+<byte value="xd"/>
+E.g http://www.example.com/images/picture.gif</source>
+        <translation>Bitte geben Sie die Adresse Ihres Bildes ein<byte value="xd"/>
+<byte value="xd"/>
+Z. B. http://www.example.com/images/picture.gif</translation>
+    </message>
+    <message>
+        <source>Picture On the web</source>
+        <translation>Bild im Web</translation>
+    </message>
+    <message>
+        <source>The %1 must be a number of pixels or a percentage, such as 120 or 50%.<byte value="xd"/>
+<byte value="xd"/>
+&quot;%2&quot; is neither.</source>
+        <translation>Der Wert für %1 muss eine Pixelzahl oder ein Prozentwert sein, etwa 120 oder 50%.<byte value="xd"/>
+<byte value="xd"/>
+„%2“ ist keins von beiden.</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Type your Hyperlink here:<byte value="xd"/>
+<byte value="xd"/>
+E.g http://www.example.com  File://C:\My Pages\page.htm  mailto:name@example.com<byte value="xd"/>
+</source>
+        <translation>Geben Sie hier Ihren Hyperlink ein:<byte value="xd"/>
+<byte value="xd"/>
+Z. B. http://www.example.com  File://C:\Meine Seiten\seite.htm  mailto:name@example.com<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Image Hyperlink</source>
+        <translation>Bild-Hyperlink</translation>
+    </message>
+    <message>
+        <source>Update Html?</source>
+        <translation>HTML aktualisieren?</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>Aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1299,13 @@ Fehlercode</translation>
     </message>
 </context>
 <context>
+    <name>QtPrompts</name>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Später</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryJournal</name>
     <message>
         <source>Recovery &amp;journal</source>
@@ -1268,6 +1479,45 @@ Error </source>
         <translation><byte value="xd"/>
 <byte value="xd"/>
 Fehler </translation>
+    </message>
+</context>
+<context>
+    <name>TagCommands</name>
+    <message>
+        <source>Enter some text that you would like to see scrolling on your web page</source>
+        <translation>Geben Sie den Text ein, der auf Ihrer Webseite durchlaufen soll</translation>
+    </message>
+    <message>
+        <source>Marquee text scroller</source>
+        <translation>Lauftext</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalLauncher</name>
+    <message>
+        <source>File not found: no terminal program ($TERMINAL, x-terminal-emulator or xterm)</source>
+        <translation>Datei nicht gefunden: kein Terminalprogramm ($TERMINAL, x-terminal-emulator oder xterm)</translation>
+    </message>
+    <message>
+        <source>File not found: no batch interpreter (wine, which provides cmd) is installed</source>
+        <translation>Datei nicht gefunden: kein Batch-Interpreter (wine, das cmd bereitstellt) installiert</translation>
+    </message>
+</context>
+<context>
+    <name>TextFileIo</name>
+    <message>
+        <source>Only ordinary files can be opened or saved; this name is a pipe, a device or another special file.</source>
+        <translation>Nur gewöhnliche Dateien können geöffnet oder gespeichert werden; dieser Name ist eine Pipe, ein Gerät oder eine andere Spezialdatei.</translation>
+    </message>
+    <message>
+        <source>No private folder could be made to keep a copy of the old file while it is written.</source>
+        <translation>Es konnte kein privater Ordner angelegt werden, um während des Schreibens eine Kopie der alten Datei aufzubewahren.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+The file&apos;s old contents are kept in %1</source>
+        <translation><byte value="xd"/>
+Der alte Inhalt der Datei wird in %1 aufbewahrt</translation>
     </message>
 </context>
 <context>
@@ -1468,6 +1718,66 @@ Diese Datei existiert nicht mehr. Aus der Liste der zuletzt geöffneten Dateien 
     <message>
         <source>Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive.</source>
         <translation>Vom Laufwerk kann nicht gelesen werden.   Bitte prüfen, ob der Datenträger eingelegt ist.</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Picture file</source>
+        <translation>Bilddatei</translation>
+    </message>
+    <message>
+        <source>Picture preview</source>
+        <translation>Bildvorschau</translation>
+    </message>
+    <message>
+        <source>Url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Alternate Image Description</source>
+        <translation>Alternative Bildbeschreibung</translation>
+    </message>
+    <message>
+        <source>Hyperlink Image</source>
+        <translation>Bild verlinken</translation>
+    </message>
+    <message>
+        <source>This Option Makes Your Image a HyperLink e.g &quot;http://www.example.com&quot;</source>
+        <translation>Diese Option macht Ihr Bild zu einem Hyperlink, z. B. „http://www.example.com“</translation>
+    </message>
+    <message>
+        <source>A chosen picture is addressed from the page&apos;s own folder</source>
+        <translation>Ein gewähltes Bild wird vom Ordner der Seite aus adressiert</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>
