@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -123,9 +124,13 @@ void TestTranslations::mnemonicsUniqueInEachMenu()
     QList<QMenu *> menus = f.form->findChildren<QMenu *>();
     QVERIFY(menus.size() > 8);
     static const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
-    auto check = [](const QString &where, const QList<QAction *> &actions) {
+    // The menu bar holds two File menus, one of them hidden at any time;
+    // within a menu, hidden items count too (they are shown by turns).
+    auto check = [](const QString &where, const QList<QAction *> &actions, bool shownOnly) {
         QSet<QChar> seen;
         for (QAction *a : actions) {
+            if (shownOnly && !a->isVisible())
+                continue;
             const QRegularExpressionMatch m = mnemonic.match(a->text());
             if (!m.hasMatch())
                 continue;
@@ -134,9 +139,9 @@ void TestTranslations::mnemonicsUniqueInEachMenu()
             seen.insert(key);
         }
     };
-    check(QStringLiteral("menu bar"), f.form->menuBar()->actions());
+    check(QStringLiteral("menu bar"), f.form->menuBar()->actions(), true);
     for (QMenu *menu : menus)
-        check(menu->objectName(), menu->actions());
+        check(menu->objectName(), menu->actions(), false);
 }
 
 // Every message of the German catalogue is translated, keeps the English
@@ -150,7 +155,7 @@ void TestTranslations::catalogueComplete()
     int messages = 0;
     QString source;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
