@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <vector>
 
 #include "shell/CommandLine.h"
 #include "shell/StartUp.h"
+#include "shell/Translations.h"
 #include "shell/frmMain.h"
 #include "platform/QSettingsStore.h"
 #include "platform/QtPlatform.h"
@@ -32,6 +34,7 @@ int main(int argc, char *argv[])
     int qtArgc = int(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
     StartUp::nameApplication();
+    Translations::install(app, QLocale::system());
 
     QtPlatform platform;
     QSettingsStore settings;

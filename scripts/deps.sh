@@ -10,6 +10,7 @@ packages=(
   xvfb xauth e2fsprogs ccache
   appstream shared-mime-info desktop-file-utils
   qt6-webengine-dev poppler-utils
+  qt6-l10n-tools qt6-translations-l10n
   openbox xdotool x11-utils
 )
 

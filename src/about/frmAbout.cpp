@@ -62,7 +62,7 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Program icon"));
+    Image1->setAccessibleName(tr("Program icon"));
     Image1->setGeometry(x(240), y(120), x(855), y(735));
     Image1->setScaledContents(true);
     Image1->setPixmap(icon.pixmap(QSize(x(855), y(735))));
@@ -87,7 +87,7 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     label(lblVersion, "lblVersion", 1200, 885, 4200, 300);
 
     label(BETALAB, "BETALAB", 4800, 60, 1860, 300);
-    BETALAB->setText(QStringLiteral("BETA VERISON"));
+    BETALAB->setText(tr("BETA VERISON"));
     BETALAB->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QPalette grey = BETALAB->palette();
     grey.setColor(QPalette::WindowText, Qt::gray);
@@ -95,7 +95,7 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("Disclaimer"));
+    Text1->setAccessibleName(tr("Disclaimer"));
     Text1->setGeometry(x(120), y(1680), x(5175), y(2415));
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -104,16 +104,16 @@ frmAbout::frmAbout(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     Text1->setPalette(face);
     Text1->setPlainText(QString(Disclaimer).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAccessibleName(QStringLiteral("OK"));
+    cmdOK->setAccessibleName(tr("OK"));
     cmdOK->setGeometry(x(5400), y(3240), x(1215), y(375));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAccessibleName(QStringLiteral("System Info"));
+    cmdSysInfo->setAccessibleName(tr("System Info"));
     cmdSysInfo->setGeometry(x(5400), y(3720), x(1215), y(375));
     cmdSysInfo->setAutoDefault(false);
 
@@ -142,8 +142,8 @@ frmAbout *frmAbout::showFor(IPrompts &prompts, IPlatform &platform, QWidget *own
 
 void frmAbout::Form_Load()
 {
-    setWindowTitle(QStringLiteral("About ") + AppTitle);
-    lblVersion->setText(QStringLiteral("Version ") + VersionInfo::versionNumber());
+    setWindowTitle(tr("About ") + AppTitle);
+    lblVersion->setText(tr("Version ") + VersionInfo::versionNumber());
     lblTitle->setText(AppTitle);
     infoLab->setText(VersionInfo::companyName());
 }
@@ -175,5 +175,5 @@ void frmAbout::StartSysInfo()
             return;
         break;
     }
-    m_prompts.msgBox(QStringLiteral("System Information Is Unavailable At This Time"), 0, AppTitle);
+    m_prompts.msgBox(tr("System Information Is Unavailable At This Time"), 0, AppTitle);
 }

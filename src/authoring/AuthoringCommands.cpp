@@ -105,14 +105,14 @@ void AuthoringCommands::MM_InsHtml_body_Click()
         m_doc.LastCursor = m_editor.selStart();
         const int p = findInEditor(m_editor, QLatin1String("<BODY"), 0);
         if (p < 0) {
-            m_prompts.msgBox(QStringLiteral("ERROR: Can't Find The Body Tag in You HTML.\r\n"
+            m_prompts.msgBox(tr("ERROR: Can't Find The Body Tag in You HTML.\r\n"
                                             "\r\n"
                                             "Please Make Sure Somewhere Near To The Top\r\n"
                                             "Of Your Html Documnet You Have <BODY> Or If\r\n"
                                             "You Would Like Just Start A New HTML Document.\r\n"
                                             "\r\n"
                                             "Please See Help For a Example For HTML."),
-                             48, QStringLiteral("ERROR!"));
+                             48, tr("ERROR!"));
             return;
         }
         const int q = findInEditor(m_editor, QLatin1String(">"), p);
@@ -140,7 +140,7 @@ void AuthoringCommands::MM_InsHtml_body_Click()
         m_main.setEnabled(true);
         const QString number = FileErrors::quotedNumber(7);
         m_prompts.msgBox(FileErrors::description(7) + QLatin1Char(' ') + number, 0,
-                         QStringLiteral(" ERROR CODE ") + number);
+                         tr(" ERROR CODE ") + number);
     }
 }
 

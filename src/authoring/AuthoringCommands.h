@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -23,6 +24,8 @@ class imagebox;
 // disabled while the dialog is open, so the selection the dialog replaces
 // is the one the user had when opening it.
 class AuthoringCommands {
+    Q_DECLARE_TR_FUNCTIONS(AuthoringCommands)
+
 public:
     AuthoringCommands(IEditor &editor, DocumentState &doc, DocumentModes &modes, IPrompts &prompts,
                       IPlatform &platform, ISettingsStore &settings, QWidget &mainWindow);

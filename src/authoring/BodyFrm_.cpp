@@ -30,18 +30,18 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
       m_prompts(prompts), m_platform(platform)
 {
     setObjectName(QStringLiteral("BodyFrm_"));
-    setWindowTitle(QStringLiteral("Page Style (body)"));
+    setWindowTitle(tr("Page Style (body)"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const TwipsLayout t(platform);
 
-    HtmlColorFRA = new QGroupBox(QStringLiteral("Color Selection"), this);
+    HtmlColorFRA = new QGroupBox(tr("Color Selection"), this);
     HtmlColorFRA->setObjectName(QStringLiteral("HtmlColorFRA"));
-    HtmlColorFRA->setAccessibleName(QStringLiteral("Color Selection"));
+    HtmlColorFRA->setAccessibleName(tr("Color Selection"));
     t.place(HtmlColorFRA, 120, 240, 3495, 2775);
     ColorFRa = new QWidget(HtmlColorFRA);
     ColorFRa->setObjectName(QStringLiteral("ColorFRa"));
-    ColorFRa->setAccessibleName(QStringLiteral("Color boxes"));
+    ColorFRa->setAccessibleName(tr("Color boxes"));
     t.place(ColorFRa, 2880, 120, 495, 2535);
     for (int i = 0; i < BodyStyle::kSlots; ++i) {
         const int top = 240 + 480 * i;
@@ -54,7 +54,7 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
         auto *edit = new QLineEdit(HtmlColorFRA);
         edit->setObjectName(QStringLiteral("ColorSelED%1").arg(i));
         edit->setReadOnly(true);
-        edit->setAccessibleName(BodyStyle::label(i) + QStringLiteral(" value"));
+        edit->setAccessibleName(BodyStyle::label(i) + tr(" value"));
         // Read-only texts on the dialog's own background read like labels.
         QPalette p = edit->palette();
         p.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -66,7 +66,7 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
         auto *box = new ColourSwatch(ColorFRa);
         box->setObjectName(QStringLiteral("ColorBox%1").arg(i));
         box->setToolTip(BodyStyle::tooltip(i));
-        box->setAccessibleName(BodyStyle::label(i) + QStringLiteral(" box"));
+        box->setAccessibleName(BodyStyle::label(i) + tr(" box"));
         box->setAccessibleDescription(BodyStyle::tooltip(i));
         t.place(box, 120, 120 + 480 * i, 375, 375);
         connect(box, &ColourSwatch::clicked, this, [this, i] { ColorBox_Click(i); });
@@ -74,47 +74,47 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
         showSlot(i);
     }
 
-    Frame1 = new QGroupBox(QStringLiteral("Background Image"), this);
+    Frame1 = new QGroupBox(tr("Background Image"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAccessibleName(QStringLiteral("Background Image"));
+    Frame1->setAccessibleName(tr("Background Image"));
     t.place(Frame1, 0, 3240, 4935, 975);
     BackgoundImgTXT = new QLineEdit(Frame1);
     BackgoundImgTXT->setObjectName(QStringLiteral("BackgoundImgTXT"));
-    BackgoundImgTXT->setAccessibleName(QStringLiteral("Background Image"));
+    BackgoundImgTXT->setAccessibleName(tr("Background Image"));
     t.place(BackgoundImgTXT, 120, 360, 2055, 285);
     ONTHEWEB = new QToolButton(Frame1);
     ONTHEWEB->setObjectName(QStringLiteral("ONTHEWEB"));
-    ONTHEWEB->setToolTip(QStringLiteral("On the Web"));
-    ONTHEWEB->setAccessibleName(QStringLiteral("On the Web"));
+    ONTHEWEB->setToolTip(tr("On the Web"));
+    ONTHEWEB->setAccessibleName(tr("On the Web"));
     ONTHEWEB->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     t.place(ONTHEWEB, 2280, 240, 615, 615);
     url = new QToolButton(Frame1);
     url->setObjectName(QStringLiteral("url"));
-    url->setToolTip(QStringLiteral("Browse Local Drives"));
-    url->setAccessibleName(QStringLiteral("Browse Local Drives"));
+    url->setToolTip(tr("Browse Local Drives"));
+    url->setAccessibleName(tr("Browse Local Drives"));
     url->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     t.place(url, 2880, 240, 615, 615);
     Command2 = new QPushButton(m_style.panelCaption(), Frame1);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAccessibleName(QStringLiteral("Preview Background"));
+    Command2->setAccessibleName(tr("Preview Background"));
     Command2->setAutoDefault(false);
     Command2->setEnabled(false);
     t.place(Command2, 3480, 240, 1335, 615);
 
-    RelativeCHK = new QCheckBox(QStringLiteral("Relative to this page"), Frame1);
+    RelativeCHK = new QCheckBox(tr("Relative to this page"), Frame1);
     RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
-    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
-    RelativeCHK->setToolTip(QStringLiteral("A browsed picture is addressed from the page's own folder"));
+    RelativeCHK->setAccessibleName(tr("Relative to this page"));
+    RelativeCHK->setToolTip(tr("A browsed picture is addressed from the page's own folder"));
     t.place(RelativeCHK, 120, 660, 2055, 255);
 
-    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD = new QPushButton(tr("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
-    OkCMD->setAccessibleName(QStringLiteral("Ok"));
+    OkCMD->setAccessibleName(tr("Ok"));
     OkCMD->setDefault(true);
     t.place(OkCMD, 3720, 2160, 1335, 375);
-    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD = new QPushButton(tr("&Cancel"), this);
     CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
-    CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancelCMD->setAccessibleName(tr("Cancel"));
     CancelCMD->setAutoDefault(false);
     t.place(CancelCMD, 3720, 2640, 1335, 375);
     for (QToolButton *b : {ONTHEWEB, url})
@@ -122,7 +122,7 @@ BodyFrm_::BodyFrm_(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     Imageprewview = new QLabel(this);
     Imageprewview->setObjectName(QStringLiteral("Imageprewview"));
-    Imageprewview->setAccessibleName(QStringLiteral("Background preview"));
+    Imageprewview->setAccessibleName(tr("Background preview"));
     Imageprewview->setScaledContents(true);
     Imageprewview->setFrameShape(QFrame::Box);
     Imageprewview->setLineWidth(1);
@@ -209,8 +209,8 @@ void BodyFrm_::url_Click()
 {
     const QString folder = QDir::currentPath();
     FileDialogRequest req;
-    req.title = QStringLiteral("Open Image File");
-    req.filter = QStringLiteral("Graphics Interchange Format (.gif)|*.gif|"
+    req.title = tr("Open Image File");
+    req.filter = tr("Graphics Interchange Format (.gif)|*.gif|"
                                 "Joint Photographic Experts Group (*.jpg;*.jpeg)|*.JPG;*.JPEG;*.jif|"
                                 "Pictures (*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp)|")
         + ImageModel::FilePattern;
@@ -234,9 +234,9 @@ void BodyFrm_::url_Click()
 void BodyFrm_::ONTHEWEB_Click()
 {
     const QString answer = m_prompts.inputBox(
-        QStringLiteral("Type the address of the Image on the Web\r\n\r\n"
+        tr("Type the address of the Image on the Web\r\n\r\n"
                        "E.g http://www.example.com/images/background.jpg"),
-        QStringLiteral("A Image On The Web"), QStringLiteral("Http://"));
+        tr("A Image On The Web"), tr("Http://"));
     if (!answer.isEmpty())
         BackgoundImgTXT->setText(answer);
 }
@@ -255,8 +255,8 @@ void BodyFrm_::Timer1_Timer()
 
 void BodyFrm_::OKCMD_Click()
 {
-    const int answer = m_prompts.msgBox(QStringLiteral("Are You Sure to update the body Tag"), 36,
-                                        QStringLiteral("Update?"));
+    const int answer = m_prompts.msgBox(tr("Are You Sure to update the body Tag"), 36,
+                                        tr("Update?"));
     if (answer == IPrompts::Yes)
         emit updateTag(m_style.composeTag());
     CancelCMD_Click();

@@ -7,12 +7,15 @@
 #include "LocalAddress.h"
 
 namespace {
-const char *const kLabels[] = {"Background Color", "Text Color", "Link Color",
-                               "Visited Link Color", "Active link color"};
+const char *const kLabels[] = {QT_TRANSLATE_NOOP("BodyStyle", "Background Color"), QT_TRANSLATE_NOOP("BodyStyle", "Text Color"),
+                               QT_TRANSLATE_NOOP("BodyStyle", "Link Color"), QT_TRANSLATE_NOOP("BodyStyle", "Visited Link Color"),
+                               QT_TRANSLATE_NOOP("BodyStyle", "Active link color")};
 const char *const kAttributes[] = {"BGCOLOR", "TEXT", "LINK", "VLINK", "ALINK"};
-const char *const kTooltips[] = {"Click Me to Change Backgound Color", "Click Me to Change Text Color",
-                                 "Click Me to Change Link Color", "Click Me to Change Link Color",
-                                 "Click Me to Change Link Color"};
+const char *const kTooltips[] = {QT_TRANSLATE_NOOP("BodyStyle", "Click Me to Change Backgound Color"),
+                                 QT_TRANSLATE_NOOP("BodyStyle", "Click Me to Change Text Color"),
+                                 QT_TRANSLATE_NOOP("BodyStyle", "Click Me to Change Link Color"),
+                                 QT_TRANSLATE_NOOP("BodyStyle", "Click Me to Change Link Color"),
+                                 QT_TRANSLATE_NOOP("BodyStyle", "Click Me to Change Link Color")};
 const char *const kDefaults[] = {"#FFFFFF", "#000000", "#0000FF", "#8C008C", "#FF9100"};
 
 quint32 valueOf(const QString &colourText)
@@ -31,9 +34,9 @@ BodyStyle::BodyStyle()
     }
 }
 
-QString BodyStyle::label(int slot) { return QString::fromLatin1(kLabels[slot]); }
+QString BodyStyle::label(int slot) { return tr(kLabels[slot]); }
 QString BodyStyle::attribute(int slot) { return QString::fromLatin1(kAttributes[slot]); }
-QString BodyStyle::tooltip(int slot) { return QString::fromLatin1(kTooltips[slot]); }
+QString BodyStyle::tooltip(int slot) { return tr(kTooltips[slot]); }
 
 bool BodyStyle::ColorBox_Click(int i, IPrompts &prompts)
 {
@@ -75,7 +78,7 @@ bool BodyStyle::setImageText(const QString &text)
 
 QString BodyStyle::panelCaption() const
 {
-    return m_wide ? QStringLiteral("Preview Background <<") : QStringLiteral("Preview Background >>");
+    return m_wide ? tr("Preview Background <<") : tr("Preview Background >>");
 }
 
 void BodyStyle::Timer1_Timer()

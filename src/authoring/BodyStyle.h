@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <array>
@@ -9,6 +10,8 @@ class IPrompts;
 // slots, the background image text, the preview panel's width and the rule
 // that composes the body tag.
 class BodyStyle {
+    Q_DECLARE_TR_FUNCTIONS(BodyStyle)
+
 public:
     static constexpr int kSlots = 5;
     // Outer widths of the dialog in twips: the client area of 5160 plus the

@@ -39,24 +39,24 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
       m_prompts(prompts), m_model(webAddresses)
 {
     setObjectName(QStringLiteral("HrefFrm"));
-    setWindowTitle(QStringLiteral("Hyperlink Helper"));
+    setWindowTitle(tr("Hyperlink Helper"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const TwipsLayout t(platform);
     setFixedSize(t.x(6540 - 90), t.y(3570 - 90));
 
-    Resource = new QGroupBox(QStringLiteral("Resource"), this);
+    Resource = new QGroupBox(tr("Resource"), this);
     Resource->setObjectName(QStringLiteral("Resource"));
-    Resource->setAccessibleName(QStringLiteral("Resource"));
+    Resource->setAccessibleName(tr("Resource"));
     t.place(Resource, 120, 120, 1575, 3120);
     const struct { int index; const char *caption; int top; } options[] = {
-        {0, "&Http", 360}, {1, "F&tp", 840}, {2, "&Mail To", 1320},
-        {3, "&News", 1800}, {5, "&File", 2280}, {4, "Othe&r", 2760},
+        {0, QT_TR_NOOP("&Http"), 360}, {1, QT_TR_NOOP("F&tp"), 840}, {2, QT_TR_NOOP("&Mail To"), 1320},
+        {3, QT_TR_NOOP("&News"), 1800}, {5, QT_TR_NOOP("&File"), 2280}, {4, QT_TR_NOOP("Othe&r"), 2760},
     };
     for (const auto &o : options) {
-        auto *r = new QRadioButton(QString::fromLatin1(o.caption), Resource);
+        auto *r = new QRadioButton(tr(o.caption), Resource);
         r->setObjectName(QStringLiteral("Linktype_Opt%1").arg(o.index));
-        r->setAccessibleName(QString::fromLatin1(o.caption).remove(QLatin1Char('&')));
+        r->setAccessibleName(tr(o.caption).remove(QLatin1Char('&')));
         t.place(r, 120, o.top, 1335, 285);
         // Toggled, not clicked: a screen reader's Toggle action or a key
         // selects the option without a click, and must change the type too.
@@ -67,39 +67,39 @@ HrefFrm::HrefFrm(HyperlinkModel::WebAddresses &webAddresses, const QString &selT
         Linktype_Opt[size_t(o.index)] = r;
     }
 
-    addTXT = box(this, "addTXT", QStringLiteral("Web &Address"), t, 3000, 240, 3375);
-    EmaAddrTXT = box(this, "EmaAddrTXT", QStringLiteral("&Email Address"), t, 3000, 720, 3375);
-    NewsGrpTXT = box(this, "NewsGrpTXT", QStringLiteral("News&group"), t, 3000, 1200, 3375);
-    BrowsCMD = new QPushButton(QStringLiteral("&Brows For A File"), this);
+    addTXT = box(this, "addTXT", tr("Web &Address"), t, 3000, 240, 3375);
+    EmaAddrTXT = box(this, "EmaAddrTXT", tr("&Email Address"), t, 3000, 720, 3375);
+    NewsGrpTXT = box(this, "NewsGrpTXT", tr("News&group"), t, 3000, 1200, 3375);
+    BrowsCMD = new QPushButton(tr("&Brows For A File"), this);
     BrowsCMD->setObjectName(QStringLiteral("BrowsCMD"));
-    BrowsCMD->setAccessibleName(QStringLiteral("Brows For A File"));
+    BrowsCMD->setAccessibleName(tr("Brows For A File"));
     BrowsCMD->setAutoDefault(false);
     t.place(BrowsCMD, 3120, 1680, 3255, 315);
-    auto *fileLabel = new QLabel(QStringLiteral("File Location"), this);
+    auto *fileLabel = new QLabel(tr("File Location"), this);
     fileLabel->setObjectName(QStringLiteral("BrowsCMDLAB"));
-    fileLabel->setAccessibleName(QStringLiteral("File Location"));
+    fileLabel->setAccessibleName(tr("File Location"));
     t.place(fileLabel, 1800, 1710, 1260, 255);
-    CaptiTXT = box(this, "CaptiTXT", QStringLiteral("Te&xt Caption"), t, 3000, 2160, 3375);
+    CaptiTXT = box(this, "CaptiTXT", tr("Te&xt Caption"), t, 3000, 2160, 3375);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setAccessibleName(QStringLiteral("Browsed file"));
+    Label4->setAccessibleName(tr("Browsed file"));
     Label4->hide();
-    UrlTXT = box(this, "UrlTXT", QStringLiteral("&URL"), t, 2280, 2760, 4095);
+    UrlTXT = box(this, "UrlTXT", tr("&URL"), t, 2280, 2760, 4095);
 
-    RelativeCHK = new QCheckBox(QStringLiteral("Relative to this page"), this);
+    RelativeCHK = new QCheckBox(tr("Relative to this page"), this);
     RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
-    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
-    RelativeCHK->setToolTip(QStringLiteral("A browsed file is addressed from the page's own folder"));
+    RelativeCHK->setAccessibleName(tr("Relative to this page"));
+    RelativeCHK->setToolTip(tr("A browsed file is addressed from the page's own folder"));
     t.place(RelativeCHK, 1800, 3150, 2400, 285);
 
-    OkCMD = new QPushButton(QStringLiteral("&OK"), this);
+    OkCMD = new QPushButton(tr("&OK"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
-    OkCMD->setAccessibleName(QStringLiteral("OK"));
+    OkCMD->setAccessibleName(tr("OK"));
     OkCMD->setAutoDefault(false);
     t.place(OkCMD, 4320, 3120, 975, 330);
-    CancCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancCMD = new QPushButton(tr("&Cancel"), this);
     CancCMD->setObjectName(QStringLiteral("CancCMD"));
-    CancCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancCMD->setAccessibleName(tr("Cancel"));
     CancCMD->setDefault(true);
     t.place(CancCMD, 5400, 3120, 975, 330);
 
@@ -167,8 +167,8 @@ void HrefFrm::Linktype_Opt_Click(int index)
 void HrefFrm::BrowsCMD_Click()
 {
     FileDialogRequest req;
-    req.title = QStringLiteral("Add File");
-    req.filter = QStringLiteral("All Files (*.*)|*.*");
+    req.title = tr("Add File");
+    req.filter = tr("All Files (*.*)|*.*");
     const FileDialogResult chosen = m_prompts.openFile(req);
     if (!chosen.accepted)
         return;
@@ -180,7 +180,7 @@ void HrefFrm::OkCMD_Click()
 {
     const QPointer<QWidget> focus = focusWidget();
     hide();
-    if (m_prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("Update")) != IPrompts::Yes) {
+    if (m_prompts.msgBox(tr("Update Html?"), 292, tr("Update")) != IPrompts::Yes) {
         // Back as it was: shown, active, the focus on the control that had it.
         show();
         raise();
@@ -197,7 +197,7 @@ void HrefFrm::OkCMD_Click()
 
 void HrefFrm::CancCMD_Click()
 {
-    if (m_prompts.msgBox(QStringLiteral("Are You Sure?"), 36, QStringLiteral("Close Hyperlink")) == IPrompts::Yes)
+    if (m_prompts.msgBox(tr("Are You Sure?"), 36, tr("Close Hyperlink")) == IPrompts::Yes)
         close();
 }
 

@@ -44,9 +44,9 @@ void ImageModel::setRelative(bool on)
 void ImageModel::imagonWEbCMD_Click(IPrompts &prompts)
 {
     const QString answer = prompts.inputBox(
-        QStringLiteral("Please type the adrress of your picture\r\n\r\n"
+        tr("Please type the adrress of your picture\r\n\r\n"
                        "E.g http://www.example.com/images/picture.gif"),
-        QStringLiteral("Picture On the web"), m_location);
+        tr("Picture On the web"), m_location);
     if (answer.isEmpty())
         return;
     WEBimageaddres = answer;
@@ -75,27 +75,27 @@ ImageModel::OkResult ImageModel::OkCMD_Click(IPrompts &prompts, QString &tagOut)
     for (const auto &size : sizes) {
         if (size.text.isEmpty() || AttributeText::isSize(size.text))
             continue;
-        prompts.msgBox(QStringLiteral("The %1 must be a number of pixels or a percentage, "
+        prompts.msgBox(tr("The %1 must be a number of pixels or a percentage, "
                                       "such as 120 or 50%.\r\n\r\n\"%2\" is neither.")
                            .arg(QLatin1String(size.field), size.text),
-                       48, QStringLiteral("Image"));
+                       48, tr("Image"));
         return OkResult::Stay;
     }
     if (showhyerlink) {
         hyperlink = prompts.inputBox(
-            QStringLiteral("Type your Hyperlink here:\r\n\r\n"
+            tr("Type your Hyperlink here:\r\n\r\n"
                            "E.g http://www.example.com  File://C:\\My Pages\\page.htm  "
                            "mailto:name@example.com\r\n"),
-            QStringLiteral("Image Hyperlink"),
+            tr("Image Hyperlink"),
             existingLink.isEmpty() ? QStringLiteral("http://") : existingLink);
         if (hyperlink.isEmpty() || hyperlink == QLatin1String("http://"))
             return OkResult::Stay;
-        if (prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("Update")) != IPrompts::Yes)
+        if (prompts.msgBox(tr("Update Html?"), 292, tr("Update")) != IPrompts::Yes)
             return OkResult::Stay;
         tagOut = tag(hyperlink);
         return OkResult::Insert;
     }
-    if (prompts.msgBox(QStringLiteral("Update Html?"), 292, QStringLiteral("update")) != IPrompts::Yes)
+    if (prompts.msgBox(tr("Update Html?"), 292, tr("update")) != IPrompts::Yes)
         return OkResult::Stay;
     tagOut = tag(QString());
     return OkResult::Insert;

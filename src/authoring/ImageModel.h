@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class IPrompts;
@@ -6,6 +7,8 @@ class IPrompts;
 // The image dialog's state without its widgets: the picture's location,
 // size, alternate text and link, and the rules that build the image tag.
 class ImageModel {
+    Q_DECLARE_TR_FUNCTIONS(ImageModel)
+
 public:
     static constexpr int kAltMax = 60;
 

@@ -128,8 +128,8 @@ void TagCommands::MM_InsHtml_marquee_Click()
     QString inner = m_editor.selText();
     if (inner.isEmpty()) {
         inner = m_prompts.inputBox(
-            QStringLiteral("Enter some text that you would like to see scrolling on your web page"),
-            QStringLiteral("Marquee text scroller"), QString());
+            tr("Enter some text that you would like to see scrolling on your web page"),
+            tr("Marquee text scroller"), QString());
         if (inner.isEmpty())
             return;
     }

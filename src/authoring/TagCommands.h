@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -11,6 +12,8 @@ class IPrompts;
 // the line break, the horizontal rule and marquee text. Each is one undo
 // step and leaves colouring to the editing area's change handling.
 class TagCommands {
+    Q_DECLARE_TR_FUNCTIONS(TagCommands)
+
 public:
     struct Wrap {
         const char *menuItem;   // object name of the Html menu item

@@ -80,9 +80,9 @@ QString TextToHtml::buildPage(QStringView text, const QString &title)
 
 QString TextToHtml::ConvertToHtml(const QString &text, IPrompts &prompts)
 {
-    const QString title = prompts.inputBox(QStringLiteral("Type the Title of Your New HTML."),
-                                           QStringLiteral("New HTML - Title"),
-                                           QStringLiteral("Your Html Tittle Gos Here"));
+    const QString title = prompts.inputBox(tr("Type the Title of Your New HTML."),
+                                           tr("New HTML - Title"),
+                                           tr("Your Html Tittle Gos Here"));
     if (title.isEmpty())
         return QString();
     return buildPage(text, title);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 
@@ -10,6 +11,8 @@ class IPrompts;
 // Edit > Convert Text To Html: turns the plain text of the editing area
 // into a complete HTML page around a title the user types.
 class TextToHtml {
+    Q_DECLARE_TR_FUNCTIONS(TextToHtml)
+
 public:
     TextToHtml(IEditor &editor, DocumentState &doc, DocumentModes &modes, IPrompts &prompts);
 

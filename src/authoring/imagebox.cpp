@@ -24,87 +24,87 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
       m_prompts(prompts)
 {
     setObjectName(QStringLiteral("imagebox"));
-    setWindowTitle(QStringLiteral("Image"));
+    setWindowTitle(tr("Image"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const TwipsLayout t(platform);
     setFixedSize(t.x(7965 - 90), t.y(5625 - 90));
 
     Drive1 = new DriveList(this);
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Drive1->setAccessibleName(tr("Drive"));
     Drive1->setDrive(DriveList::driveOf(QDir::currentPath()));
     t.place(Drive1, 0, 120, 1815, 315);
     Dir1 = new FolderList(this);
-    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    Dir1->setAccessibleName(tr("Folder"));
     t.place(Dir1, 0, 480, 1815, 2340);
     File1 = new FileList(this);
-    File1->setAccessibleName(QStringLiteral("Picture file"));
+    File1->setAccessibleName(tr("Picture file"));
     File1->setPattern(ImageModel::FilePattern);
     File1->setPath(Dir1->path());
     t.place(File1, 0, 2880, 1815, 2625);
 
     PreviewPic = new QLabel(this);
     PreviewPic->setObjectName(QStringLiteral("PreviewPic"));
-    PreviewPic->setAccessibleName(QStringLiteral("Picture preview"));
+    PreviewPic->setAccessibleName(tr("Picture preview"));
     PreviewPic->setFrameShape(QFrame::Box);
     PreviewPic->setScaledContents(true);
     t.place(PreviewPic, 1920, 120, 4695, 3135);
 
-    LocationFrame = new QGroupBox(QStringLiteral("Image Location"), this);
+    LocationFrame = new QGroupBox(tr("Image Location"), this);
     LocationFrame->setObjectName(QStringLiteral("Frame1"));
-    LocationFrame->setAccessibleName(QStringLiteral("Image Location"));
+    LocationFrame->setAccessibleName(tr("Image Location"));
     t.place(LocationFrame, 1920, 3360, 5655, 700);
     ImageLoc = new QLineEdit(LocationFrame);
     ImageLoc->setObjectName(QStringLiteral("ImageLoc"));
-    ImageLoc->setAccessibleName(QStringLiteral("Image Location"));
+    ImageLoc->setAccessibleName(tr("Image Location"));
     ImageLoc->setReadOnly(true);
     QPalette grey = ImageLoc->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     ImageLoc->setPalette(grey);
     t.place(ImageLoc, 120, 240, 4335, 285);
-    imagonWEbCMD = new QPushButton(QStringLiteral("&Url"), LocationFrame);
+    imagonWEbCMD = new QPushButton(tr("&Url"), LocationFrame);
     imagonWEbCMD->setObjectName(QStringLiteral("imagonWEbCMD"));
-    imagonWEbCMD->setAccessibleName(QStringLiteral("Url"));
+    imagonWEbCMD->setAccessibleName(tr("Url"));
     imagonWEbCMD->setAutoDefault(false);
     t.place(imagonWEbCMD, 4560, 200, 975, 330);
 
-    SizeFrame = new QGroupBox(QStringLiteral("Image Size"), this);
+    SizeFrame = new QGroupBox(tr("Image Size"), this);
     SizeFrame->setObjectName(QStringLiteral("Frame2"));
-    SizeFrame->setAccessibleName(QStringLiteral("Image Size"));
+    SizeFrame->setAccessibleName(tr("Image Size"));
     t.place(SizeFrame, 1920, 4080, 5655, 700);
-    widthlab = new QLabel(QStringLiteral("&Width:"), SizeFrame);
+    widthlab = new QLabel(tr("&Width:"), SizeFrame);
     widthlab->setObjectName(QStringLiteral("widthlab"));
-    widthlab->setAccessibleName(QStringLiteral("Width:"));
+    widthlab->setAccessibleName(tr("Width:"));
     t.place(widthlab, 120, 270, 700, 255);
     WidthTxT = new QLineEdit(SizeFrame);
     WidthTxT->setObjectName(QStringLiteral("WidthTxT"));
-    WidthTxT->setAccessibleName(QStringLiteral("Width"));
+    WidthTxT->setAccessibleName(tr("Width"));
     t.place(WidthTxT, 840, 240, 1215, 285);
     widthlab->setBuddy(WidthTxT);
-    HeightLab = new QLabel(QStringLiteral("&Height:"), SizeFrame);
+    HeightLab = new QLabel(tr("&Height:"), SizeFrame);
     HeightLab->setObjectName(QStringLiteral("HeightLab"));
-    HeightLab->setAccessibleName(QStringLiteral("Height:"));
+    HeightLab->setAccessibleName(tr("Height:"));
     t.place(HeightLab, 2800, 270, 780, 255);
     HeightTxT = new QLineEdit(SizeFrame);
     HeightTxT->setObjectName(QStringLiteral("HeightTxT"));
-    HeightTxT->setAccessibleName(QStringLiteral("Height"));
+    HeightTxT->setAccessibleName(tr("Height"));
     t.place(HeightTxT, 3600, 240, 1215, 285);
     HeightLab->setBuddy(HeightTxT);
 
-    Frame3 = new QGroupBox(QStringLiteral("&Alternate Image Description"), this);
+    Frame3 = new QGroupBox(tr("&Alternate Image Description"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setAccessibleName(QStringLiteral("Alternate Image Description"));
+    Frame3->setAccessibleName(tr("Alternate Image Description"));
     t.place(Frame3, 1920, 4800, 5655, 660);
     ALTTXT = new QLineEdit(Frame3);
     ALTTXT->setObjectName(QStringLiteral("ALTTXT"));
-    ALTTXT->setAccessibleName(QStringLiteral("Alternate Image Description"));
+    ALTTXT->setAccessibleName(tr("Alternate Image Description"));
     ALTTXT->setMaxLength(ImageModel::kAltMax);
     t.place(ALTTXT, 120, 240, 5415, 285);
 
-    Makelink = new QCheckBox(QStringLiteral("Hyper&link Image "), this);
+    Makelink = new QCheckBox(tr("Hyper&link Image "), this);
     Makelink->setObjectName(QStringLiteral("Makelink"));
-    Makelink->setAccessibleName(QStringLiteral("Hyperlink Image"));
-    Makelink->setToolTip(QStringLiteral("This Option Makes Your Image a HyperLink e.g "
+    Makelink->setAccessibleName(tr("Hyperlink Image"));
+    Makelink->setToolTip(tr("This Option Makes Your Image a HyperLink e.g "
                                         "\"http://www.example.com\""));
     t.place(Makelink, 6720, 1440, 1100, 285);
 
@@ -112,24 +112,24 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     // narrower than the caption.
     RelativeCHK = new QCheckBox(this);
     RelativeCHK->setObjectName(QStringLiteral("RelativeCHK"));
-    RelativeCHK->setAccessibleName(QStringLiteral("Relative to this page"));
-    RelativeCHK->setToolTip(QStringLiteral("A chosen picture is addressed from the page's own folder"));
+    RelativeCHK->setAccessibleName(tr("Relative to this page"));
+    RelativeCHK->setToolTip(tr("A chosen picture is addressed from the page's own folder"));
     t.place(RelativeCHK, 6720, 1800, 255, 285);
-    auto *relativeLabel = new QLabel(QStringLiteral("Relative to this page"), this);
+    auto *relativeLabel = new QLabel(tr("Relative to this page"), this);
     relativeLabel->setObjectName(QStringLiteral("RelativeLAB"));
-    relativeLabel->setAccessibleName(QStringLiteral("Relative to this page"));
+    relativeLabel->setAccessibleName(tr("Relative to this page"));
     relativeLabel->setWordWrap(true);
     relativeLabel->setBuddy(RelativeCHK);
     t.place(relativeLabel, 6975, 1770, 900, 600);
 
-    OkCMD = new QPushButton(QStringLiteral("&Ok"), this);
+    OkCMD = new QPushButton(tr("&Ok"), this);
     OkCMD->setObjectName(QStringLiteral("OkCMD"));
-    OkCMD->setAccessibleName(QStringLiteral("Ok"));
+    OkCMD->setAccessibleName(tr("Ok"));
     OkCMD->setDefault(true);
     t.place(OkCMD, 6720, 120, 1095, 375);
-    CancelCMD = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelCMD = new QPushButton(tr("&Cancel"), this);
     CancelCMD->setObjectName(QStringLiteral("CancelCMD"));
-    CancelCMD->setAccessibleName(QStringLiteral("Cancel"));
+    CancelCMD->setAccessibleName(tr("Cancel"));
     CancelCMD->setAutoDefault(false);
     t.place(CancelCMD, 6720, 600, 1095, 375);
 
@@ -190,7 +190,7 @@ void imagebox::Drive1_Change(const QString &root)
     if (Dir1->setPath(root))
         return;
     // The drive cannot be read: back to the first drive of the list.
-    m_prompts.msgBox(QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
+    m_prompts.msgBox(tr("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
                      0, QStringLiteral("Voror"));
     const QString fallback = Drive1->count() > 0 ? Drive1->itemText(0) : QDir::rootPath();
     {

@@ -15,7 +15,8 @@ struct Command {
 
     CommandId id;
     const char *objectName;   // the menu item's object name
-    const char *caption;      // the menu item's caption, with its '&'
+    const char *caption;      // the menu item's caption, with its '&', in English
+                              // (translated in the "Command" context where shown)
     QKeySequence keys;        // empty for none
     const char *toolbarKey;   // the toolbar button's key; nullptr for none
     std::function<void()> handler;   // empty for an option without a command

@@ -1,6 +1,7 @@
 #include "CommandSet.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <stdexcept>
 
 CommandSet::CommandSet(std::vector<Command> table, QObject &owner)
@@ -19,7 +20,7 @@ CommandSet::CommandSet(std::vector<Command> table, QObject &owner)
         throw std::logic_error("command table: a command without a row");
 
     for (Command &row : table) {
-        auto *a = new QAction(QString::fromUtf8(row.caption), &owner);
+        auto *a = new QAction(QCoreApplication::translate("Command", row.caption), &owner);
         a->setObjectName(QLatin1String(row.objectName));
         if (!row.keys.isEmpty())
             a->setShortcut(row.keys);

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString StartCaption = QStringLiteral("&Start");
-const QString StopCaption = QStringLiteral("&Stop");
+const char *const StartCaption = QT_TRANSLATE_NOOP("Command", "&Start");
+const char *const StopCaption = QT_TRANSLATE_NOOP("DocumentModes", "&Stop");
 
 // What each kind offers. A new kind is a row here and a case in
 // DocumentKinds::ofText / ofName.
@@ -163,7 +163,7 @@ void DocumentModes::HTMLMode(qint16 onOrOff)
 
 void DocumentModes::setPreviewMenus(bool previewing)
 {
-    m_ui.MM_Comple->setText(previewing ? StopCaption : StartCaption);
+    m_ui.MM_Comple->setText(previewing ? tr(StopCaption) : QCoreApplication::translate("Command", StartCaption));
     for (QMenu *menu : {m_ui.MMEdit, m_ui.MMHTML, m_ui.MMView}) {
         menu->menuAction()->setEnabled(!previewing);
         menu->setEnabled(!previewing);
@@ -174,7 +174,7 @@ void DocumentModes::setPreviewMenus(bool previewing)
 
 bool DocumentModes::previewMenusShown() const
 {
-    return m_ui.MM_Comple->text() != StartCaption;
+    return m_ui.MM_Comple->text() != QCoreApplication::translate("Command", StartCaption);
 }
 
 void DocumentModes::ShowCurrentFile()
@@ -186,7 +186,7 @@ void DocumentModes::ShowCurrentFile()
     }
     panel->setVisible(true);
     QString n = m_doc.CurrentFile.toUpper();
-    QString p = QStringLiteral("Curent File: ");
+    QString p = tr("Curent File: ");
     if (n.size() > 16) {
         n = n.right(16);
         // Either separator counts: paths here use '/', typed names may use '\'.
@@ -199,7 +199,7 @@ void DocumentModes::ShowCurrentFile()
         }
         if (slash >= 0)
             n = n.mid(slash);
-        p = QStringLiteral("Curent File: ..");
+        p = tr("Curent File: ..");
     }
     panel->setText(p + n);
     panel->setToolTip(p + n);
@@ -208,8 +208,8 @@ void DocumentModes::ShowCurrentFile()
 void DocumentModes::ShowFilePanel()
 {
     m_ui.panel[1]->setText(m_doc.CurrentFile.isEmpty()
-                               ? QStringLiteral("File: < Untitled >")
-                               : QStringLiteral("File: ") + m_doc.CurrentFile);
+                               ? tr("File: < Untitled >")
+                               : tr("File: ") + m_doc.CurrentFile);
 }
 
 bool DocumentModes::AskSaveChanges()
@@ -218,7 +218,7 @@ bool DocumentModes::AskSaveChanges()
         if (m_doc.TextChanged != -1)
             return true;
         const int answer = m_prompts.msgBox(
-            QStringLiteral("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
+            tr("The Document has changed.\r\n\r\nWould you like to save it?"), 67, QString());
         if (answer != IPrompts::Yes)
             return answer == IPrompts::No;
         const quint64 before = m_editor.textRevision();

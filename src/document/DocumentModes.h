@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <functional>
 
@@ -16,6 +17,8 @@ struct MainUi;
 // current-file display; and the save-changes question that commands ask
 // before they replace the document.
 class DocumentModes {
+    Q_DECLARE_TR_FUNCTIONS(DocumentModes)
+
 public:
     DocumentModes(MainUi &ui, DocumentState &doc, IEditor &editor, IPrompts &prompts);
 

@@ -31,7 +31,7 @@ void CaretKeyboard::ShowLineNumber()
     // Digit groups with the locale's separator, as "###,###,###,###" does.
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    m_ui.panel[3]->setText(QStringLiteral("Line: ") + locale.toString(m_editor.lineFromChar(-1) + 1));
+    m_ui.panel[3]->setText(tr("Line: ") + locale.toString(m_editor.lineFromChar(-1) + 1));
 }
 
 void CaretKeyboard::PlaceCursor(int cursor)

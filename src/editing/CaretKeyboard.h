@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QPoint>
 
 class DocumentState;
@@ -11,6 +12,8 @@ struct MainUi;
 // HTML shortcuts, the hand-over of typed keys to live colouring and the
 // popup menus.
 class CaretKeyboard {
+    Q_DECLARE_TR_FUNCTIONS(CaretKeyboard)
+
 public:
     CaretKeyboard(IEditor &editor, DocumentState &doc, MainUi &ui, RangeColourer &range,
                   LiveColourer &live);

@@ -29,10 +29,10 @@ void ChangeTracker::Text1_Change()
         m_modes.applyKind(kind);
         m_scheme.SetColorScheme(kind == DocumentKind::Html ? -1 : 0);
     } catch (const std::bad_alloc &) {
-        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(7) + QLatin1Char(' ')
-                             + FileErrors::description(7) + QStringLiteral(" in Text1"),
+        m_prompts.msgBox(tr("Error Code ") + FileErrors::quotedNumber(7) + QLatin1Char(' ')
+                             + FileErrors::description(7) + tr(" in Text1"),
                          16,
-                         QStringLiteral("Voror ERROR"));
+                         tr("Voror ERROR"));
         return;
     }
     m_modes.setSaveAsEnabled(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class ColorScheme;
@@ -13,6 +14,8 @@ class CaretKeyboard;
 // document from its first characters (DocumentModes shows it). The work does not grow with the
 // document: only the first 14 characters are looked at.
 class ChangeTracker {
+    Q_DECLARE_TR_FUNCTIONS(ChangeTracker)
+
 public:
     ChangeTracker(IEditor &editor, DocumentState &doc, DocumentModes &modes, ColorScheme &scheme,
                   IPrompts &prompts, CaretKeyboard &caret);

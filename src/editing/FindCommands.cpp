@@ -7,7 +7,7 @@ FindCommands::FindCommands(IEditor &editor, IPrompts &prompts) : m_editor(editor
 
 void FindCommands::Find()
 {
-    FindText = m_prompts.inputBox(QStringLiteral("Find?"), QStringLiteral("Find"), QString());
+    FindText = m_prompts.inputBox(tr("Find?"), tr("Find"), QString());
     if (FindText.isEmpty())
         return;
     FindFrom(1);
@@ -24,7 +24,7 @@ void FindCommands::FindFrom(qint32 startPos)
 {
     const qint32 p = search(startPos);
     if (p <= 0) {
-        m_prompts.msgBox(QStringLiteral("Not found."), 0, QStringLiteral("Voror"));
+        m_prompts.msgBox(tr("Not found."), 0, QStringLiteral("Voror"));
     } else {
         FindPos = p;
         m_editor.setSelStart(p - 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class IEditor;
@@ -7,6 +8,8 @@ class IPrompts;
 // Find and Find Next: a case-blind search of the editing area's text,
 // from the beginning or on from the last match, without wrapping around.
 class FindCommands {
+    Q_DECLARE_TR_FUNCTIONS(FindCommands)
+
 public:
     FindCommands(IEditor &editor, IPrompts &prompts);
 

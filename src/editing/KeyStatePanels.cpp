@@ -28,9 +28,9 @@ void KeyStatePanels::watch(QObject *object)
 
 void KeyStatePanels::ShowKeyStates()
 {
-    m_ui.panel[4]->setText(m_locks->numLock() == LockState::On ? QStringLiteral("NUM") : QString());
-    m_ui.panel[5]->setText(m_locks->capsLock() == LockState::On ? QStringLiteral("CAPS") : QString());
-    m_ui.panel[6]->setText(m_overwrite && m_overwrite() ? QStringLiteral("OVR") : QStringLiteral("INS"));
+    m_ui.panel[4]->setText(m_locks->numLock() == LockState::On ? tr("NUM") : QString());
+    m_ui.panel[5]->setText(m_locks->capsLock() == LockState::On ? tr("CAPS") : QString());
+    m_ui.panel[6]->setText(m_overwrite && m_overwrite() ? tr("OVR") : tr("INS"));
 }
 
 bool KeyStatePanels::eventFilter(QObject *watched, QEvent *event)

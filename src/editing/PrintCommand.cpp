@@ -41,21 +41,21 @@ void PrintCommand::showFailure(const Failure &failure)
 {
     switch (failure.number) {
     case 482:
-        m_prompts.msgBox(QStringLiteral("Printer error"), 0, QStringLiteral("ERROR"));
+        m_prompts.msgBox(tr("Printer error"), 0, tr("ERROR"));
         break;
     case 483:
-        m_prompts.msgBox(QStringLiteral("Printer driver does not specified property"), 0,
-                         QStringLiteral("Printer Driver ERROR"));
+        m_prompts.msgBox(tr("Printer driver does not specified property"), 0,
+                         tr("Printer Driver ERROR"));
         break;
     case 484:
-        m_prompts.msgBox(QStringLiteral("Problem getting printer infomation form the system. Make sure the "
+        m_prompts.msgBox(tr("Problem getting printer infomation form the system. Make sure the "
                                         "Printer is setup correctly and is ON-LINE."),
                          0, QStringLiteral("Voror"));
         break;
     default:
-        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(failure.number)
+        m_prompts.msgBox(tr("Error Code ") + FileErrors::quotedNumber(failure.number)
                              + failure.description,
-                         1, QStringLiteral("ERROR"));
+                         1, tr("ERROR"));
         break;
     }
 }
@@ -63,10 +63,10 @@ void PrintCommand::showFailure(const Failure &failure)
 PrintCommand::Failure PrintCommand::printText(QPrinter &printer, const QString &text)
 {
     if (!printer.isValid())
-        return {484, QStringLiteral("Printer information unavailable")};
+        return {484, tr("Printer information unavailable")};
     QPainter painter;
     if (!painter.begin(&printer))
-        return {482, QStringLiteral("Printer error")};
+        return {482, tr("Printer error")};
     // The painter's font on a printer is the printer's default font.
     const QFont font = painter.font();
     const QFontMetricsF metrics(font, &printer);
@@ -107,7 +107,7 @@ PrintCommand::Failure PrintCommand::printText(QPrinter &printer, const QString &
             if (y + lineHeight > bottom && y > 0) {
                 if (!printer.newPage()) {
                     painter.end();
-                    return {482, QStringLiteral("Printer error")};
+                    return {482, tr("Printer error")};
                 }
                 y = 0;
             }
@@ -119,12 +119,12 @@ PrintCommand::Failure PrintCommand::printText(QPrinter &printer, const QString &
             // An empty line past the foot of the page starts the next one.
             if (!printer.newPage()) {
                 painter.end();
-                return {482, QStringLiteral("Printer error")};
+                return {482, tr("Printer error")};
             }
             y = 0;
         }
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return {482, QStringLiteral("Printer error")};
+        return {482, tr("Printer error")};
     return {};
 }

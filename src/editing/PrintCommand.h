@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -9,6 +10,8 @@ class QPrinter;
 // File > Print: asks for a printer and prints the document's text as plain
 // text, after one empty line, as one job in the printer's default font.
 class PrintCommand {
+    Q_DECLARE_TR_FUNCTIONS(PrintCommand)
+
 public:
     // A failure of the printing step, by the program's error numbers
     // (482 printer error, 483 unsupported property, 484 printer information).

@@ -5,7 +5,7 @@
 #include "platform/IPrompts.h"
 
 namespace {
-const QString kTitle = QStringLiteral("Replace");
+const char *const kTitle = QT_TRANSLATE_NOOP("ReplaceCommands", "Replace");
 }
 
 ReplaceCommands::ReplaceCommands(IEditor &editor, IPrompts &prompts,
@@ -16,8 +16,8 @@ ReplaceCommands::ReplaceCommands(IEditor &editor, IPrompts &prompts,
 
 QString ReplaceCommands::countText(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("Replaced 1 occurrence.")
-                      : QStringLiteral("Replaced %1 occurrences.").arg(count);
+    return count == 1 ? tr("Replaced 1 occurrence.")
+                      : tr("Replaced %1 occurrences.").arg(count);
 }
 
 bool ReplaceCommands::usable()
@@ -25,13 +25,13 @@ bool ReplaceCommands::usable()
     const QString problem = model.problem();
     if (problem.isEmpty())
         return true;
-    m_prompts.msgBox(problem, 48, kTitle);
+    m_prompts.msgBox(problem, 48, tr(kTitle));
     return false;
 }
 
 void ReplaceCommands::notFound()
 {
-    m_prompts.msgBox(QStringLiteral("Cannot find \"") + model.findWhat + QStringLiteral("\"."), 64, kTitle);
+    m_prompts.msgBox(tr("Cannot find \"%1\".").arg(model.findWhat), 64, tr(kTitle));
 }
 
 bool ReplaceCommands::findNext()
@@ -76,7 +76,7 @@ qsizetype ReplaceCommands::replaceAll()
         return 0;
     const auto progress = [this](int percent) {
         if (m_status)
-            m_status(QStringLiteral("Replacing... %1%").arg(percent));
+            m_status(tr("Replacing... %1%").arg(percent));
     };
     ReplaceModel::Outcome out;
     {
@@ -96,6 +96,6 @@ qsizetype ReplaceCommands::replaceAll()
     const QString report = countText(out.count);
     if (m_status)
         m_status(report);
-    m_prompts.msgBox(report, 64, kTitle);
+    m_prompts.msgBox(report, 64, tr(kTitle));
     return out.count;
 }

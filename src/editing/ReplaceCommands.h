@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -12,6 +13,8 @@ class IPrompts;
 // call (IEditor::replaceStretches), so it is one change and one undo step,
 // and costs one pass over the text however many matches there are.
 class ReplaceCommands {
+    Q_DECLARE_TR_FUNCTIONS(ReplaceCommands)
+
 public:
     // `status` (may be empty) shows a line in the status bar.
     ReplaceCommands(IEditor &editor, IPrompts &prompts, std::function<void(const QString &)> status = {});

@@ -47,22 +47,22 @@ ReplaceDialog::ReplaceDialog(ReplaceCommands &commands, IPlatform &platform, QWi
       m_commands(commands)
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
-    setWindowTitle(QStringLiteral("Replace"));
+    setWindowTitle(tr("Replace"));
     setAccessibleName(windowTitle());
     setModal(false);
     const TwipsLayout t(platform);
     setFixedSize(t.x(6135), t.y(1920));
 
-    FindWhatTXT = field(this, "FindWhatTXT", QStringLiteral("Fi&nd what:"), t, 120);
-    ReplaceWithTXT = field(this, "ReplaceWithTXT", QStringLiteral("Re&place with:"), t, 525);
-    MatchCaseCHK = option(this, "MatchCaseCHK", QStringLiteral("Match &case"), t, 930);
-    WholeWordCHK = option(this, "WholeWordCHK", QStringLiteral("&Whole word"), t, 1215);
-    RegexCHK = option(this, "RegexCHK", QStringLiteral("Regular e&xpression"), t, 1500);
-    FindNextCMD = button(this, "FindNextCMD", QStringLiteral("&Find Next"), t, 120);
+    FindWhatTXT = field(this, "FindWhatTXT", tr("Fi&nd what:"), t, 120);
+    ReplaceWithTXT = field(this, "ReplaceWithTXT", tr("Re&place with:"), t, 525);
+    MatchCaseCHK = option(this, "MatchCaseCHK", tr("Match &case"), t, 930);
+    WholeWordCHK = option(this, "WholeWordCHK", tr("&Whole word"), t, 1215);
+    RegexCHK = option(this, "RegexCHK", tr("Regular e&xpression"), t, 1500);
+    FindNextCMD = button(this, "FindNextCMD", tr("&Find Next"), t, 120);
     FindNextCMD->setDefault(true);
-    ReplaceCMD = button(this, "ReplaceCMD", QStringLiteral("&Replace"), t, 525);
-    ReplaceAllCMD = button(this, "ReplaceAllCMD", QStringLiteral("Replace &All"), t, 930);
-    CloseCMD = button(this, "CloseCMD", QStringLiteral("Close"), t, 1500);
+    ReplaceCMD = button(this, "ReplaceCMD", tr("&Replace"), t, 525);
+    ReplaceAllCMD = button(this, "ReplaceAllCMD", tr("Replace &All"), t, 930);
+    CloseCMD = button(this, "CloseCMD", tr("Close"), t, 1500);
 
     connect(FindWhatTXT, &QLineEdit::textChanged, this, [this] { sync(); });
     connect(ReplaceWithTXT, &QLineEdit::textChanged, this, [this] { sync(); });

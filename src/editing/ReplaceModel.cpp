@@ -20,11 +20,11 @@ QRegularExpression ReplaceModel::pattern() const
 QString ReplaceModel::problem() const
 {
     if (findWhat.isEmpty())
-        return QStringLiteral("Type the text to find.");
+        return tr("Type the text to find.");
     const QRegularExpression re = pattern();
     if (!re.isValid()) {
-        return QStringLiteral("The regular expression is not valid: ") + re.errorString()
-            + QStringLiteral(" (at character %1).").arg(re.patternErrorOffset() + 1);
+        return tr("The regular expression is not valid: ") + re.errorString()
+            + tr(" (at character %1).").arg(re.patternErrorOffset() + 1);
     }
     return QString();
 }

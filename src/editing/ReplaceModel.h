@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
 #include <functional>
@@ -12,6 +13,8 @@
 // typed; with "Regular expression", \1 or $1 (up to 99) stand for a group,
 // \0 or $0 for the whole match, and \\ for one backslash.
 class ReplaceModel {
+    Q_DECLARE_TR_FUNCTIONS(ReplaceModel)
+
 public:
     QString findWhat;
     QString replaceWith;

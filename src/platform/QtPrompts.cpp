@@ -173,7 +173,7 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
     for (int answer : layout.answers) {
         QPushButton *button = box.addButton(buttonFor(answer));
         if (answer == Cancel && (style & CancelMeansLater))
-            button->setText(QStringLiteral("&Later"));
+            button->setText(QCoreApplication::translate("QtPrompts", "&Later"));
         if (answer == layout.defaultAnswer)
             box.setDefaultButton(button);
         if (answer == layout.escapeAnswer)

@@ -1,5 +1,6 @@
 #include "platform/TerminalLauncher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "platform/IPlatform.h"
@@ -23,14 +24,14 @@ TerminalLauncher::Launch TerminalLauncher::forBatchFile(const IPlatform &platfor
     }
     if (terminal.isEmpty()) {
         launch.error = 53;
-        launch.description = QStringLiteral(
+        launch.description = QCoreApplication::translate("TerminalLauncher",
             "File not found: no terminal program ($TERMINAL, x-terminal-emulator or xterm)");
         return launch;
     }
     const QString wine = platform.findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty()) {
         launch.error = 53;
-        launch.description = QStringLiteral(
+        launch.description = QCoreApplication::translate("TerminalLauncher",
             "File not found: no batch interpreter (wine, which provides cmd) is installed");
         return launch;
     }

@@ -18,9 +18,9 @@ BatchRunner::BatchRunner(TextEngineView &editor, IPrompts &prompts, IPlatform &p
 
 void BatchRunner::showError(int number, const QString &description)
 {
-    m_prompts.msgBox(QStringLiteral("ERROR CODE: ") + FileErrors::quotedNumber(number)
+    m_prompts.msgBox(tr("ERROR CODE: ") + FileErrors::quotedNumber(number)
                          + QLatin1Char(' ') + description,
-                     48, QStringLiteral("ERROR!"));
+                     48, tr("ERROR!"));
 }
 
 void BatchRunner::run()
@@ -28,7 +28,7 @@ void BatchRunner::run()
     const TemporaryFiles files(m_platform.programFolder());
     const QString path = files.pathOf(WrapperName);
     if (path.isEmpty()) {
-        showError(75, QStringLiteral("Path/File access error: no folder to write the batch program to"));
+        showError(75, tr("Path/File access error: no folder to write the batch program to"));
         return;
     }
     const FileError err = m_editor.saveCopy(Trailer, [&](const TextFileIo::PieceSource &source) {
@@ -44,5 +44,5 @@ void BatchRunner::run()
         return;
     }
     if (!m_platform.startProgram(launch.program, launch.args))
-        showError(53, QStringLiteral("File not found: ") + launch.program + QStringLiteral(" could not be started"));
+        showError(53, tr("File not found: ") + launch.program + tr(" could not be started"));
 }

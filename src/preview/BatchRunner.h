@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class IPlatform;
@@ -9,6 +10,8 @@ class TextEngineView;
 // "TEMP.BAT" (the text as saving would write it, then four fixed lines)
 // and starts it in a terminal window through a batch interpreter.
 class BatchRunner {
+    Q_DECLARE_TR_FUNCTIONS(BatchRunner)
+
 public:
     static const QString WrapperName;   // "TEMP.BAT"
     static const QString Trailer;       // the lines after the text

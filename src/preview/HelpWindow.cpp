@@ -10,13 +10,13 @@ HelpWindow::HelpWindow(IPlatform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window), m_platform(platform)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Voror Help"));
-    setAccessibleName(QStringLiteral("Voror Help"));
+    setWindowTitle(tr("Voror Help"));
+    setAccessibleName(tr("Voror Help"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
-    m_browser->setAccessibleName(QStringLiteral("Help text"));
+    m_browser->setAccessibleName(tr("Help text"));
     m_browser->setOpenLinks(false);
     layout->addWidget(m_browser);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
@@ -30,7 +30,7 @@ void HelpWindow::showTopic(const QString &file, int topic)
     if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
         m_error = true;
         m_browser->clearHistory();
-        m_browser->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> "
+        m_browser->setHtml(tr("<h2>Help is not available</h2><p>The help file <b>%1</b> "
                                           "could not be opened. Reinstalling Voror puts it back.</p>")
                                .arg(file.toHtmlEscaped()));
     } else {

@@ -96,8 +96,8 @@ void PreviewCommands::showPreview()
     m_doc.markDocTextStale();
     if (!err.ok()) {
         // Nothing is shown and nothing changes: the program stays idle.
-        m_prompts.msgBox(QStringLiteral("The preview page could not be written.\r\n") + path
-                             + QStringLiteral("\r\nError Code") + FileErrors::quotedNumber(err.number)
+        m_prompts.msgBox(tr("The preview page could not be written.\r\n") + path
+                             + tr("\r\nError Code") + FileErrors::quotedNumber(err.number)
                              + QLatin1Char(' ') + err.description,
                          48, QStringLiteral("Voror"));
         return;
@@ -195,12 +195,12 @@ void PreviewCommands::openInBrowser()
 {
     const QString path = m_doc.CurrentFile;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        m_prompts.msgBox(QStringLiteral("Save the page first: the browser opens the saved file."),
+        m_prompts.msgBox(tr("Save the page first: the browser opens the saved file."),
                          64, QStringLiteral("Voror"));
         return;
     }
     if (!m_platform.openWithDefault(QFileInfo(path).absoluteFilePath()))
-        m_prompts.msgBox(QStringLiteral("No browser could be started for\r\n") + path, 48,
+        m_prompts.msgBox(tr("No browser could be started for\r\n") + path, 48,
                          QStringLiteral("Voror"));
 }
 

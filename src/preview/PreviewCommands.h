@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,8 @@ struct MainUi;
 // working area, or runs any other document as a batch program; and the
 // preview's own commands.
 class PreviewCommands {
+    Q_DECLARE_TR_FUNCTIONS(PreviewCommands)
+
 public:
     static const QString PageName;   // "~VororTEMP69.HTM"
     static const QString PageTrailer;   // the comment line after the text

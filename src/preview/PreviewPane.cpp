@@ -12,7 +12,7 @@
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("PreWebFra"));
-    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleName(tr("Preview"));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
@@ -21,7 +21,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("tbToolBar"));
-    m_toolbar->setAccessibleName(QStringLiteral("Preview toolbar"));
+    m_toolbar->setAccessibleName(tr("Preview toolbar"));
     struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
     static const Button buttons[] = {
         {"Back", "Back", QStyle::SP_ArrowBack, "go-previous"},

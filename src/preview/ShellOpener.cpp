@@ -77,7 +77,7 @@ ShellOpener::Result ShellOpener::ShellOpen(const QString &Text)
 
     if (!ok) {
         const int number = !isAddress(target) && !info.exists() ? FileNotFound : PathFileAccess;
-        m_prompts.msgBox(QStringLiteral("Error opening:\r\n") + target + QStringLiteral("\r\n\r\nError ")
+        m_prompts.msgBox(tr("Error opening:\r\n") + target + tr("\r\n\r\nError ")
                              + FileErrors::quotedNumber(number) + QStringLiteral(" : ")
                              + FileErrors::description(number),
                          48, QStringLiteral("Voror"));

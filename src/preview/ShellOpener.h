@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class IPlatform;
@@ -8,6 +9,8 @@ class IPrompts;
 // program to start, else to the default program for it, with the text split
 // into the target and its parameters.
 class ShellOpener {
+    Q_DECLARE_TR_FUNCTIONS(ShellOpener)
+
 public:
     enum class Result { Started, Opened, Failed };
 

@@ -130,9 +130,9 @@ QString InPlaceSaveRecord::putOldBytesBack() const
 {
     QFile from(copy);
     if (!from.open(QIODevice::ReadOnly))
-        return QStringLiteral("the copy %1 cannot be read: %2").arg(copy, from.errorString());
+        return tr("the copy %1 cannot be read: %2").arg(copy, from.errorString());
     if (from.size() != old.size)
-        return QStringLiteral("the copy %1 does not hold all of the old contents").arg(copy);
+        return tr("the copy %1 does not hold all of the old contents").arg(copy);
     const QByteArray name = QFile::encodeName(target);
     // In place again: the file keeps its identity, links and owner.
     const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 #include "engine/file/FileStamp.h"
@@ -9,6 +10,8 @@
 // save is over; one found at start-up, not locked by a running instance,
 // means a save was cut short and the file may be part new, part old.
 class InPlaceSaveRecord {
+    Q_DECLARE_TR_FUNCTIONS(InPlaceSaveRecord)
+
 public:
     QString target;
     QString copy;

@@ -10,7 +10,7 @@
 #include "engine/view/TextEngineView.h"
 
 const QString JournalKeeper::ProblemMessage =
-    QStringLiteral("The recovery journal cannot be written (%1); unsaved work is not protected against a crash.");
+    QStringLiteral(QT_TRANSLATE_NOOP("JournalKeeper", "The recovery journal cannot be written (%1); unsaved work is not protected against a crash."));
 
 JournalKeeper::JournalKeeper(TextEngineView &view, std::function<QString()> currentPath, QObject *parent)
     : QObject(parent), m_view(view), m_currentPath(std::move(currentPath)), m_writer(this)
@@ -177,7 +177,7 @@ void JournalKeeper::flush()
         return;
     closeEdit();
     if (!startJournal()) {
-        finished(QStringLiteral("no private folder %1").arg(RecoveryFolder::path()), m_generation);
+        finished(tr("no private folder %1").arg(RecoveryFolder::path()), m_generation);
         return;
     }
     const qint64 textBytes = m_view.doc().buffer().byteCount();
@@ -240,7 +240,7 @@ void JournalKeeper::finished(const QString &problem, quint64 generation)
     if (m_dirty && m_enabled && !m_timer.isActive())
         m_timer.start(m_intervalMs);
     if (!m_reported && reportProblem)
-        reportProblem(ProblemMessage.arg(problem));
+        reportProblem(tr(ProblemMessage.toUtf8().constData()).arg(problem));
     m_reported = true;
 }
 

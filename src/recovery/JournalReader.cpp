@@ -75,7 +75,7 @@ JournalReader::Contents JournalReader::read(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         Contents c;
-        c.problem = QStringLiteral("it cannot be read (%1)").arg(f.errorString());
+        c.problem = tr("it cannot be read (%1)").arg(f.errorString());
         return c;
     }
     return parse(f.readAll());
@@ -85,17 +85,17 @@ JournalReader::Contents JournalReader::parse(const QByteArray &bytes)
 {
     Contents c;
     if (bytes.size() < OpeningBytes || !bytes.startsWith(QByteArray(Magic, sizeof Magic))) {
-        c.problem = QStringLiteral("it is not a recovery journal, or its start is damaged");
+        c.problem = tr("it is not a recovery journal, or its start is damaged");
         return c;
     }
     const quint32 version = getU32(bytes.constData() + sizeof Magic);
     if (version > Version) {
-        c.problem = QStringLiteral("it was written by a newer version of Voror (journal format %1)")
+        c.problem = tr("it was written by a newer version of Voror (journal format %1)")
                         .arg(version);
         return c;
     }
     if (version == 0) {
-        c.problem = QStringLiteral("its format number is damaged");
+        c.problem = tr("its format number is damaged");
         return c;
     }
     qsizetype pos = OpeningBytes;
@@ -170,9 +170,9 @@ JournalReader::Contents JournalReader::parse(const QByteArray &bytes)
     }
     c.cutShort = pos < bytes.size();
     if (!haveHeader)
-        c.problem = QStringLiteral("its header is damaged");
+        c.problem = tr("its header is damaged");
     else if (!haveBase)
-        c.problem = QStringLiteral("the text it starts from is damaged");
+        c.problem = tr("the text it starts from is damaged");
     c.readable = haveHeader && haveBase;
     return c;
 }
@@ -185,10 +185,10 @@ QString JournalReader::rebuild(const Contents &c, TextDocument &doc, FileStamp *
         EngineTextFile::Loaded loaded;
         const FileError err = EngineTextFile::read(c.basePath, loaded);
         if (!err.ok())
-            return QStringLiteral("the file it was based on, %1, cannot be read: %2")
+            return tr("the file it was based on, %1, cannot be read: %2")
                 .arg(c.basePath, err.description);
         if (!loaded.stamp.sameAs(c.baseStamp))
-            return QStringLiteral("the file it was based on, %1, has been changed since").arg(c.basePath);
+            return tr("the file it was based on, %1, has been changed since").arg(c.basePath);
         if (baseStamp)
             *baseStamp = loaded.stamp;
         EngineTextFile::apply(std::move(loaded), doc);
@@ -201,7 +201,7 @@ QString JournalReader::rebuild(const Contents &c, TextDocument &doc, FileStamp *
     for (const Edit &e : c.edits) {
         const qint64 length = doc.length();
         if (e.at < 0 || e.removed < 0 || e.at > length || e.removed > length - e.at)
-            return QStringLiteral("an edit in it falls outside the text");
+            return tr("an edit in it falls outside the text");
         doc.setSelection(int(e.at), int(e.at + e.removed));
         doc.replaceSelection(e.text);
         // Undo steps are not needed; dropping them keeps memory flat.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +15,8 @@ class TextDocument;
 // without a readable opening, header or base, or of a newer format, is
 // unreadable and says why.
 class JournalReader {
+    Q_DECLARE_TR_FUNCTIONS(JournalReader)
+
 public:
     struct Edit {
         qint64 at = 0;

@@ -1,4 +1,5 @@
 #include "JournalWriter.h"
+#include <QCoreApplication>
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ QString appendRecords(JournalSlot &slot, const QByteArray &records, qint64 expec
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_size != expected) {
         ::close(fd);
-        return QStringLiteral("%1: the journal is not as it was left").arg(slot.path());
+        return QCoreApplication::translate("JournalWriter", "%1: the journal is not as it was left").arg(slot.path());
     }
     bool ok = ::lseek(fd, expected, SEEK_SET) == expected && writeAll(fd, records.constData(), records.size())
         && ::fdatasync(fd) == 0;

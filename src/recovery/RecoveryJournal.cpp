@@ -31,7 +31,7 @@ RecoveryJournal::RecoveryJournal(TextEngineView &view, ISettingsStore &settings,
         != 0;
     m_keeper->setEnabled(on);
 
-    m_item = viewMenu.addAction(QStringLiteral("Recovery &journal"));
+    m_item = viewMenu.addAction(tr("Recovery &journal"));
     m_item->setObjectName(QStringLiteral("MMRecoveryJournal"));
     m_item->setCheckable(true);
     m_item->setChecked(on);

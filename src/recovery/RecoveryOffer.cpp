@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Recovery");
+const char *const Title = QT_TRANSLATE_NOOP("RecoveryOffer", "Recovery");
 
 std::unique_ptr<QLockFile> orphanLock(const QString &path)
 {
@@ -36,8 +36,8 @@ QString RecoveryOffer::whenText(qint64 whenMs)
 
 QString RecoveryOffer::question(qint64 whenMs, const QString &path)
 {
-    return QStringLiteral("Voror found unsaved work from %1: %2. Recover it?")
-        .arg(whenText(whenMs), path.isEmpty() ? QStringLiteral("Untitled") : path);
+    return tr("Voror found unsaved work from %1: %2. Recover it?")
+        .arg(whenText(whenMs), path.isEmpty() ? tr("Untitled") : path);
 }
 
 int RecoveryOffer::run()
@@ -56,11 +56,11 @@ void RecoveryOffer::keepAside(const QString &path, const QString &why, const QSt
     const QString bad = path + QLatin1String(RecoveryFolder::BadSuffix);
     QFile::remove(bad);
     const bool moved = QFile::rename(path, bad);
-    m_prompts.msgBox(QStringLiteral("%1 cannot be used: %2.\r\n\r\n%3")
+    m_prompts.msgBox(tr("%1 cannot be used: %2.\r\n\r\n%3")
                          .arg(what, why,
-                              moved ? QStringLiteral("It is kept as %1.").arg(bad)
-                                    : QStringLiteral("It stays as %1.").arg(path)),
-                     48, Title);
+                              moved ? tr("It is kept as %1.").arg(bad)
+                                    : tr("It stays as %1.").arg(path)),
+                     48, tr(Title));
 }
 
 void RecoveryOffer::offerSaveRecords()
@@ -71,29 +71,29 @@ void RecoveryOffer::offerSaveRecords()
             continue;   // a save under way in a running instance
         InPlaceSaveRecord record;
         if (!InPlaceSaveRecord::read(path, record)) {
-            keepAside(path, QStringLiteral("it is damaged"), QStringLiteral("A record of an interrupted save"));
+            keepAside(path, tr("it is damaged"), tr("A record of an interrupted save"));
             continue;
         }
         if (!QFileInfo::exists(record.copy)) {
             keepAside(path,
-                      QStringLiteral("the copy of the old contents of %1 is missing").arg(record.target),
-                      QStringLiteral("A record of an interrupted save"));
+                      tr("the copy of the old contents of %1 is missing").arg(record.target),
+                      tr("A record of an interrupted save"));
             continue;
         }
         const int answer = m_prompts.msgBox(
-            QStringLiteral("A save of %1 was interrupted (%2): the file may hold part of the new text and part "
+            tr("A save of %1 was interrupted (%2): the file may hold part of the new text and part "
                            "of the old.\r\n\r\nPut the old contents back?\r\n\r\nYes puts the file back as it was "
                            "before that save. No keeps the file as it is now; the copy of its old contents "
                            "stays in %3.")
                 .arg(record.target, whenText(record.startedMs), record.copy),
-            4 + 48, Title);
+            4 + 48, tr(Title));
         if (answer == IPrompts::Yes) {
             const QString problem = record.putOldBytesBack();
             if (!problem.isEmpty()) {
-                m_prompts.msgBox(QStringLiteral("The old contents could not be put back: %1.\r\n\r\nThe copy "
+                m_prompts.msgBox(tr("The old contents could not be put back: %1.\r\n\r\nThe copy "
                                                 "stays in %2.")
                                      .arg(problem, record.copy),
-                                 16, Title);
+                                 16, tr(Title));
                 continue;   // the record stays: asked again next time
             }
             QFile::remove(record.copy);
@@ -109,12 +109,12 @@ bool RecoveryOffer::offerJournal(const QString &path)
         return false;   // a running instance's journal
     const JournalReader::Contents contents = JournalReader::read(path);
     if (!contents.readable) {
-        keepAside(path, contents.problem, QStringLiteral("A recovery journal"));
+        keepAside(path, contents.problem, tr("A recovery journal"));
         return false;
     }
     const qint64 when = QFileInfo(path).lastModified().toMSecsSinceEpoch();
     const int answer = m_prompts.msgBox(question(when, contents.header.path),
-                                        QuestionStyle | IPrompts::CancelMeansLater, Title);
+                                        QuestionStyle | IPrompts::CancelMeansLater, tr(Title));
     if (answer == IPrompts::No) {
         QFile::remove(path);
         return false;
@@ -126,8 +126,8 @@ bool RecoveryOffer::offerJournal(const QString &path)
     const QString problem = JournalReader::rebuild(contents, doc, &stamp);
     if (!problem.isEmpty()) {
         lock.reset();
-        keepAside(path, problem, QStringLiteral("The recovery journal of %1")
-                                     .arg(contents.header.path.isEmpty() ? QStringLiteral("Untitled")
+        keepAside(path, problem, tr("The recovery journal of %1")
+                                     .arg(contents.header.path.isEmpty() ? tr("Untitled")
                                                                          : contents.header.path));
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,8 @@ class TextDocument;
 // record that cannot be read is kept aside as ".bad" and the user is told;
 // nothing is deleted without the user's answer.
 class RecoveryOffer {
+    Q_DECLARE_TR_FUNCTIONS(RecoveryOffer)
+
 public:
     // The unsaved-work question; Cancel stands for Later.
     static constexpr int QuestionStyle = 3 + 32;

@@ -29,6 +29,6 @@ void BrowserToggle::apply()
     m_ui.button[19]->setChecked(!hidden);
     m_ui.MMOpen->setVisible(hidden);
     m_frame1.setVisible(!hidden);
-    m_ui.MMAXMIN_TXTEDITOR->setText(hidden ? QStringLiteral("&Show File Browser")
-                                           : QStringLiteral("&Hide File Browser"));
+    m_ui.MMAXMIN_TXTEDITOR->setText(hidden ? tr("&Show File Browser")
+                                           : tr("&Hide File Browser"));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 
 class DocumentState;
 class IEditor;
@@ -7,6 +8,8 @@ struct MainUi;
 
 // Shows or hides the file browser panel beside the editing area.
 class BrowserToggle {
+    Q_DECLARE_TR_FUNCTIONS(BrowserToggle)
+
 public:
     BrowserToggle(DocumentState &doc, MainUi &ui, QWidget &frame1);
     void MMAXMIN_TXTEDITOR_Click();

@@ -24,8 +24,8 @@ void ClosingProcedure::Form_Unload(qint16 &Cancel)
     while (m_doc.TextChanged == -1) {
         const int style = Cancel == 99 ? 36 : 35;
         const int answer = m_prompts.msgBox(
-            QStringLiteral("The document has changed.\r\n\r\nWould you like to save it?"), style,
-            QStringLiteral("Quit?"));
+            tr("The document has changed.\r\n\r\nWould you like to save it?"), style,
+            tr("Quit?"));
         if (answer == IPrompts::No)
             break;
         if (answer != IPrompts::Yes) {

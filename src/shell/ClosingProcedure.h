@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QtGlobal>
 
 class DocumentState;
@@ -11,6 +12,8 @@ class ViewSettings;
 // What happens when the main window closes: the question about unsaved
 // changes, the exit-time settings, and the end of the program.
 class ClosingProcedure {
+    Q_DECLARE_TR_FUNCTIONS(ClosingProcedure)
+
 public:
     ClosingProcedure(DocumentState &doc, IPrompts &prompts, IPlatform &platform,
                      ViewSettings &view, FileSaver &saver, QWidget &window);

@@ -21,7 +21,7 @@ void FileBrowser::Drive1_Change(const QString &root)
     if (m_fallingBack)
         return;
     if (!m_platform.driveReady(root)) {
-        m_prompts.msgBox(QStringLiteral("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
+        m_prompts.msgBox(tr("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
                          0, QStringLiteral("Voror"));
         // Back to the first drive, the root of the system.
         m_fallingBack = true;
@@ -36,8 +36,8 @@ void FileBrowser::Drive1_Change(const QString &root)
     if (!m_dir1.setPath(root)) {
         const QFileInfo info(root);
         const int number = info.exists() ? 70 : 76;
-        m_prompts.msgBox(QStringLiteral("Error Code ") + FileErrors::quotedNumber(number), 1,
-                         QStringLiteral("ERROR"));
+        m_prompts.msgBox(tr("Error Code ") + FileErrors::quotedNumber(number), 1,
+                         tr("ERROR"));
     }
 }
 

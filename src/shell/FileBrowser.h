@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -11,6 +12,8 @@ class IPrompts;
 // Keeps the drive, folder and file lists and the process's current folder
 // together.
 class FileBrowser {
+    Q_DECLARE_TR_FUNCTIONS(FileBrowser)
+
 public:
     FileBrowser(DriveList &drive1, FolderList &dir1, FileList &file1, IPrompts &prompts,
                 IPlatform &platform);

@@ -40,16 +40,16 @@ bool isAccessError(int number)
 // the program goes on with `goingOn` (the document it holds).
 QString tooLargeMessage(const QString &path, const QString &goingOn)
 {
-    QString text = QStringLiteral("The file is too large for the memory at hand:\r\n") + path;
+    QString text = QCoreApplication::translate("FileOpener", "The file is too large for the memory at hand:\r\n") + path;
     const qint64 size = QFileInfo(path).size();
     const qint64 needed = MemoryBudget::neededForFile(size);
     const qint64 room = MemoryBudget::available();
     if (size > MemoryBudget::LargestFile) {
-        text += QStringLiteral("\r\nIt holds %1 MB; the editing area holds at most %2 MB.")
+        text += QCoreApplication::translate("FileOpener", "\r\nIt holds %1 MB; the editing area holds at most %2 MB.")
                     .arg(size >> 20)
                     .arg(MemoryBudget::LargestFile >> 20);
     } else if (room >= 0 && needed > room) {
-        text += QStringLiteral("\r\nOpening it takes about %1 MB; the system can give %2 MB now.")
+        text += QCoreApplication::translate("FileOpener", "\r\nOpening it takes about %1 MB; the system can give %2 MB now.")
                     .arg(needed >> 20)
                     .arg(room >> 20);
     }
@@ -58,13 +58,13 @@ QString tooLargeMessage(const QString &path, const QString &goingOn)
 
 } // namespace
 
-const QString FileOpener::OpenFilter = QStringLiteral(
+const QString FileOpener::OpenFilter = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "All Documents|*.txt;*.bat;*.htm*;*.job;*.log;config.sys;*.ini;*.java;*.js;*.asp;*.css;*.php|"
     "Text document (*.txt)|*.txt|Batch File (*.bat)|*.bat|Html Document|*.htm;*.html|"
     "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
     "Log file (*.log)|*.log|Config.sys|config.sys|Java File (*.java)|*.jav*|"
     "ASP File (*.asp)|*.asp|Cascading Style Sheet(*.CSS)|*.css|PHP Script (*.php) |*.php|"
-    "All Files (*.*)|*.*");
+    "All Files (*.*)|*.*"));
 
 FileOpener::FileOpener(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
                        IPrompts &prompts, IPlatform &platform, FolderList &dir1, FileList &file1,
@@ -91,8 +91,8 @@ void FileOpener::MMOpen_Click()
 void FileOpener::OpenDialog()
 {
     FileDialogRequest req;
-    req.title = QStringLiteral("Open File");
-    req.filter = OpenFilter;
+    req.title = tr("Open File");
+    req.filter = tr(OpenFilter.toUtf8().constData());
     req.filterIndex = 0;
     req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
     const FileDialogResult chosen = m_prompts.openFile(req);
@@ -102,9 +102,9 @@ void FileOpener::OpenDialog()
         m_doc.markClean();
 }
 
-const QString FileOpener::BinaryQuestion = QStringLiteral(
+const QString FileOpener::BinaryQuestion = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "%1 does not look like a text file (it holds NUL bytes or control characters in its "
-    "first 64 KB).\r\n\r\nOpen it anyway?");
+    "first 64 KB).\r\n\r\nOpen it anyway?"));
 
 bool FileOpener::confirmBinary(const QString &path)
 {
@@ -112,13 +112,13 @@ bool FileOpener::confirmBinary(const QString &path)
         return true;
     // Yes and No, No the default: opening a program or a picture by mistake
     // is the likelier case.
-    return m_prompts.msgBox(BinaryQuestion.arg(QFileInfo(path).fileName()), 292, kAppTitle)
+    return m_prompts.msgBox(tr(BinaryQuestion.toUtf8().constData()).arg(QFileInfo(path).fileName()), 292, kAppTitle)
         == IPrompts::Yes;
 }
 
-const QString FileOpener::ReloadQuestion = QStringLiteral(
+const QString FileOpener::ReloadQuestion = QStringLiteral(QT_TRANSLATE_NOOP("FileOpener",
     "The file has been changed by another program.\r\n\r\nWould you like to load it again? "
-    "(This document has no changes of its own.)");
+    "(This document has no changes of its own.)"));
 
 bool FileOpener::LoadDocument(const QString &path)
 {
@@ -144,7 +144,7 @@ void FileOpener::offerReloadIfChanged()
     if (!known.valid || !now.valid || known.sameAs(now) || m_declinedReload.sameAs(now))
         return;
     m_offeringReload = true;
-    const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + ReloadQuestion, 36, kAppTitle);
+    const int answer = m_prompts.msgBox(path + QStringLiteral("\r\n\r\n") + tr(ReloadQuestion.toUtf8().constData()), 36, kAppTitle);
     if (answer == IPrompts::Yes) {
         if (LoadDocument(path))
             m_doc.markClean();
@@ -184,13 +184,13 @@ bool FileOpener::loadDocumentUnguarded(const QString &path)
 void FileOpener::reportLoadFailure(const FileError &error, const QString &path)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(tooLargeMessage(path, QStringLiteral("The open document is kept as it was.")), 0,
+        m_prompts.msgBox(tooLargeMessage(path, tr("The open document is kept as it was.")), 0,
                          kAppTitle);
     } else if (isAccessError(error.number)) {
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't open the file\r\n") + error.description, error),
-                         48, QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(tr("Can't open the file\r\n") + error.description, error), 48,
+                         tr("ERROR"));
     } else {
-        m_prompts.msgBox(FileErrors::withDetail(error.description, error), 1, QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(error.description, error), 1, tr("ERROR"));
     }
 }
 
@@ -287,15 +287,15 @@ void FileOpener::applyCommandLineKind(const QString &upperName)
 void FileOpener::reportCommandLineFailure(const FileError &error, const QString &name)
 {
     if (error.number == 7) {
-        m_prompts.msgBox(tooLargeMessage(name, kAppTitle + QStringLiteral(" goes on with an empty document.")), 0,
+        m_prompts.msgBox(tooLargeMessage(name, kAppTitle + tr(" goes on with an empty document.")), 0,
                          kAppTitle);
     } else if (error.number == 53) {
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("File Not Found!"), error), 0, kAppTitle);
+        m_prompts.msgBox(FileErrors::withDetail(tr("File Not Found!"), error), 0, kAppTitle);
     } else {
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Error Code ") + FileErrors::quotedNumber(error.number)
+        m_prompts.msgBox(FileErrors::withDetail(tr("Error Code ") + FileErrors::quotedNumber(error.number)
                                                     + QLatin1Char(' ') + error.description,
                                                 error),
-                         1, QStringLiteral("ERROR"));
+                         1, tr("ERROR"));
     }
 }
 

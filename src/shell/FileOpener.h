@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,8 @@ struct MainUi;
 // and from the command line. A file that cannot be read is reported and
 // leaves the open document as it was.
 class FileOpener {
+    Q_DECLARE_TR_FUNCTIONS(FileOpener)
+
 public:
     FileOpener(IEditor &editor, DocumentState &doc, MainUi &ui, DocumentModes &modes,
                IPrompts &prompts, IPlatform &platform, FolderList &dir1, FileList &file1,

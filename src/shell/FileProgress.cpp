@@ -12,7 +12,7 @@ FileProgress::FileProgress(QStatusBar &bar) : m_bar(bar)
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);   // the message beside it has the figure
     m_progress->setMaximumWidth(160);
-    m_progress->setAccessibleName(QStringLiteral("File progress"));
+    m_progress->setAccessibleName(tr("File progress"));
     m_progress->hide();
 }
 
@@ -24,7 +24,7 @@ FileProgress::~FileProgress()
 
 QString FileProgress::message(Kind kind, const QString &fileName, int percent)
 {
-    const QString verb = kind == Kind::Opening ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    const QString verb = kind == Kind::Opening ? tr("Opening") : tr("Saving");
     return QStringLiteral("%1 %2\u2026 %3%").arg(verb, fileName).arg(percent);
 }
 
@@ -56,7 +56,7 @@ void FileProgress::show()
 {
     m_shown = true;
     m_previousMessage = m_bar.currentMessage();
-    const QString verb = m_kind == Kind::Opening ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    const QString verb = m_kind == Kind::Opening ? tr("Opening") : tr("Saving");
     m_progress->setAccessibleName(verb + QLatin1Char(' ') + m_fileName);
     m_progress->setValue(0);
     m_bar.addPermanentWidget(m_progress);
@@ -84,7 +84,7 @@ void FileProgress::jobFinished()
     m_shown = false;
     m_bar.removeWidget(m_progress);
     m_progress->hide();
-    m_progress->setAccessibleName(QStringLiteral("File progress"));
+    m_progress->setAccessibleName(tr("File progress"));
     if (m_previousMessage.isEmpty())
         m_bar.clearMessage();
     else

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -13,6 +14,8 @@ class QStatusBar;
 // operation that ends within showAfter() milliseconds, so quick ones do not
 // flicker. Afterwards the status bar is as it was.
 class FileProgress : public IFileJobObserver {
+    Q_DECLARE_TR_FUNCTIONS(FileProgress)
+
 public:
     static constexpr int DefaultShowAfterMs = 500;
 

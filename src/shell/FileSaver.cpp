@@ -17,14 +17,14 @@
 #include "engine/file/TextFileIo.h"
 
 const QString FileSaver::ChangedOnDisk =
-    QStringLiteral("The file has been changed by another program since it was opened.");
+    QStringLiteral(QT_TRANSLATE_NOOP("FileSaver", "The file has been changed by another program since it was opened."));
 
-const QString FileSaver::SaveFilter = QStringLiteral(
+const QString FileSaver::SaveFilter = QStringLiteral(QT_TRANSLATE_NOOP("FileSaver",
     "Text Document (*.txt)|*.txt|Batch File |*.bat|Html Document|*.htm;*.html|"
     "PHP Script (*.php)|*.php|Cascading Style Sheet(*.CSS)|*.css|"
     "Zidizav Ir Orared Job file (*.job)|*.job|Configuration Settings (*.ini)|*.INI|"
     "Log file (*.log)|*.log|Config.sys|config.sys|Java (*.java)|*.jav*|ASP (*.asp)|*.asp|"
-    "All Files (*.*)|*.*");
+    "All Files (*.*)|*.*"));
 
 FileSaver::FileSaver(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                      IPrompts &prompts, FolderList &dir1, FileList &file1)
@@ -56,7 +56,7 @@ bool FileSaver::Save()
     // before the message waits for the user); an edit made while the
     // message shows marks the document changed again.
     markSavedIfUnchanged();
-    m_prompts.msgBox(QStringLiteral("File Saved ") + m_doc.CurrentFile, 64, QStringLiteral("SAVE"));
+    m_prompts.msgBox(tr("File Saved %1").arg(m_doc.CurrentFile), 64, tr("SAVE"));
     return true;
 }
 
@@ -78,8 +78,8 @@ bool FileSaver::SaveAs()
 {
     const SavingMark mark(m_saving);
     FileDialogRequest req;
-    req.title = QStringLiteral("File Save As");
-    req.filter = SaveFilter;
+    req.title = tr("File Save As");
+    req.filter = tr(SaveFilter.toUtf8().constData());
     req.filterIndex = filterIndexForKind();
     req.initialFile = m_doc.CurrentFile;
     req.initialFolder = dialogFolder ? dialogFolder() : QDir::currentPath();
@@ -96,7 +96,7 @@ bool FileSaver::SaveAs()
         return false;
     m_doc.markClean();
     m_modes.setSaveExistingEnabled(true);
-    m_prompts.msgBox(QStringLiteral("File Saved "), 64, QStringLiteral("SAVE AS"));
+    m_prompts.msgBox(tr("File Saved "), 64, tr("SAVE AS"));
 
     m_dir1.setPath(QDir::currentPath());
     m_file1.setPath(m_dir1.path());
@@ -125,9 +125,9 @@ bool FileSaver::overwriteAllowed(const QString &path)
     if (!known.valid || !now.valid || known.sameAs(now))
         return true;
     const int answer = m_prompts.msgBox(
-        ChangedOnDisk + QStringLiteral("\r\n\r\nChoose OK to overwrite it with this document, or Cancel to "
+        tr(ChangedOnDisk.toUtf8().constData()) + tr("\r\n\r\nChoose OK to overwrite it with this document, or Cancel to "
                                        "leave it as it is."),
-        1 + 48, QStringLiteral("SAVE"));
+        1 + 48, tr("SAVE"));
     return answer == IPrompts::OK;
 }
 
@@ -153,8 +153,8 @@ FileSaver::Outcome FileSaver::write(const QString &path)
     FileError err = m_editor.saveFile(path);
     if (err.number == FileError::Unencodable || err.number == FileError::Misread) {
         const QString why = err.number == FileError::Unencodable
-            ? QStringLiteral("Some characters of the text cannot be written in the file's encoding.")
-            : QStringLiteral("Written in the file's encoding (Windows-1252), the text would read back "
+            ? tr("Some characters of the text cannot be written in the file's encoding.")
+            : tr("Written in the file's encoding (Windows-1252), the text would read back "
                              "as another text.");
         // A page that names another charset would be read by browsers in
         // that charset: its declaration changes with the encoding.
@@ -164,17 +164,17 @@ FileSaver::Outcome FileSaver::write(const QString &path)
                  : DeclaredCharset::Declaration();
         const bool rewrite = declared.state == State::Parsed
             && DeclaredCharset::encodingFor(declared.label) != TextFileFormat::Encoding::Utf8;
-        QString offer = why + QStringLiteral("\r\n\r\nWould you like to save it as UTF-8?");
+        QString offer = why + tr("\r\n\r\nWould you like to save it as UTF-8?");
         if (rewrite) {
-            offer += QStringLiteral("\r\n\r\nThe page will be saved as UTF-8, and its META charset "
+            offer += tr("\r\n\r\nThe page will be saved as UTF-8, and its META charset "
                                     "declaration will say UTF-8 (it now says ")
                 + declared.label + QStringLiteral(").");
         } else if (declared.state == State::Unparseable) {
-            offer += QStringLiteral("\r\n\r\nThe page's META charset declaration cannot be read, so it "
+            offer += tr("\r\n\r\nThe page's META charset declaration cannot be read, so it "
                                     "will be left as it is: make it say UTF-8, or browsers may show "
                                     "the page wrongly.");
         }
-        const int answer = m_prompts.msgBox(offer, 36, QStringLiteral("SAVE"));
+        const int answer = m_prompts.msgBox(offer, 36, tr("SAVE"));
         if (answer != IPrompts::Yes)
             return Outcome::Declined;
         if (rewrite)
@@ -218,25 +218,23 @@ void FileSaver::reportFailure(const FileError &error)
     // the system's reason, so that the user knows what to change.
     switch (error.number) {
     case 61:
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Save File, The Disk is Full"), error), 0,
-                         QStringLiteral("DISK ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(tr("Can't Save File, The Disk is Full"), error), 0, tr("DISK ERROR"));
         break;
     case 76:
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Open Path"), error), 0,
-                         QStringLiteral("ERROR"));
+        m_prompts.msgBox(FileErrors::withDetail(tr("Can't Open Path"), error), 0, tr("ERROR"));
         break;
     case 70:
     case 75:
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Can't Save File, The File is Set To Read-Only\r\n")
+        m_prompts.msgBox(FileErrors::withDetail(tr("Can't Save File, The File is Set To Read-Only\r\n")
                                                     + error.description,
                                                 error),
-                         48, QStringLiteral("File ERROR"));
+                         48, tr("File ERROR"));
         break;
     default:
-        m_prompts.msgBox(FileErrors::withDetail(QStringLiteral("Error # ") + FileErrors::quotedNumber(error.number)
+        m_prompts.msgBox(FileErrors::withDetail(tr("Error # ") + FileErrors::quotedNumber(error.number)
                                                     + QLatin1Char('\r') + error.description,
                                                 error),
-                         0, QStringLiteral("Error"));
+                         0, tr("Error"));
         break;
     }
 }

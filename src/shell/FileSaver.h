@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,8 @@ struct FileError;
 // Save and Save As. A failed write is reported and leaves both the file on
 // disk and the document's state as they were.
 class FileSaver {
+    Q_DECLARE_TR_FUNCTIONS(FileSaver)
+
 public:
     FileSaver(IEditor &editor, DocumentState &doc, DocumentModes &modes,
               IPrompts &prompts, FolderList &dir1, FileList &file1);

@@ -71,8 +71,8 @@ void MainMenuBuilder::build(QMainWindow &window, MainUi &ui, CommandSet &command
 
 void MainMenuBuilder::buildFileMenus(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
-    ui.FileMenu1 = topMenu(w, "FileMenu1", QStringLiteral("&File"));
-    ui.MMNew = submenu(ui.FileMenu1, "MMNew", QStringLiteral("&New"));
+    ui.FileMenu1 = topMenu(w, "FileMenu1", tr("&File"));
+    ui.MMNew = submenu(ui.FileMenu1, "MMNew", tr("&New"));
     ui.CreateNew[1] = item(ui.MMNew, c, CommandId::NewBlank);
     ui.CreateNew[2] = item(ui.MMNew, c, CommandId::NewHtml);
     ui.CreateNew[3] = item(ui.MMNew, c, CommandId::NewBatch);
@@ -84,14 +84,14 @@ void MainMenuBuilder::buildFileMenus(QMainWindow &w, MainUi &ui, const CommandSe
     ui.FileMenu1->addSeparator();
     ui.MMEXIT = item(ui.FileMenu1, c, CommandId::Exit);
 
-    ui.FileMenu2 = topMenu(w, "FileMenu2", QStringLiteral("&File"));
+    ui.FileMenu2 = topMenu(w, "FileMenu2", tr("&File"));
     ui.MMEXIT2 = item(ui.FileMenu2, c, CommandId::ExitPreview);
     ui.FileMenu2->menuAction()->setVisible(false);
 }
 
 void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
-    ui.MMEdit = topMenu(w, "MMEdit", QStringLiteral("&Edit"));
+    ui.MMEdit = topMenu(w, "MMEdit", tr("&Edit"));
     QMenu *m = ui.MMEdit;
     ui.UndoLast = item(m, c, CommandId::Undo);
     ui.UndoLast->setVisible(false);
@@ -103,7 +103,7 @@ void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui, const CommandSet
     ui.EditCopy = item(m, c, CommandId::Copy);
     ui.EditPaste = item(m, c, CommandId::Paste);
     ui.EditDelete = item(m, c, CommandId::Delete);
-    ui.MMInsert = submenu(m, "MMInsert", QStringLiteral("&Insert"));
+    ui.MMInsert = submenu(m, "MMInsert", tr("&Insert"));
     ui.MMTIME = item(ui.MMInsert, c, CommandId::InsertTime);
     ui.MMDATE = item(ui.MMInsert, c, CommandId::InsertDate);
     ui.editline4 = separator(m, "editline4");
@@ -121,7 +121,7 @@ void MainMenuBuilder::buildEditMenu(QMainWindow &w, MainUi &ui, const CommandSet
 
 void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
-    ui.MMView = topMenu(w, "MMView", QStringLiteral("&View"));
+    ui.MMView = topMenu(w, "MMView", tr("&View"));
     QMenu *m = ui.MMView;
     ui.MMAXMIN_TXTEDITOR = item(m, c, CommandId::FileBrowser);
     ui.MMView_Maxmize = item(m, c, CommandId::MaximizeWindow);
@@ -138,7 +138,7 @@ void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui, const CommandSet
     separator(m, "livePreviewSeparator");
     ui.livePreview = item(m, c, CommandId::LivePreview);
     ui.livePreview->setCheckable(true);
-    ui.livePreview->setToolTip(QStringLiteral("Live Preview"));
+    ui.livePreview->setToolTip(tr("Live Preview"));
     ui.livePreview->setIcon(QIcon::fromTheme(QStringLiteral("view-split-left-right"),
                                              QIcon(QStringLiteral(":/icons/livepreview.svg"))));
     ui.openInBrowser = item(m, c, CommandId::OpenInBrowser);
@@ -146,7 +146,7 @@ void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui, const CommandSet
 
 void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
-    ui.MMHTML = topMenu(w, "MMHTML", QStringLiteral("&Html"));
+    ui.MMHTML = topMenu(w, "MMHTML", tr("&Html"));
     QMenu *m = ui.MMHTML;
     ui.MM_InsHtml_body = item(m, c, CommandId::HtmlBody);
     ui.MM_InsHtml_hyplink = item(m, c, CommandId::HtmlHyperlink);
@@ -157,13 +157,13 @@ void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui, const CommandSet
     ui.MM_InsHtml_Image = item(m, c, CommandId::HtmlImage);
     separator(m, "MM_InsHtml_line01");
 
-    ui.MM_InsHtml_Pform = submenu(m, "MM_InsHtml_Pform", QStringLiteral("Page &Formatting"));
+    ui.MM_InsHtml_Pform = submenu(m, "MM_InsHtml_Pform", tr("Page &Formatting"));
     ui.MM_InsHtml_Break = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlLineBreak);
     ui.MM_InsHtml_paragraph = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlParagraph);
     ui.MM_InsHtml_PF_Centertxt = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlCenter);
     ui.MM_InsHtml_horiz = item(ui.MM_InsHtml_Pform, c, CommandId::HtmlHorizontalRule);
 
-    ui.MM_InsHtml_HTF = submenu(m, "MM_InsHtml_HTF", QStringLiteral("&Text Style"));
+    ui.MM_InsHtml_HTF = submenu(m, "MM_InsHtml_HTF", tr("&Text Style"));
     ui.MM_InsHtml_bigprint = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlBigPrint);
     ui.MM_InsHtml_smallprint = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlSmallPrint);
     ui.MM_InsHtml_Suppsdcrip = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlSuperscript);
@@ -171,7 +171,7 @@ void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui, const CommandSet
     ui.MM_InsHtml_Strikethrou = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlStrikeThrough);
     ui.MM_InsHtml_teletyp = item(ui.MM_InsHtml_HTF, c, CommandId::HtmlTeletype);
 
-    ui.MM_InsHtml_head = submenu(m, "MM_InsHtml_head", QStringLiteral("&Headings"));
+    ui.MM_InsHtml_head = submenu(m, "MM_InsHtml_head", tr("&Headings"));
     ui.MM_InsHtml_head_H1 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading1);
     ui.MM_InsHtml_head_h2 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading2);
     ui.MM_InsHtml_head_H3 = item(ui.MM_InsHtml_head, c, CommandId::HtmlHeading3);
@@ -182,12 +182,12 @@ void MainMenuBuilder::buildHtmlMenu(QMainWindow &w, MainUi &ui, const CommandSet
 
 void MainMenuBuilder::buildRunAndHelpMenus(QMainWindow &w, MainUi &ui, const CommandSet &c)
 {
-    ui.MM_RUN = topMenu(w, "MM_RUN", QStringLiteral("&Run"));
+    ui.MM_RUN = topMenu(w, "MM_RUN", tr("&Run"));
     ui.MM_Comple = item(ui.MM_RUN, c, CommandId::Start);
 
-    ui.MMAbout = topMenu(w, "MMAbout", QStringLiteral("He&lp"));
+    ui.MMAbout = topMenu(w, "MMAbout", tr("He&lp"));
     ui.MMHelpFile = item(ui.MMAbout, c, CommandId::HelpContents);
-    ui.helpMenu_Online = submenu(ui.MMAbout, "helpMenu_Online", QStringLiteral("Online"));
+    ui.helpMenu_Online = submenu(ui.MMAbout, "helpMenu_Online", tr("Online"));
     ui.Homepage = item(ui.helpMenu_Online, c, CommandId::HomepageRired);
     ui.Homepage_Voror = item(ui.helpMenu_Online, c, CommandId::HomepageVoror);
     ui.helpMenu_Online->addSeparator();
@@ -216,7 +216,7 @@ void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui, CommandSet &c)
         if (id == CommandId::Count) {
             a = ui.popup->addSeparator();
         } else {
-            a = ui.popup->addAction(QString::fromUtf8(c.command(id).caption));
+            a = ui.popup->addAction(QCoreApplication::translate("Command", c.command(id).caption));
             QObject::connect(a, &QAction::triggered, &w, [&c, id] { c.run(id); });
         }
         a->setObjectName(QStringLiteral("EDitClip%1").arg(i));
@@ -230,7 +230,7 @@ void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui, CommandSet &c)
 
 void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
 {
-    ui.Toolbar = w.addToolBar(QStringLiteral("Toolbar"));
+    ui.Toolbar = w.addToolBar(tr("Toolbar"));
     ui.Toolbar->setObjectName(QStringLiteral("Toolbar"));
     ui.Toolbar->setMovable(false);
     // A button is an action of its own with its own enabled state (the run
@@ -242,26 +242,26 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
     struct Button { CommandId id; const char *tip; const char *picture; const char *theme; };
     static const Button buttons[21] = {
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::NewBlank, "New", "new", "document-new"},
-        {CommandId::Open, "Open", "open", "document-open"},
-        {CommandId::SaveAs, "Save As", "saveas", "document-save-as"},
-        {CommandId::Save, "Save", "save", "document-save"},
-        {CommandId::Print, "Print", "print", "document-print"},
+        {CommandId::NewBlank, QT_TRANSLATE_NOOP("MainMenuBuilder", "New"), "new", "document-new"},
+        {CommandId::Open, QT_TRANSLATE_NOOP("MainMenuBuilder", "Open"), "open", "document-open"},
+        {CommandId::SaveAs, QT_TRANSLATE_NOOP("MainMenuBuilder", "Save As"), "saveas", "document-save-as"},
+        {CommandId::Save, QT_TRANSLATE_NOOP("MainMenuBuilder", "Save"), "save", "document-save"},
+        {CommandId::Print, QT_TRANSLATE_NOOP("MainMenuBuilder", "Print"), "print", "document-print"},
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::Undo, "Undo", "undo", "edit-undo"},
-        {CommandId::Redo, "Redo", "redo", "edit-redo"},
+        {CommandId::Undo, QT_TRANSLATE_NOOP("MainMenuBuilder", "Undo"), "undo", "edit-undo"},
+        {CommandId::Redo, QT_TRANSLATE_NOOP("MainMenuBuilder", "Redo"), "redo", "edit-redo"},
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::Cut, "Cut", "cut", "edit-cut"},
-        {CommandId::Copy, "Copy", "copy", "edit-copy"},
-        {CommandId::Paste, "Paste", "paste", "edit-paste"},
-        {CommandId::Delete, "Delete", "delete", "edit-delete"},
+        {CommandId::Cut, QT_TRANSLATE_NOOP("MainMenuBuilder", "Cut"), "cut", "edit-cut"},
+        {CommandId::Copy, QT_TRANSLATE_NOOP("MainMenuBuilder", "Copy"), "copy", "edit-copy"},
+        {CommandId::Paste, QT_TRANSLATE_NOOP("MainMenuBuilder", "Paste"), "paste", "edit-paste"},
+        {CommandId::Delete, QT_TRANSLATE_NOOP("MainMenuBuilder", "Delete"), "delete", "edit-delete"},
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::Find, "Find", "find", "edit-find"},
+        {CommandId::Find, QT_TRANSLATE_NOOP("MainMenuBuilder", "Find"), "find", "edit-find"},
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::Start, "Start", "run", "media-playback-start"},
+        {CommandId::Start, QT_TRANSLATE_NOOP("MainMenuBuilder", "Start"), "run", "media-playback-start"},
         {CommandId::Count, nullptr, nullptr, nullptr},
-        {CommandId::FileBrowser, "File Browser", "folders", "view-list-tree"},
-        {CommandId::HelpContents, "Help", "help", "help-contents"},
+        {CommandId::FileBrowser, QT_TRANSLATE_NOOP("MainMenuBuilder", "File Browser"), "folders", "view-list-tree"},
+        {CommandId::HelpContents, QT_TRANSLATE_NOOP("MainMenuBuilder", "Help"), "help", "help-contents"},
     };
     for (int i = 1; i <= 20; ++i) {
         const Button &b = buttons[i];
@@ -272,10 +272,10 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
             const QString key = QLatin1String(c.command(b.id).toolbarKey);
             const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.picture)));
             const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), own);
-            a = ui.Toolbar->addAction(icon, QString::fromLatin1(b.tip));
+            a = ui.Toolbar->addAction(icon, tr(b.tip));
             a->setData(key);
             a->setObjectName(QStringLiteral("button_") + key);
-            a->setToolTip(QString::fromLatin1(b.tip));
+            a->setToolTip(tr(b.tip));
             const CommandId id = b.id;
             QObject::connect(a, &QAction::triggered, &w, [&c, id] { c.run(id); });
         }
@@ -292,15 +292,15 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
     // their own (frmMain::Toolbar_ButtonMenuClick).
     struct DropItem { const char *caption; const char *key; CommandId id; };
     static const DropItem dropItems[4] = {
-        {"New Blank Document", "newblank", CommandId::NewBlank},
-        {"New HTML Document", "newhtml", CommandId::NewHtml},
-        {"New Batch file", "newbatch", CommandId::NewBatch},
-        {"NEW PHP", "new_php", CommandId::NewPhp},
+        {QT_TRANSLATE_NOOP("MainMenuBuilder", "New Blank Document"), "newblank", CommandId::NewBlank},
+        {QT_TRANSLATE_NOOP("MainMenuBuilder", "New HTML Document"), "newhtml", CommandId::NewHtml},
+        {QT_TRANSLATE_NOOP("MainMenuBuilder", "New Batch file"), "newbatch", CommandId::NewBatch},
+        {QT_TRANSLATE_NOOP("MainMenuBuilder", "NEW PHP"), "new_php", CommandId::NewPhp},
     };
     QMenu *drop = new QMenu(&w);
     QAction **dropActions[4] = {&ui.newblank, &ui.newhtml, &ui.newbatch, &ui.new_php};
     for (int i = 0; i < 4; ++i) {
-        QAction *a = drop->addAction(QString::fromLatin1(dropItems[i].caption));
+        QAction *a = drop->addAction(tr(dropItems[i].caption));
         a->setData(QString::fromLatin1(dropItems[i].key));
         a->setProperty(CommandProperty, int(dropItems[i].id));
         *dropActions[i] = a;
@@ -315,9 +315,11 @@ void MainMenuBuilder::buildStatusBar(QMainWindow &w, MainUi &ui)
     QStatusBar *bar = w.statusBar();
     bar->setObjectName(QStringLiteral("bar1"));
     bar->setSizeGripEnabled(true);
-    static const char *const initial[7] = {"", "", "", "", "NUM", "CAPS", "INS"};
+    static const char *const initial[7] = {"", "", "", "", QT_TRANSLATE_NOOP("KeyStatePanels", "NUM"),
+                                          QT_TRANSLATE_NOOP("KeyStatePanels", "CAPS"),
+                                          QT_TRANSLATE_NOOP("KeyStatePanels", "INS")};
     for (int i = 1; i <= 6; ++i) {
-        auto *l = new QLabel(QString::fromLatin1(initial[i]), bar);
+        auto *l = new QLabel(QCoreApplication::translate("KeyStatePanels", initial[i]), bar);
         l->setObjectName(QStringLiteral("panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 
 class CommandSet;
 class QMainWindow;
@@ -8,6 +9,8 @@ struct MainUi;
 // with their designed states. Menu items are the commands' own actions
 // (CommandSet); toolbar buttons and popup items run the same commands.
 class MainMenuBuilder {
+    Q_DECLARE_TR_FUNCTIONS(MainMenuBuilder)
+
 public:
     static void build(QMainWindow &window, MainUi &ui, CommandSet &commands);
     // The dynamic property of the "new" drop-down's items holding their

@@ -72,9 +72,9 @@ void NewDocuments::NEW_HTML_Click()
     m_doc.PhpModeOn = 0;
     m_doc.CurrentFile.clear();
     m_modes.ShowCurrentFile();
-    const QString title = m_prompts.inputBox(QStringLiteral("Type the Title of Your New HTML."),
-                                             QStringLiteral("New HTML - Title"),
-                                             QStringLiteral("Your Html Tittle Gos Here"));
+    const QString title = m_prompts.inputBox(tr("Type the Title of Your New HTML."),
+                                             tr("New HTML - Title"),
+                                             tr("Your Html Tittle Gos Here"));
     if (title.isEmpty()) {
         m_modes.setRunAvailable(false);
         return;

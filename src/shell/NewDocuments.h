@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 class ColorScheme;
@@ -11,6 +12,8 @@ class IPrompts;
 // The four new documents: blank, HTML page from the template, batch
 // program and PHP script.
 class NewDocuments {
+    Q_DECLARE_TR_FUNCTIONS(NewDocuments)
+
 public:
     NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                  const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform);

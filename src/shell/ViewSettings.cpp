@@ -108,7 +108,7 @@ void ViewSettings::restore()
 
     if (m_doc.FRM_status == 1) {
         m_ui.MMOpen->setVisible(true);
-        m_ui.MMAXMIN_TXTEDITOR->setText(QStringLiteral("&Show File Browser"));
+        m_ui.MMAXMIN_TXTEDITOR->setText(tr("&Show File Browser"));
         m_ui.button[19]->setChecked(false);
         m_doc.FileBrowserHidden = 1;
     } else {

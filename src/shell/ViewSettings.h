@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -13,6 +14,8 @@ struct MainUi;
 // "Save View On Exit" is on, written when the program closes. Keys and
 // values follow SettingValues.
 class ViewSettings {
+    Q_DECLARE_TR_FUNCTIONS(ViewSettings)
+
 public:
     ViewSettings(ISettingsStore &store, IPlatform &platform, DocumentState &doc, MainUi &ui,
                  QMainWindow &window);

@@ -35,8 +35,8 @@ void WindowLayout::Form_Resize()
     const Qt::WindowStates state = m_window.windowState();
     if (state & Qt::WindowMinimized)
         return;
-    m_ui.MMView_Maxmize->setText((state & Qt::WindowMaximized) ? QStringLiteral("Normal Window")
-                                                               : QStringLiteral("Maximzed Window"));
+    m_ui.MMView_Maxmize->setText((state & Qt::WindowMaximized) ? tr("Normal Window")
+                                                               : tr("Maximzed Window"));
     // The panel is shown exactly while the browser is; the box layout gives
     // the editing area the rest of the width.
     m_frame1.setVisible(m_doc.FRM_status == 0);
@@ -48,10 +48,10 @@ void WindowLayout::MMView_Maxmize_Click()
     if (state & Qt::WindowMinimized)
         return;
     if (state & Qt::WindowMaximized) {
-        m_ui.MMView_Maxmize->setText(QStringLiteral("Maximzed Window"));
+        m_ui.MMView_Maxmize->setText(tr("Maximzed Window"));
         m_window.setWindowState(state & ~Qt::WindowMaximized);
     } else {
-        m_ui.MMView_Maxmize->setText(QStringLiteral("Normal Window"));
+        m_ui.MMView_Maxmize->setText(tr("Normal Window"));
         m_window.setWindowState(state | Qt::WindowMaximized);
     }
 }

@@ -193,7 +193,7 @@ void frmMain::Form_Load()
         return;
     m_loaded = true;
     setWindowTitle(QStringLiteral("Voror"));
-    ui.panel[1]->setText(QStringLiteral("File: < Untitled >"));
+    ui.panel[1]->setText(tr("File: < Untitled >"));
     // The preview pane's browser starts on "about:blank" when it is first
     // made (PreviewPane); the pane is only shown while a page is previewed.
     m_scheme->SetColorScheme(0);
@@ -232,7 +232,7 @@ void frmMain::Toolbar_ButtonMenuClick(const QString &key)
             }
         }
     } catch (const std::bad_alloc &) {
-        m_prompts.msgBox(QStringLiteral("Unexpected error in procedure: Toolbar_ButtonMenuClick\r\n"
+        m_prompts.msgBox(tr("Unexpected error in procedure: Toolbar_ButtonMenuClick\r\n"
                                         "Error #7: Out of memory"),
                          16, QStringLiteral("Voror"));
     }

@@ -58,7 +58,7 @@ void frmMain::wireDesktop()
     m_saver->fileWritten = m_opener->fileRead;
 
     // "Recent Files" sits above the separator before Exit.
-    m_recentMenu = new QMenu(QStringLiteral("&Recent Files"), ui.FileMenu1);
+    m_recentMenu = new QMenu(tr("&Recent Files"), ui.FileMenu1);
     m_recentMenu->setObjectName(QStringLiteral("MMRecentFiles"));
     m_recentMenu->menuAction()->setObjectName(QStringLiteral("MMRecentFiles"));
     m_recentMenu->setToolTipsVisible(true);
@@ -94,7 +94,7 @@ void frmMain::rebuildRecentFilesMenu()
         connect(a, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     m_recentMenu->addSeparator();
-    QAction *clear = m_recentMenu->addAction(QStringLiteral("&Clear List"));
+    QAction *clear = m_recentMenu->addAction(tr("&Clear List"));
     clear->setObjectName(QStringLiteral("RecentFilesClear"));
     clear->setEnabled(!entries.isEmpty());
     connect(clear, &QAction::triggered, this, [this] {
@@ -110,7 +110,7 @@ void frmMain::openRecentFile(const QString &path)
         return;
     if (!QFileInfo::exists(path)) {
         const int answer = m_prompts.msgBox(
-            path + QStringLiteral("\r\n\r\nThis file no longer exists. Remove it from the Recent Files list?"),
+            path + tr("\r\n\r\nThis file no longer exists. Remove it from the Recent Files list?"),
             36, QStringLiteral("Voror"));
         if (answer == IPrompts::Yes) {
             m_recent->remove(path);

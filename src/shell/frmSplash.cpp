@@ -30,9 +30,9 @@ frmSplash::frmSplash(const IPlatform &platform, QWidget *parent)
         move(frame.topLeft());
     }
 
-    m_lblVersion = makeLabel("lblVersion", QStringLiteral("Version ") + VersionInfo::versionNumber(),
+    m_lblVersion = makeLabel("lblVersion", tr("Version ") + VersionInfo::versionNumber(),
                              600, 1800, 4000, 300, 10);
-    m_BETALAB = makeLabel("BETALAB", QStringLiteral("Beta"), 4800, 1800, 1800, 300, 10);
+    m_BETALAB = makeLabel("BETALAB", tr("Beta"), 4800, 1800, 1800, 300, 10);
     m_BETALAB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_copright = makeLabel("copright", VersionInfo::legalNotice(), 600, 2700, 6000, 300, 8);
     m_Compnee = makeLabel("Compnee", VersionInfo::companyName(), 600, 3000, 6000, 300, 8);

@@ -67,7 +67,7 @@ bool UpdateChk::isHttpAddress(const QString &item)
 
 void UpdateChk::unexpectedError(int number)
 {
-    m_prompts.msgBox(QStringLiteral("Unexpected error in procedure: checkupdate\r\nError #")
+    m_prompts.msgBox(tr("Unexpected error in procedure: checkupdate\r\nError #")
                          + FileErrors::quotedNumber(number) + QStringLiteral(": ")
                          + FileErrors::description(number),
                      16, AppTitle);
@@ -120,7 +120,7 @@ QByteArray UpdateChk::fetch(const QString &url) const
 void UpdateChk::checkupdate()
 {
     if (!m_platform.internetConnected()) {
-        m_prompts.msgBox(QStringLiteral("You are not connected to internet"), 64, AppTitle);
+        m_prompts.msgBox(tr("You are not connected to internet"), 64, AppTitle);
         return;
     }
 
@@ -161,18 +161,17 @@ void UpdateChk::checkupdate()
     const QString own = VersionInfo::versionNumber();
 
     if (!VersionText::isNewer(reply, own)) {
-        m_prompts.msgBox(QStringLiteral("There is no updated version of the ") + AppTitle
-                             + QStringLiteral(" is avaiblable at this time. "),
-                         48, QStringLiteral("Sorry no update avaiblable."));
+        m_prompts.msgBox(tr("There is no updated version of the %1 is avaiblable at this time. ").arg(AppTitle),
+                         48, tr("Sorry no update avaiblable."));
         return;
     }
 
     const int answer = m_prompts.msgBox(
-        QStringLiteral("We have detected a new version of ") + AppTitle + QStringLiteral("! ")
+        tr("We have detected a new version of %1! ").arg(AppTitle)
             + QStringLiteral("\n\r\n\r")
-            + QStringLiteral("Would you like to visit the program's website to download the new version now?")
+            + tr("Would you like to visit the program's website to download the new version now?")
             + QStringLiteral("\n\r"),
-        36, QStringLiteral("New version avaiblable! "));
+        36, tr("New version avaiblable! "));
     if (answer != IPrompts::Yes)
         return;
     m_platform.openWithDefault(downloadPage);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@ class IPrompts;
 // published version from the first, and offers the download page at the
 // second when that version is newer than the program's own.
 class UpdateChk {
+    Q_DECLARE_TR_FUNCTIONS(UpdateChk)
+
 public:
     static constexpr int DefaultTimeoutMs = 10000;
     static constexpr int ReplySize = 1000;

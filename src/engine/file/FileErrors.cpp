@@ -1,5 +1,6 @@
 #include "engine/file/FileErrors.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -67,7 +68,7 @@ FileError FileErrors::fromErrno(int err, const QString &path, Action action)
 {
     FileError e = make(numberFor(err, path, action));
     if (err == EFBIG)
-        e.description = QStringLiteral("File too large");
+        e.description = QCoreApplication::translate("FileErrors", "File too large");
     if (action != Action::None) {
         QString why = reason(err);
         if (err == ENOENT && action == Action::Create && containingFolderExists(path))
@@ -114,7 +115,7 @@ QString FileErrors::reason(int err)
     case EISDIR:
         return QStringLiteral("Is a directory");
     case EACCES:
-        return QStringLiteral("Permission denied");
+        return QCoreApplication::translate("FileErrors", "Permission denied");
     case EPERM:
         return QStringLiteral("Operation not permitted");
     case EROFS:
@@ -142,7 +143,7 @@ QString FileErrors::reason(int err)
     case ENODEV:
         return QStringLiteral("No such device");
     case EFBIG:
-        return QStringLiteral("File too large");
+        return QCoreApplication::translate("FileErrors", "File too large");
     case ELOOP:
         return QStringLiteral("Too many levels of symbolic links");
     case EMFILE:
@@ -168,31 +169,31 @@ QString FileErrors::description(int number)
     case 0:
         return QString();
     case OutOfMemory:
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("FileErrors", "Out of memory");
     case BadFileName:
-        return QStringLiteral("Bad file name or number");
+        return QCoreApplication::translate("FileErrors", "Bad file name or number");
     case FileNotFound:
-        return QStringLiteral("File not found");
+        return QCoreApplication::translate("FileErrors", "File not found");
     case DeviceIo:
-        return QStringLiteral("Device I/O error");
+        return QCoreApplication::translate("FileErrors", "Device I/O error");
     case FileExists:
-        return QStringLiteral("File already exists");
+        return QCoreApplication::translate("FileErrors", "File already exists");
     case DiskFull:
-        return QStringLiteral("Disk full");
+        return QCoreApplication::translate("FileErrors", "Disk full");
     case DeviceUnavailable:
-        return QStringLiteral("Device unavailable");
+        return QCoreApplication::translate("FileErrors", "Device unavailable");
     case PermissionDenied:
-        return QStringLiteral("Permission denied");
+        return QCoreApplication::translate("FileErrors", "Permission denied");
     case PathFileAccess:
-        return QStringLiteral("Path/File access error");
+        return QCoreApplication::translate("FileErrors", "Path/File access error");
     case PathNotFound:
-        return QStringLiteral("Path not found");
+        return QCoreApplication::translate("FileErrors", "Path not found");
     case FileError::Unencodable:
-        return QStringLiteral("The text holds characters that the file's encoding cannot represent");
+        return QCoreApplication::translate("FileErrors", "The text holds characters that the file's encoding cannot represent");
     case FileError::Aborted:
-        return QStringLiteral("The write was stopped before anything was written.");
+        return QCoreApplication::translate("FileErrors", "The write was stopped before anything was written.");
     default:
-        return QStringLiteral("Error %1").arg(number);
+        return QCoreApplication::translate("FileErrors", "Error %1").arg(number);
     }
 }
 

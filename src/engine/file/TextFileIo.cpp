@@ -1,5 +1,6 @@
 #include "engine/file/TextFileIo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,8 +82,8 @@ using Action = FileErrors::Action;
 FileError notRegular(const QString &path, Action action)
 {
     return FileError{75,
-                     QStringLiteral("Only ordinary files can be opened or saved; this name is a "
-                                    "pipe, a device or another special file."),
+                     QCoreApplication::translate("TextFileIo", "Only ordinary files can be opened or saved; this name is a "
+                                                 "pipe, a device or another special file."),
                      FileErrors::detail(action, path, QStringLiteral("not an ordinary file"))};
 }
 
@@ -333,8 +334,8 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     const QString folder = TextFileIo::backupFolder();
     if (folder.isEmpty())
         return FileError{75,
-                         QStringLiteral("No private folder could be made to keep a copy of the old "
-                                        "file while it is written."),
+                         QCoreApplication::translate("TextFileIo", "No private folder could be made to keep a copy of the old "
+                                                     "file while it is written."),
                          FileErrors::detail(Action::Write, target,
                                             QStringLiteral("no private folder for a copy of its old bytes "
                                                            "(looked in the cache, runtime and temporary "
@@ -423,7 +424,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
         ::unlink(bpath.constData());
         watchEnd();
     } else
-        e.description += QStringLiteral("\r\nThe file's old contents are kept in ") + backupPath;
+        e.description += QCoreApplication::translate("TextFileIo", "\r\nThe file's old contents are kept in %1").arg(backupPath);
     return e;
 }
 
