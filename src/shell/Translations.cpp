@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "ui/DataFiles.h"
+#include "platform/DataFiles.h"
 
 namespace {
 
