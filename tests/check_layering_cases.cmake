@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.21)
 
 # The word spelled apart, so that this file itself does not trip the check.
 set(G GLOB)
-set(folders engine/text engine/file editor engine/view platform lists webview widgets)
+set(folders engine/text engine/file editor engine/view platform lists webview widgets
+            document colouring authoring editing preview update about recovery shell)
 
 # Makes a tree whose every layer holds a file that breaks nothing, then
 # adds `file` with `content` (if given), and runs the check on it.
@@ -62,3 +63,9 @@ run_case(glob_in_cmake tests/CMakeLists.txt "file(${G}_RECURSE S CONFIGURE_DEPEN
          TRUE "tests/CMakeLists.txt: lists sources by globbing")
 run_case(glob_in_module cmake/Sources.cmake "set(X 1)\n  file( ${G} S *.cpp)\n"
          TRUE "cmake/Sources.cmake: lists sources by globbing")
+run_case(subsystem_includes_shell src/editing/Bad.cpp "#include \"shell/Fine.h\"\n"
+         TRUE "src/editing/Bad.cpp: src/editing may not include \"shell/Fine.h\"")
+run_case(document_includes_subsystem src/document/Bad.h "#include \"authoring/Fine.h\"\n"
+         TRUE "src/document may not include \"authoring/Fine.h\"")
+run_case(colouring_includes_editing src/colouring/Bad.h "#include \"editing/Fine.h\"\n"
+         TRUE "src/colouring may not include \"editing/Fine.h\"")

@@ -23,7 +23,9 @@ const QString BuildDir = QStringLiteral(VOROR_BUILD_DIR);
 const QString MimeDatabase = QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml");
 const QString AppId = QStringLiteral("com.riredsoftware.voror");
 const QString DesktopFile = SourceDir + QStringLiteral("/data/com.riredsoftware.voror.desktop");
-const QString MetainfoFile = SourceDir + QStringLiteral("/data/com.riredsoftware.voror.metainfo.xml");
+// The metainfo as installed: the tracked file configured with the
+// project's version.
+const QString MetainfoFile = BuildDir + QStringLiteral("/generated/com.riredsoftware.voror.metainfo.xml");
 
 // The text of every element at `path` (tag names joined by '/', from the
 // root) in the metainfo, and its attributes.

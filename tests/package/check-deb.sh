@@ -31,6 +31,7 @@ id=com.riredsoftware.voror
   echo /usr/share/man/man1/voror.1.gz
   echo /usr/share/doc/voror/copyright
   echo /usr/share/voror/VororHELP.HLP
+  echo /usr/share/voror/translations/voror_de.qm
   [ "$update" = OFF ] || echo /usr/share/voror/update.dat
 } | sort >"$work/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort >"$work/contents"

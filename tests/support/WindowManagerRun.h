@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 // Runs one test function of this test program again, on an X display of its
 // own (xvfb-run) under the openbox window manager, so that the window
@@ -44,9 +45,18 @@ inline QString run(const QString &test, int busyCores = 0)
         return QStringLiteral("the run under the window manager did not finish");
     }
     const QString out = QString::fromLocal8Bit(run.readAll());
-    if (run.exitCode() != 0 || !out.contains(QLatin1String(" 0 failed")) || !out.contains(QLatin1String(" 0 skipped")))
-        return out;
-    return QString();
+    if (run.exitCode() == 0 && out.contains(QLatin1String(" 0 failed")) && out.contains(QLatin1String(" 0 skipped")))
+        return QString();
+    // The run's verdicts, without the web engine's start-up chatter that
+    // would push them past what a test message shows.
+    QStringList verdicts;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("FAIL")) || line.startsWith(QLatin1String("SKIP"))
+            || line.startsWith(QLatin1String("   Loc")) || line.startsWith(QLatin1String("   Actual"))
+            || line.startsWith(QLatin1String("   Expected")) || line.startsWith(QLatin1String("Totals")))
+            verdicts << line;
+    }
+    return verdicts.isEmpty() ? out.right(2000) : verdicts.join(QLatin1Char('\n'));
 }
 
 } // namespace windowmanager
