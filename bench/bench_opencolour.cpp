@@ -2,6 +2,11 @@
 // the time until the first page is painted in colour, the time until the
 // background colouring has coloured the whole text, the longest the event
 // loop was held by one turn meanwhile, and the peak memory.
+//   bench_opencolour [MB] [edit]
+// With "edit", keys are typed near the top while the colouring runs (letters,
+// Backspace, Enter and a small paste in turn), each followed by a repaint:
+// the processor time until the whole text is coloured, and the time from key
+// to screen, against the same keys once the colouring is over.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <QKeyEvent>
 
 #include "BenchSupport.h"
 #include "colouring/BackgroundColourer.h"
@@ -20,6 +27,40 @@
 
 namespace {
 
+double cpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// One edit of the cycle near the top of the text, then the screen painted;
+// the milliseconds from the key to the painted screen.
+double editAndPaint(TextEngineView &ed, int n)
+{
+    QElapsedTimer t;
+    t.start();
+    switch (n % 8) {
+    case 3: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&ed, &press);
+        break;
+    }
+    case 5: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&ed, &press);
+        break;
+    }
+    case 7:
+        ed.setSelText(QStringLiteral("<b>pasted</b> "));
+        break;
+    default: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&ed, &press);
+        break;
+    }
+    }
+    ed.viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
 
 } // namespace
 
@@ -29,6 +70,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+    const bool editing = argc > 2 && QByteArray(argv[2]) == "edit";
 
     QTemporaryDir work;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath(QStringLiteral("config")));
@@ -55,6 +97,7 @@ int main(int argc, char **argv)
     BackgroundColourer &bg = form.backgroundColourer();
     QElapsedTimer t;
     t.start();
+    const double cpuAtOpen = cpuSeconds();
     prompts.answerOpenFile({true, path, 0});
     form.ui.MMOpen->trigger();
     const double opened = t.nsecsElapsed() / 1e6;
@@ -74,7 +117,18 @@ int main(int argc, char **argv)
     int turns = 0;
     int slowTurns = 0;
     QElapsedTimer turn;
+    int edits = 0;
+    double editMs = 0, longestEdit = 0;
+    if (editing) {
+        ed.setFocus();
+        ed.setSelStart(ed.doc().lineEnd(6));
+    }
     while (bg.running()) {
+        if (editing && turns % 2 == 1) {
+            const double ms = editAndPaint(ed, edits++);
+            editMs += ms;
+            longestEdit = qMax(longestEdit, ms);
+        }
         turn.start();
         QCoreApplication::processEvents();
         const double ms = turn.nsecsElapsed() / 1e6;
@@ -83,7 +137,23 @@ int main(int argc, char **argv)
         ++turns;
     }
     const double done = t.nsecsElapsed() / 1e6;
+    const double cpuDone = cpuSeconds() - cpuAtOpen;
     bench::line("background colouring complete", done, "ms");
+    bench::line("  processor time from open to complete", cpuDone * 1000, "ms");
+    if (editing) {
+        bench::line("  edits during the colouring", edits, "");
+        bench::line("  key to screen during it, average", editMs / qMax(1, edits), "ms");
+        bench::line("  key to screen during it, longest", longestEdit, "ms");
+        double idleMs = 0, longestIdle = 0;
+        for (int i = 0; i < edits; ++i) {
+            const double ms = editAndPaint(ed, i);
+            idleMs += ms;
+            longestIdle = qMax(longestIdle, ms);
+            QCoreApplication::processEvents();
+        }
+        bench::line("  key to screen after it, average", idleMs / qMax(1, edits), "ms");
+        bench::line("  key to screen after it, longest", longestIdle, "ms");
+    }
     bench::line("  turns of the event loop", turns, "");
     bench::line("  longest turn", longestTurn, "ms");
     bench::line("  turns over 10 ms", slowTurns, "");

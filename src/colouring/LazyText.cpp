@@ -44,6 +44,32 @@ void LazyText::cover(int from, int to)
     }
 }
 
+namespace {
+
+// Offset of the first needle (one or two units) in buf at or after from,
+// or -1. A two-unit needle is found by its first unit: far cheaper than a
+// general string search for the short closers the passes look for.
+qsizetype find(const QString &buf, QStringView needle, qsizetype from)
+{
+    if (needle.size() == 1)
+        return buf.indexOf(needle.front(), from);
+    if (needle.size() != 2)
+        return buf.indexOf(needle, from);
+    const QChar first = needle.front();
+    const QChar second = needle.back();
+    const qsizetype n = buf.size();
+    for (;;) {
+        const qsizetype i = buf.indexOf(first, from);
+        if (i < 0 || i + 1 >= n)
+            return -1;
+        if (buf.at(i + 1) == second)
+            return i;
+        from = i + 1;
+    }
+}
+
+} // namespace
+
 int LazyText::indexOf(QChar needle, int from)
 {
     return indexOf(QStringView(&needle, 1), from);
@@ -57,9 +83,7 @@ int LazyText::indexOf(QStringView needle, int from)
     cover(from, from);
     int searchFrom = from;
     for (;;) {
-        const qsizetype at = needle.size() == 1
-            ? m_buf.indexOf(needle.front(), searchFrom - m_base)
-            : m_buf.indexOf(needle, searchFrom - m_base);
+        const qsizetype at = find(m_buf, needle, searchFrom - m_base);
         if (at >= 0)
             return m_base + int(at);
         // A match may straddle the end of what has been read so far.
@@ -81,8 +105,7 @@ int LazyText::indexOf(QStringView needle, int from, int before)
     cover(from, from);
     int searchFrom = from;
     for (;;) {
-        const qsizetype at = n == 1 ? m_buf.indexOf(needle.front(), searchFrom - m_base)
-                                    : m_buf.indexOf(needle, searchFrom - m_base);
+        const qsizetype at = find(m_buf, needle, searchFrom - m_base);
         if (at >= 0)
             return m_base + int(at) < before ? m_base + int(at) : -1;
         if (bufferEnd() >= reach)

@@ -20,6 +20,19 @@ int findBefore(LazyText &text, QStringView needle, int from, int limit)
 
 } // namespace
 
+MarkupScanner::MarkupScanner(const ColorScheme &scheme) : m_scheme(scheme)
+{
+    readColours();
+}
+
+void MarkupScanner::readColours()
+{
+    m_tagColour = ColorScheme::value(m_scheme.ColorTag);
+    m_attribColour = ColorScheme::value(m_scheme.ColorAttrib);
+    m_commentColour = ColorScheme::value(m_scheme.ColorComment);
+    m_scriptColour = ColorScheme::value(m_scheme.ColorScript);
+}
+
 MarkupScanner::Step MarkupScanner::next(Pass pass, LazyText &text, int from, int limit,
                                         Unit &unit) const
 {
@@ -71,21 +84,18 @@ void MarkupScanner::spans(Pass pass, LazyText &text, const Unit &unit,
     switch (pass) {
     case Pass::Tags:
         if (unit.comment) {
-            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                           ColorScheme::value(m_scheme.ColorComment)));
+            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_commentColour));
         } else {
-            TagClassifier(m_scheme).ColorTagText(text.view(unit.first - 1, unit.last - unit.first + 1),
+            TagClassifier(m_tagColour, m_attribColour).ColorTagText(text.view(unit.first - 1, unit.last - unit.first + 1),
                                                  unit.first, unit.last, out);
         }
         break;
     case Pass::ServerScript:
-        TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                       ColorScheme::value(m_scheme.ColorScript)));
+        TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_scriptColour));
         break;
     case Pass::ScriptTags:
         if (unit.script)
-            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                           ColorScheme::value(m_scheme.ColorScript)));
+            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_scriptColour));
         break;
     }
 }

@@ -314,6 +314,26 @@ void ColourRuns::paint(const std::vector<Span> &spans)
             set(sp.from, sp.to, sp.colour);
         return;
     }
+    // Spans that tile the stretch in order (as a colourer hands over the
+    // final colours of a stretch) are its runs as they stand.
+    bool tiled = true;
+    for (size_t i = 1; i < valid.size() && tiled; ++i)
+        tiled = valid[i].from == valid[i - 1].to;
+    if (tiled) {
+        m_tree.removeRange(lo, hi, [this](const Block &b, qint64 key) { return cut(b, key); });
+        Runs out;
+        out.reserve(valid.size());
+        for (const Span &sp : valid) {
+            if (!out.empty() && out.back().colour == sp.colour)
+                out.back().length += sp.to - sp.from;
+            else
+                out.push_back(Run{sp.to - sp.from, sp.colour});
+        }
+        put(lo, out);
+        joinAt(hi);
+        joinAt(lo);
+        return;
+    }
     const Runs base = take(lo, hi);
 
     // Sweep from lo to hi: the winner at each place is the latest span
