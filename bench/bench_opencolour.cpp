@@ -32,12 +32,18 @@ double cpuSeconds()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// Processor time spent on the edits themselves (key handling and repaint),
+// so that what remains of the time until the text is coloured is the
+// colouring's.
+double editCpu = 0;
+
 // One edit of the cycle near the top of the text, then the screen painted;
 // the milliseconds from the key to the painted screen.
 double editAndPaint(TextEngineView &ed, int n)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuSeconds();
     switch (n % 8) {
     case 3: {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -59,6 +65,7 @@ double editAndPaint(TextEngineView &ed, int n)
     }
     }
     ed.viewport()->repaint();
+    editCpu += cpuSeconds() - cpu;
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -113,6 +120,7 @@ int main(int argc, char **argv)
     bench::line("  of characters on that page", end - first, "");
     bench::line("memory after open (RSS)", bench::currentMiB(), "MiB");
 
+    const double cpuAfterOpen = cpuSeconds();
     double longestTurn = 0;
     int turns = 0;
     int slowTurns = 0;
@@ -140,7 +148,11 @@ int main(int argc, char **argv)
     const double cpuDone = cpuSeconds() - cpuAtOpen;
     bench::line("background colouring complete", done, "ms");
     bench::line("  processor time from open to complete", cpuDone * 1000, "ms");
+    bench::line("  of which after the first page was painted", (cpuSeconds() - cpuAfterOpen) * 1000, "ms");
     if (editing) {
+        const double duringCpu = editCpu;
+        bench::line("  processor time of the edits themselves", duringCpu * 1000, "ms");
+        bench::line("  processor time of the colouring (the rest)", (cpuDone - duringCpu) * 1000, "ms");
         bench::line("  edits during the colouring", edits, "");
         bench::line("  key to screen during it, average", editMs / qMax(1, edits), "ms");
         bench::line("  key to screen during it, longest", longestEdit, "ms");
@@ -151,6 +163,7 @@ int main(int argc, char **argv)
             longestIdle = qMax(longestIdle, ms);
             QCoreApplication::processEvents();
         }
+        bench::line("  processor time of the same edits after it", (editCpu - duringCpu) * 1000, "ms");
         bench::line("  key to screen after it, average", idleMs / qMax(1, edits), "ms");
         bench::line("  key to screen after it, longest", longestIdle, "ms");
     }

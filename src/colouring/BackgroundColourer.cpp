@@ -327,39 +327,14 @@ void BackgroundColourer::colourSlice(LazyText &text, int minEnd)
         }
     }
 
-    // The stretch back to the loaded colour, then the passes in order: the
-    // colours are laid out one per unit and handed over as the runs they
-    // make, which the editor stores as they come.
+    // The stretch back to the loaded colour, then the passes in order,
+    // handed over as the runs they make.
     const int sliceEnd = end - 1;
-    const int width = sliceEnd - m_boundary;
+    const QVector<ColourSpan> *lists[MarkupScanner::PassCount];
+    for (int i = 0; i < MarkupScanner::PassCount; ++i)
+        lists[i] = &spans[size_t(i)];
     QVector<ColourSpan> all;
-    if (width > 0 && width <= FlatUnits) {
-        m_flat.assign(size_t(width), LoadedColour);
-        for (const auto &list : spans) {
-            for (const ColourSpan &sp : list) {
-                const int from = qMax(sp.start, m_boundary) - m_boundary;
-                const int to = qMin(sp.start + sp.length, sliceEnd) - m_boundary;
-                if (to > from)
-                    std::fill(m_flat.begin() + from, m_flat.begin() + to, sp.colour);
-            }
-        }
-        const quint32 *c = m_flat.data();
-        int runStart = 0;
-        for (int i = 1; i <= width; ++i) {
-            if (i == width || c[i] != c[runStart]) {
-                all.append(ColourSpan{m_boundary + runStart, i - runStart, c[runStart]});
-                runStart = i;
-            }
-        }
-    } else if (width > 0) {
-        qsizetype count = 1;
-        for (const auto &list : spans)
-            count += list.size();
-        all.reserve(count);
-        all.append(ColourSpan{m_boundary, width, LoadedColour});
-        for (const auto &list : spans)
-            all += list;
-    }
+    m_sliceRuns.build(m_boundary, sliceEnd, LoadedColour, lists, MarkupScanner::PassCount, all);
     paint(all);
 
     m_boundary = sliceEnd;

@@ -10,6 +10,7 @@
 
 #include "MarkupScanner.h"
 #include "SliceEnds.h"
+#include "SliceRuns.h"
 #include "TypedStretches.h"
 
 class ColorScheme;
@@ -80,9 +81,6 @@ public:
     // How far past the coloured part the screen may be and still be
     // coloured exactly at once rather than provisionally.
     static constexpr int ExactReach = 256 * 1024;
-    // Slices up to this wide are laid out one colour per unit before they
-    // are painted.
-    static constexpr int FlatUnits = 1 << 20;
 
     // Starts colouring the editor's whole text, dropping any colouring in
     // progress. Does nothing (but stop) when the scheme is all black.
@@ -163,7 +161,7 @@ private:
     std::array<bool, MarkupScanner::PassCount> m_active{};
     int m_boundary = 0;
     Passes m_passes;
-    std::vector<quint32> m_flat;   // a slice's colours, one per unit
+    SliceRuns m_sliceRuns;
     SliceEnds m_ends;
     TypedStretches m_typed;
     // Reconciling: where the colouring stood before the edit and its

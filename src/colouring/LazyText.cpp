@@ -29,6 +29,8 @@ bool LazyText::grow()
 
 void LazyText::cover(int from, int to)
 {
+    if (from >= m_base && to <= bufferEnd() && from <= to)
+        return;
     from = qBound(0, from, m_length);
     to = qBound(from, to, m_length);
     if (from < m_base) {
@@ -46,20 +48,38 @@ void LazyText::cover(int from, int to)
 
 namespace {
 
+// Offset of the first c in buf at or after from, or -1. The character
+// searched for is most often a few units away (the ">" of a tag, the "<"
+// of the next one): a plain look at the next units first, the vectorised
+// search for the rest.
+qsizetype findChar(const QString &buf, QChar c, qsizetype from)
+{
+    const qsizetype n = buf.size();
+    if (from < 0)
+        from = 0;
+    const QChar *p = buf.constData();
+    const qsizetype near = qMin(n, from + 32);
+    for (qsizetype i = from; i < near; ++i) {
+        if (p[i] == c)
+            return i;
+    }
+    return near < n ? buf.indexOf(c, near) : -1;
+}
+
 // Offset of the first needle (one or two units) in buf at or after from,
 // or -1. A two-unit needle is found by its first unit: far cheaper than a
 // general string search for the short closers the passes look for.
 qsizetype find(const QString &buf, QStringView needle, qsizetype from)
 {
     if (needle.size() == 1)
-        return buf.indexOf(needle.front(), from);
+        return findChar(buf, needle.front(), from);
     if (needle.size() != 2)
         return buf.indexOf(needle, from);
     const QChar first = needle.front();
     const QChar second = needle.back();
     const qsizetype n = buf.size();
     for (;;) {
-        const qsizetype i = buf.indexOf(first, from);
+        const qsizetype i = findChar(buf, first, from);
         if (i < 0 || i + 1 >= n)
             return -1;
         if (buf.at(i + 1) == second)
@@ -116,7 +136,7 @@ int LazyText::indexOf(QStringView needle, int from, int before)
     }
 }
 
-QStringView LazyText::view(int pos, int len)
+QStringView LazyText::viewSlow(int pos, int len)
 {
     pos = qBound(0, pos, m_length);
     len = qBound(0, len, m_length - pos);

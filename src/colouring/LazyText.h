@@ -27,9 +27,24 @@ public:
     int indexOf(QStringView needle, int from, int before);
     QString mid(int pos, int len);
     // Like mid without a copy; valid until the next call on this object.
-    QStringView view(int pos, int len);
+    QStringView view(int pos, int len)
+    {
+        // Most views fall inside what has been read.
+        if (pos >= m_base && len >= 0 && qint64(pos) + len <= bufferEnd())
+            return QStringView(m_buf.constData() + (pos - m_base), len);
+        return viewSlow(pos, len);
+    }
+    // The unit at `pos`, QChar() outside the text.
+    QChar at(int pos)
+    {
+        if (pos >= m_base && pos < bufferEnd())
+            return m_buf.at(pos - m_base);
+        const QStringView v = viewSlow(pos, 1);
+        return v.isEmpty() ? QChar() : v.front();
+    }
 
 private:
+    QStringView viewSlow(int pos, int len);
     // Makes the buffer cover [from, to) as far as the text reaches.
     void cover(int from, int to);
     // Reads the next chunk after the buffer; false at the end of the text.

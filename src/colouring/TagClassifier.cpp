@@ -126,11 +126,18 @@ void TagClassifier::append(QVector<ColourSpan> &spans, const ColourSpan &span)
 
 bool TagClassifier::isComment(QStringView candidate)
 {
-    return candidate.startsWith(u"<!-");
+    return candidate.size() >= 3 && candidate[0] == u'<' && candidate[1] == u'!' && candidate[2] == u'-';
 }
 
 bool TagClassifier::isScriptTag(QStringView candidate)
 {
-    return candidate.startsWith(u"<CF") || candidate.startsWith(u"<cf")
-        || candidate.startsWith(u"</CF") || candidate.startsWith(u"</cf");
+    // "<cf", "<CF", "</cf" or "</CF".
+    if (candidate.size() < 3 || candidate[0] != u'<')
+        return false;
+    const qsizetype at = candidate[1] == u'/' ? 2 : 1;
+    if (candidate.size() < at + 2)
+        return false;
+    const QChar c = candidate[at];
+    const QChar f = candidate[at + 1];
+    return (c == u'c' && f == u'f') || (c == u'C' && f == u'F');
 }

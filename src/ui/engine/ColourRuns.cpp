@@ -55,6 +55,13 @@ ColourRuns::Run ColourRuns::getRun(const quint8 *&p, const std::vector<quint32> 
 
 quint32 ColourRuns::indexOf(quint32 colour)
 {
+    // A page uses a handful of colours: the first few are found by a plain
+    // look through them, which costs far less than hashing for every run.
+    const size_t few = qMin<size_t>(m_palette.size(), 8);
+    for (size_t i = 0; i < few; ++i) {
+        if (m_palette[i] == colour)
+            return quint32(i);
+    }
     const auto it = m_paletteIndex.constFind(colour);
     if (it != m_paletteIndex.constEnd())
         return it.value();
