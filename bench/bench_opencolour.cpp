@@ -4,7 +4,8 @@
 // loop was held by one turn meanwhile, and the peak memory.
 //   bench_opencolour [MB] [edit]
 // With "edit", keys are typed near the top while the colouring runs (letters,
-// Backspace, Enter and a small paste in turn), each followed by a repaint:
+// Backspace, Enter and a small paste in turn, every other turn of the event
+// loop, a hundred edits in all), each followed by a repaint:
 // the processor time until the whole text is coloured, and the time from key
 // to screen, against the same keys once the colouring is over.
 #include <QAction>
@@ -132,7 +133,9 @@ int main(int argc, char **argv)
         ed.setSelStart(ed.doc().lineEnd(6));
     }
     while (bg.running()) {
-        if (editing && turns % 2 == 1) {
+        // An edit every other turn, a hundred in all (the colouring must
+        // finish however slow it is while they come).
+        if (editing && turns % 2 == 1 && edits < 100) {
             const double ms = editAndPaint(ed, edits++);
             editMs += ms;
             longestEdit = qMax(longestEdit, ms);

@@ -1,5 +1,10 @@
 #include "LazyText.h"
 
+#include <QtAlgorithms>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ui/IEditor.h"
 
 LazyText::LazyText(const IEditor &editor, int from, int firstChunk)
@@ -46,24 +51,35 @@ void LazyText::cover(int from, int to)
     }
 }
 
-namespace {
-
-// Offset of the first c in buf at or after from, or -1. The character
-// searched for is most often a few units away (the ">" of a tag, the "<"
-// of the next one): a plain look at the next units first, the vectorised
-// search for the rest.
-qsizetype findChar(const QString &buf, QChar c, qsizetype from)
+// Eight units at a time where the processor compares them at once: the
+// unit searched for is most often a few units away, so there is no set-up
+// to pay for.
+qsizetype LazyText::findUnit(const char16_t *p, qsizetype from, qsizetype to, char16_t c)
 {
-    const qsizetype n = buf.size();
-    if (from < 0)
-        from = 0;
-    const QChar *p = buf.constData();
-    const qsizetype near = qMin(n, from + 32);
-    for (qsizetype i = from; i < near; ++i) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(short(c));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, needle));
+        if (mask != 0)
+            return i + qCountTrailingZeroBits(uint(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i) {
         if (p[i] == c)
             return i;
     }
-    return near < n ? buf.indexOf(c, near) : -1;
+    return -1;
+}
+
+namespace {
+
+qsizetype findChar(const QString &buf, QChar c, qsizetype from)
+{
+    const qsizetype at = LazyText::findUnit(reinterpret_cast<const char16_t *>(buf.constData()),
+                                            qMax<qsizetype>(0, from), buf.size(), c.unicode());
+    return at;
 }
 
 // Offset of the first needle (one or two units) in buf at or after from,

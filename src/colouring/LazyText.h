@@ -19,6 +19,29 @@ public:
     LazyText(int length, Reader read, int from, int firstChunk = 64 * 1024);
 
     int length() const { return m_length; }
+    // Offset of the first unit c at or after from, or -1.
+    int indexOf(char16_t c, int from)
+    {
+        if (from >= m_base && from < bufferEnd()) {
+            const qsizetype at = findUnit(data(), from - m_base, m_buf.size(), c);
+            if (at >= 0)
+                return m_base + int(at);
+        }
+        return indexOf(QStringView(&c, 1), from);
+    }
+    // The same for a unit starting before `before`.
+    int indexOf(char16_t c, int from, int before)
+    {
+        if (from >= m_base && before <= bufferEnd()) {
+            if (from >= before)
+                return -1;
+            const qsizetype at = findUnit(data(), from - m_base, before - m_base, c);
+            return at >= 0 ? m_base + int(at) : -1;
+        }
+        return indexOf(QStringView(&c, 1), from, before);
+    }
+    // Offset of the first c in p[from, to), or -1; several units at a time.
+    static qsizetype findUnit(const char16_t *p, qsizetype from, qsizetype to, char16_t c);
     // Offset of the first needle at or after from, or -1.
     int indexOf(QStringView needle, int from);
     int indexOf(QChar needle, int from);
@@ -50,6 +73,7 @@ private:
     // Reads the next chunk after the buffer; false at the end of the text.
     bool grow();
     int bufferEnd() const { return m_base + int(m_buf.size()); }
+    const char16_t *data() const { return reinterpret_cast<const char16_t *>(m_buf.constData()); }
 
     Reader m_read;
     int m_length;

@@ -38,8 +38,8 @@ MarkupScanner::Step MarkupScanner::next(Pass pass, LazyText &text, int from, int
 {
     unit = Unit();
     const bool wholeText = limit > text.length();
-    const QStringView opener = pass == Pass::ServerScript ? QStringView(u"<%") : QStringView(u"<");
-    const int p = findBefore(text, opener, from, limit);
+    const int p = pass == Pass::ServerScript ? findBefore(text, u"<%", from, limit)
+                                             : text.indexOf(u'<', from - 1, limit - 1) + 1;
     if (p == 0)
         return wholeText ? Step::PassEnds : Step::NoneBefore;
     unit.first = p;
@@ -51,7 +51,7 @@ MarkupScanner::Step MarkupScanner::next(Pass pass, LazyText &text, int from, int
         unit.next = e + 1;
         return Step::Found;
     }
-    const int g = find(text, u">", p);
+    const int g = text.indexOf(u'>', p - 1) + 1;
     if (g == 0)
         return Step::PassEnds;
     if (pass == Pass::Tags) {

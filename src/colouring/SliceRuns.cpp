@@ -4,18 +4,36 @@
 
 namespace {
 
-// Appends [start, end) in `colour`, joined to the last span when that has
-// the same colour.
-void add(QVector<ColourSpan> &out, int start, int end, quint32 colour)
-{
-    if (end <= start)
-        return;
-    if (!out.isEmpty() && out.last().colour == colour && out.last().start + out.last().length == start) {
-        out.last().length += end - start;
-        return;
+// Writes spans to a list sized beforehand, joining neighbours of one colour.
+class SpanWriter {
+public:
+    SpanWriter(QVector<ColourSpan> &out, qsizetype most) : m_out(out)
+    {
+        m_out.resize(most);
+        m_first = m_next = m_out.data();
     }
-    out.append(ColourSpan{start, end - start, colour});
-}
+    ~SpanWriter() { m_out.resize(m_next - m_first); }
+    SpanWriter(const SpanWriter &) = delete;
+    SpanWriter &operator=(const SpanWriter &) = delete;
+    void add(int start, int end, quint32 colour)
+    {
+        if (end <= start)
+            return;
+        if (m_next != m_first) {
+            ColourSpan &last = m_next[-1];
+            if (last.colour == colour && last.start + last.length == start) {
+                last.length += end - start;
+                return;
+            }
+        }
+        *m_next++ = ColourSpan{start, end - start, colour};
+    }
+
+private:
+    QVector<ColourSpan> &m_out;
+    ColourSpan *m_first;
+    ColourSpan *m_next;
+};
 
 } // namespace
 
@@ -30,22 +48,24 @@ bool SliceRuns::lay(int start, int end, quint32 colour)
         m_end = end;
         return true;
     }
-    // Over the tail of what is laid: the colour that shows again after it.
+    // Over the tail of what is laid: runs that start past the span stay, and
+    // the colour under the span's end shows again after it.
     const bool inside = end < m_end;
-    quint32 after = 0;
-    if (inside) {
-        size_t k = m_runs.size();
-        while (k > 1 && m_runs[k - 1].start > end)
-            --k;
-        after = m_runs[k - 1].colour;
-    }
+    size_t keep = m_runs.size();
+    while (keep > 1 && m_runs[keep - 1].start > end)
+        --keep;
+    const quint32 after = m_runs[keep - 1].colour;
+    m_tail.assign(m_runs.begin() + qsizetype(keep), m_runs.end());
+    m_runs.resize(keep);
     while (!m_runs.empty() && m_runs.back().start >= start)
         m_runs.pop_back();
     m_runs.push_back(Run{start, colour});
-    if (inside)
+    if (inside) {
         m_runs.push_back(Run{end, after});
-    else
+        m_runs.insert(m_runs.end(), m_tail.begin(), m_tail.end());
+    } else {
         m_end = end;
+    }
     return true;
 }
 
@@ -79,12 +99,12 @@ void SliceRuns::build(int from, int to, quint32 background, const QVector<Colour
         }
     }
     if (ordered) {
-        out.reserve(qsizetype(m_runs.size()) + 1);
+        SpanWriter w(out, qsizetype(m_runs.size()) + 1);
         for (size_t i = 0; i < m_runs.size(); ++i) {
             const int end = i + 1 < m_runs.size() ? m_runs[i + 1].start : m_end;
-            add(out, m_runs[i].start, end, m_runs[i].colour);
+            w.add(m_runs[i].start, end, m_runs[i].colour);
         }
-        add(out, m_end, to, background);
+        w.add(m_end, to, background);
         return;
     }
     const int width = to - from;
@@ -105,10 +125,14 @@ void SliceRuns::build(int from, int to, quint32 background, const QVector<Colour
         }
     }
     const quint32 *c = m_flat.data();
+    qsizetype changes = 1;
+    for (int i = 1; i < width; ++i)
+        changes += c[i] != c[i - 1];
+    SpanWriter w(out, changes);
     int runStart = 0;
     for (int i = 1; i <= width; ++i) {
         if (i == width || c[i] != c[runStart]) {
-            add(out, from + runStart, from + i, c[runStart]);
+            w.add(from + runStart, from + i, c[runStart]);
             runStart = i;
         }
     }

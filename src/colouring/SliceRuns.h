@@ -33,6 +33,7 @@ private:
     bool lay(int start, int end, quint32 colour);
 
     std::vector<Run> m_runs;
+    std::vector<Run> m_tail;
     std::vector<quint32> m_flat;
     int m_end = 0;         // the runs cover [from, m_end)
     int m_lastStart = 0;

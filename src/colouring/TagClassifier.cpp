@@ -115,9 +115,9 @@ void TagClassifier::ColorTagText(QStringView tagText, int TagStart, int TagEnd,
 void TagClassifier::append(QVector<ColourSpan> &spans, const ColourSpan &span)
 {
     if (!spans.isEmpty()) {
-        ColourSpan &last = spans.last();
+        const ColourSpan &last = spans.constLast();
         if (last.colour == span.colour && last.start + last.length == span.start) {
-            last.length += span.length;
+            spans.last().length += span.length;
             return;
         }
     }

@@ -86,8 +86,26 @@ ColourRuns::Block ColourRuns::encode(const Run *runs, size_t count)
 {
     Block b;
     b.code.reserve(count + 8);
+    // The last few colours met and their indices: a page's runs take turns
+    // among a handful of colours.
+    quint32 seenColour[4] = {};
+    quint32 seenIndex[4] = {};
+    int seen = 0;
     for (size_t i = 0; i < count; ++i) {
-        putRun(b.code, indexOf(runs[i].colour), quint64(runs[i].length));
+        const quint32 colour = runs[i].colour;
+        int k = 0;
+        while (k < seen && seenColour[k] != colour)
+            ++k;
+        quint32 index;
+        if (k < seen) {
+            index = seenIndex[k];
+        } else {
+            index = indexOf(colour);
+            k = seen < 4 ? seen++ : int(i % 4);
+            seenColour[k] = colour;
+            seenIndex[k] = index;
+        }
+        putRun(b.code, index, quint64(runs[i].length));
         b.length += runs[i].length;
     }
     b.runs = qint64(count);
@@ -321,26 +339,6 @@ void ColourRuns::paint(const std::vector<Span> &spans)
             set(sp.from, sp.to, sp.colour);
         return;
     }
-    // Spans that tile the stretch in order (as a colourer hands over the
-    // final colours of a stretch) are its runs as they stand.
-    bool tiled = true;
-    for (size_t i = 1; i < valid.size() && tiled; ++i)
-        tiled = valid[i].from == valid[i - 1].to;
-    if (tiled) {
-        m_tree.removeRange(lo, hi, [this](const Block &b, qint64 key) { return cut(b, key); });
-        Runs out;
-        out.reserve(valid.size());
-        for (const Span &sp : valid) {
-            if (!out.empty() && out.back().colour == sp.colour)
-                out.back().length += sp.to - sp.from;
-            else
-                out.push_back(Run{sp.to - sp.from, sp.colour});
-        }
-        put(lo, out);
-        joinAt(hi);
-        joinAt(lo);
-        return;
-    }
     const Runs base = take(lo, hi);
 
     // Sweep from lo to hi: the winner at each place is the latest span
@@ -390,6 +388,19 @@ void ColourRuns::paint(const std::vector<Span> &spans)
     put(lo, out);
     joinAt(hi);
     joinAt(lo);
+}
+
+void ColourRuns::replace(qint64 from, const Runs &runs)
+{
+    qint64 units = 0;
+    for (const Run &r : runs)
+        units += r.length;
+    if (from < 0 || units <= 0 || from + units > length())
+        return;
+    m_tree.removeRange(from, from + units, [this](const Block &b, qint64 key) { return cut(b, key); });
+    put(from, runs);
+    joinAt(from + units);
+    joinAt(from);
 }
 
 void ColourRuns::set(qint64 from, qint64 to, quint32 colour)

@@ -76,6 +76,10 @@ public:
     // overlap: the runs of the whole stretch are taken out once, painted in
     // one sweep and put back, so thousands of spans cost O(n log n).
     void paint(const std::vector<Span> &spans);
+    // The colours of a stretch from `from` on replaced by runs that cover
+    // it in order (neighbours of different colours), as a colourer hands
+    // over the final colours of a stretch: stored as they come.
+    void replace(qint64 from, const Runs &runs);
 
     // Calls `take(start, length, colour)` for each run from the one holding
     // `offset` on, until it returns false.
