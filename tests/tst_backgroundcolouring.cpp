@@ -377,21 +377,21 @@ void TstBackgroundColouring::editsCostWhatTheyChange()
     QVERIFY(at > 0);
     QVERIFY(ahead ? at > reached : at < 200);
 
-    qint64 painted = 0;
-    connect(&ed, &TextEngineView::coloursChanged, &ed, [&painted](int from, int to) { painted += to - from; });
+    qint64 before = bg.unitsColoured();
     ed.setSelStart(at);
     ed.setSelLength(removed);
     ed.setSelText(inserted);
     if (undone) {
         QVERIFY(colourPast(bg, at + inserted.size() + 100000));
-        painted = 0;
+        before = bg.unitsColoured();
         ed.undo();
     }
     const int left = ed.length() - qMin(reached, ed.length());
     QVERIFY(waitForColouring(bg));
+    const qint64 painted = bg.unitsColoured() - before;
     const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
     QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
-    // Painted again: at most a few slices besides what was still to come,
+    // Coloured again: at most a few slices besides what was still to come,
     // or all that the edit changed.
     const qint64 slack = 4 * BackgroundColourer::SliceUnits;
     if (keepsRest)

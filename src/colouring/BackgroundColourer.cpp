@@ -48,6 +48,7 @@ void BackgroundColourer::start()
     const bool unnamed = m_loadedFile.isEmpty();
     m_active = {true, endsWith("asp") || endsWith("asa") || unnamed, endsWith("cfm") || unnamed};
     m_boundary = 0;
+    m_unitsColoured = 0;
     m_passes = passesAt(0);
     m_ends.clear();
     m_reconciling = false;
@@ -99,20 +100,64 @@ QString BackgroundColourer::scanRange(int start, int count) const
 void BackgroundColourer::paint(const QVector<ColourSpan> &spans)
 {
     const QScopedValueRollback<bool> own(m_painting, true);
-    if (m_typed.isEmpty()) {
+    if (m_typed.isEmpty() || spans.isEmpty()) {
         m_editor.colourSpans(spans);
         return;
     }
-    // Around the typed text, which keeps the live colours.
-    QVector<ColourSpan> out;
-    out.reserve(spans.size() + 8);
-    for (const ColourSpan &sp : spans) {
-        m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
-            if (length > 0)
-                out.append(ColourSpan{from, length, sp.colour});
-        });
+    bool ordered = true;
+    for (qsizetype i = 1; i < spans.size() && ordered; ++i)
+        ordered = spans[i].start >= spans[i - 1].start + spans[i - 1].length;
+    if (!ordered) {
+        // Around the typed text, which keeps the live colours.
+        QVector<ColourSpan> out;
+        out.reserve(spans.size() + 8);
+        for (const ColourSpan &sp : spans) {
+            m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
+                if (length > 0)
+                    out.append(ColourSpan{from, length, sp.colour});
+            });
+        }
+        m_editor.colourSpans(out);
+        return;
     }
-    m_editor.colourSpans(out);
+    // Spans in order (a slice's runs): the stretches of scanned text between
+    // typed ones are walked once beside them, and each stretch is handed
+    // over on its own, so that the runs of one still tile it.
+    struct Piece {
+        int scan;
+        int editor;
+        int length;
+    };
+    std::vector<Piece> pieces;
+    const int lo = spans.constFirst().start;
+    int scan = lo;
+    m_typed.forEachPiece(lo, spans.constLast().start + spans.constLast().length,
+                         [&pieces, &scan](int editor, int length) {
+                             pieces.push_back(Piece{scan, editor, length});
+                             scan += length;
+                         });
+    QVector<ColourSpan> group;
+    group.reserve(spans.size() + 1);
+    size_t k = 0;
+    for (const ColourSpan &sp : spans) {
+        const int a = sp.start, b = sp.start + sp.length;
+        while (k < pieces.size() && pieces[k].scan + pieces[k].length <= a)
+            ++k;
+        for (size_t j = k; j < pieces.size() && pieces[j].scan < b; ++j) {
+            const int from = qMax(a, pieces[j].scan);
+            const int to = qMin(b, pieces[j].scan + pieces[j].length);
+            if (to <= from)
+                continue;
+            const int at = pieces[j].editor + (from - pieces[j].scan);
+            if (!group.isEmpty() && group.constLast().start + group.constLast().length != at) {
+                m_editor.colourSpans(group);
+                group.clear();
+            }
+            group.append(ColourSpan{at, to - from, sp.colour});
+        }
+    }
+    if (!group.isEmpty())
+        m_editor.colourSpans(group);
 }
 
 void BackgroundColourer::finishNow()
@@ -209,6 +254,7 @@ int BackgroundColourer::sliceTarget(int offset, int length) const
 
 void BackgroundColourer::sliceDone(int from, int end, int length)
 {
+    m_unitsColoured += end - from;
     // The slice painted [from, end) over whatever others had put there.
     Stretch &f = m_foreign;
     if (!f.isEmpty() && from < f.to && end > f.from) {

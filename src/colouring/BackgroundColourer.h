@@ -93,6 +93,9 @@ public:
     bool waiting() const { return m_running && schemeBlack(); }
     // Runs every remaining slice now (for tests and benchmarks).
     void finishNow();
+    // Units the slices have coloured since start(), counting a stretch
+    // coloured again each time (for tests and benchmarks).
+    qint64 unitsColoured() const { return m_unitsColoured; }
 
     // The editor's text changed at `at`: `removed` units out, `added` in
     // (removed < 0: the whole text was replaced by a load); `typed` when the
@@ -160,6 +163,7 @@ private:
     bool m_painting = false;
     std::array<bool, MarkupScanner::PassCount> m_active{};
     int m_boundary = 0;
+    qint64 m_unitsColoured = 0;
     Passes m_passes;
     SliceRuns m_sliceRuns;
     SliceEnds m_ends;

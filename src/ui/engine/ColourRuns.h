@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "SumTree.h"
@@ -78,8 +79,9 @@ public:
     void paint(const std::vector<Span> &spans);
     // The colours of a stretch from `from` on replaced by runs that cover
     // it in order (neighbours of different colours), as a colourer hands
-    // over the final colours of a stretch: stored as they come.
-    void replace(qint64 from, const Runs &runs);
+    // over the final colours of a stretch: stored as they come. Returns
+    // the stretch whose colours changed (empty when none did).
+    std::pair<qint64, qint64> replace(qint64 from, const Runs &runs);
 
     // Calls `take(start, length, colour)` for each run from the one holding
     // `offset` on, until it returns false.

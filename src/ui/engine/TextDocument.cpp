@@ -245,11 +245,11 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
                 runs.push_back(ColourRuns::Run{sp[i].length, sp[i].colour});
         }
         if (tiled) {
-            const int lo = sp[0].start;
-            const int hi = spans.constLast().start + spans.constLast().length;
-            m_colours.replace(lo, runs);
-            if (recoloured)
-                recoloured(lo, hi);
+            // Only what changed is reported: a stretch coloured again as it
+            // was (as after an edit further up) keeps its lines' layouts.
+            const auto changed = m_colours.replace(sp[0].start, runs);
+            if (changed.second > changed.first && recoloured)
+                recoloured(int(changed.first), int(changed.second));
             return;
         }
     }
