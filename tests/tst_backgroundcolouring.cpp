@@ -146,6 +146,8 @@ private slots:
     void commandLineOpenColours();
     void editsWhileColouring_data();
     void editsWhileColouring();
+    void editsCostWhatTheyChange_data();
+    void editsCostWhatTheyChange();
     void closerForOpenerLeftOpen();
     void farScreenColouredAndCorrected();
     void plainDocumentStaysBlack();
@@ -315,6 +317,87 @@ void TstBackgroundColouring::editsWhileColouring()
                                                                             : QStringLiteral("<i x=\"1"))
         : rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
     QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+}
+
+void TstBackgroundColouring::editsCostWhatTheyChange_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<bool>("undone");
+    // Whether the text after the edit keeps the colours the colouring
+    // gave it before: then only a slice or two around the edit is painted
+    // again, else everything from the edit on.
+    QTest::addColumn<bool>("keepsRest");
+
+    QTest::newRow("letter in plain text near the top")
+        << QStringLiteral("edit.html") << QStringLiteral("x") << 0 << false << false << true;
+    QTest::newRow("tag pasted near the top") << QStringLiteral("edit.html")
+                                             << QStringLiteral("<td align=left>x</td>") << 0 << false
+                                             << false << true;
+    QTest::newRow("deletion near the top")
+        << QStringLiteral("edit.html") << QString() << 40 << false << false << true;
+    QTest::newRow("comment opened near the top")
+        << QStringLiteral("edit.html") << QStringLiteral("<!--") << 0 << false << false << false;
+    QTest::newRow("server script opened near the top")
+        << QStringLiteral("edit.asp") << QStringLiteral("<%") << 0 << false << false << false;
+    QTest::newRow("letter after the coloured boundary")
+        << QStringLiteral("edit.html") << QStringLiteral("x") << 0 << true << false << true;
+    QTest::newRow("large paste undone") << QStringLiteral("edit.html")
+                                        << QString::fromLatin1(filler(3000)) << 0 << false << true << true;
+}
+
+// An edit while the colouring runs (not typed) paints again what the edit
+// changed: the colouring goes back to before it, and once the passes are
+// in the state the earlier run had at one of its slice ends, the colours
+// after it stay. Whatever it paints again, it ends in the range colouring
+// of the final text.
+void TstBackgroundColouring::editsCostWhatTheyChange()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, inserted);
+    QFETCH(int, removed);
+    QFETCH(bool, ahead);
+    QFETCH(bool, undone);
+    QFETCH(bool, keepsRest);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeFile(path, "<HTML>\r\n<!-- a comment -->\r\n" + filler(40000) + "<p>last"));
+
+    MainFixture fx;
+    showWindow(fx);
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    openByDialog(fx, path);
+    TextEngineView &ed = fx.editor();
+    QVERIFY(colourPast(bg, 400000));
+    const int reached = bg.colouredUpTo();
+    QVERIFY(reached < ed.length() - 1000000);
+    // Inside the words of a line near the top, or far past the coloured part.
+    const int at = ed.text().indexOf(QLatin1String(ahead ? "Line 39000 " : "Line 1 ")) + 2;
+    QVERIFY(at > 0);
+    QVERIFY(ahead ? at > reached : at < 200);
+
+    qint64 before = bg.unitsColoured();
+    ed.setSelStart(at);
+    ed.setSelLength(removed);
+    ed.setSelText(inserted);
+    if (undone) {
+        QVERIFY(colourPast(bg, at + inserted.size() + 100000));
+        before = bg.unitsColoured();
+        ed.undo();
+    }
+    const int left = ed.length() - qMin(reached, ed.length());
+    QVERIFY(waitForColouring(bg));
+    const qint64 painted = bg.unitsColoured() - before;
+    const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    // Coloured again: at most a few slices besides what was still to come,
+    // or all that the edit changed.
+    const qint64 slack = 4 * BackgroundColourer::SliceUnits;
+    if (keepsRest)
+        QVERIFY2(painted < left + slack, qPrintable(QStringLiteral("%1 painted").arg(painted)));
+    else
+        QVERIFY2(painted >= left + (reached - at) - slack, qPrintable(QStringLiteral("%1 painted").arg(painted)));
 }
 
 void TstBackgroundColouring::closerForOpenerLeftOpen()

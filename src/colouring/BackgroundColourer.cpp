@@ -1,7 +1,9 @@
 #include "BackgroundColourer.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <limits>
 
 #include "ColorScheme.h"
@@ -45,9 +47,12 @@ void BackgroundColourer::start()
     };
     const bool unnamed = m_loadedFile.isEmpty();
     m_active = {true, endsWith("asp") || endsWith("asa") || unnamed, endsWith("cfm") || unnamed};
-    m_state = State();
     m_boundary = 0;
-    m_checkpoints.assign(1, m_state);
+    m_unitsColoured = 0;
+    m_passes = passesAt(0);
+    m_ends.clear();
+    m_reconciling = false;
+    m_foreign = Stretch();
     m_running = true;
     colourScreen();
     if (m_running)
@@ -60,8 +65,9 @@ void BackgroundColourer::stop()
     m_running = false;
     m_typed.clear();
     m_screenPending = false;
-    m_checkpoints.clear();
-    m_checkpoints.shrink_to_fit();
+    m_reconciling = false;
+    m_foreign = Stretch();
+    m_ends.clear();
 }
 
 void BackgroundColourer::finish()
@@ -93,20 +99,65 @@ QString BackgroundColourer::scanRange(int start, int count) const
 
 void BackgroundColourer::paint(const QVector<ColourSpan> &spans)
 {
-    if (m_typed.isEmpty()) {
+    const QScopedValueRollback<bool> own(m_painting, true);
+    if (m_typed.isEmpty() || spans.isEmpty()) {
         m_editor.colourSpans(spans);
         return;
     }
-    // Around the typed text, which keeps the live colours.
-    QVector<ColourSpan> out;
-    out.reserve(spans.size() + 8);
-    for (const ColourSpan &sp : spans) {
-        m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
-            if (length > 0)
-                out.append(ColourSpan{from, length, sp.colour});
-        });
+    bool ordered = true;
+    for (qsizetype i = 1; i < spans.size() && ordered; ++i)
+        ordered = spans[i].start >= spans[i - 1].start + spans[i - 1].length;
+    if (!ordered) {
+        // Around the typed text, which keeps the live colours.
+        QVector<ColourSpan> out;
+        out.reserve(spans.size() + 8);
+        for (const ColourSpan &sp : spans) {
+            m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
+                if (length > 0)
+                    out.append(ColourSpan{from, length, sp.colour});
+            });
+        }
+        m_editor.colourSpans(out);
+        return;
     }
-    m_editor.colourSpans(out);
+    // Spans in order (a slice's runs): the stretches of scanned text between
+    // typed ones are walked once beside them, and each stretch is handed
+    // over on its own, so that the runs of one still tile it.
+    struct Piece {
+        int scan;
+        int editor;
+        int length;
+    };
+    std::vector<Piece> pieces;
+    const int lo = spans.constFirst().start;
+    int scan = lo;
+    m_typed.forEachPiece(lo, spans.constLast().start + spans.constLast().length,
+                         [&pieces, &scan](int editor, int length) {
+                             pieces.push_back(Piece{scan, editor, length});
+                             scan += length;
+                         });
+    QVector<ColourSpan> group;
+    group.reserve(spans.size() + 1);
+    size_t k = 0;
+    for (const ColourSpan &sp : spans) {
+        const int a = sp.start, b = sp.start + sp.length;
+        while (k < pieces.size() && pieces[k].scan + pieces[k].length <= a)
+            ++k;
+        for (size_t j = k; j < pieces.size() && pieces[j].scan < b; ++j) {
+            const int from = qMax(a, pieces[j].scan);
+            const int to = qMin(b, pieces[j].scan + pieces[j].length);
+            if (to <= from)
+                continue;
+            const int at = pieces[j].editor + (from - pieces[j].scan);
+            if (!group.isEmpty() && group.constLast().start + group.constLast().length != at) {
+                m_editor.colourSpans(group);
+                group.clear();
+            }
+            group.append(ColourSpan{at, to - from, sp.colour});
+        }
+    }
+    if (!group.isEmpty())
+        m_editor.colourSpans(group);
 }
 
 void BackgroundColourer::finishNow()
@@ -147,14 +198,17 @@ void BackgroundColourer::colourScreen()
         return;
     if (first <= m_boundary + ExactReach)
         colourUntil(end + ScreenMargin, 0);
-    else
+    else if (!m_reconciling || first >= m_frontier)
         provisional(first, end);
+    // Otherwise the screen keeps the colours of the run before the edit,
+    // which the slices keep unless they find them changed.
 }
 
 void BackgroundColourer::colourUntil(int offset, int budgetMs)
 {
     if (schemeBlack())
         return;
+    m_scanner.readColours();
     QElapsedTimer clock;
     clock.start();
     while (m_running) {
@@ -169,16 +223,107 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
         // since the last one, and the view holds only what the slice reads.
         int from = m_boundary;
         for (int i = 0; i < MarkupScanner::PassCount; ++i) {
-            const PassState &s = m_state.passes[size_t(i)];
+            const PassState &s = m_passes[size_t(i)];
             if (passActive(i) && !s.done)
                 from = qMin(from, s.next - 1);
         }
         from = qMax(0, from);
-        const int target = int(qMin<qint64>(qMin(offset, length), qint64(m_boundary) + SliceUnits));
+        const int target = sliceTarget(offset, length);
         LazyText text(length, [this](int start, int count) { return scanRange(start, count); }, from,
                       target - from + 1024);
+        const int start = m_boundary;
         colourSlice(text, target);
+        sliceDone(start, m_boundary, length);
     }
+}
+
+int BackgroundColourer::sliceTarget(int offset, int length) const
+{
+    const int full = int(qMin<qint64>(length, qint64(m_boundary) + SliceUnits));
+    if (!m_reconciling)
+        return qMin(offset, full);
+    // Aimed at the next slice end of the run before the edit, so that the
+    // two runs can meet there; the screen's offset does not shorten it.
+    if (m_cursor < m_ends.size()) {
+        const qint64 end = m_ends.at(m_cursor);
+        if (end > m_boundary && end - m_boundary <= 2 * qint64(SliceUnits))
+            return int(qMin<qint64>(end, length));
+    }
+    return full;
+}
+
+void BackgroundColourer::sliceDone(int from, int end, int length)
+{
+    m_unitsColoured += end - from;
+    // The slice painted [from, end) over whatever others had put there.
+    Stretch &f = m_foreign;
+    if (!f.isEmpty() && from < f.to && end > f.from) {
+        if (from <= f.from && end >= f.to)
+            f = Stretch();
+        else if (from <= f.from)
+            f.from = end;
+        else if (end >= f.to)
+            f.to = from;
+    }
+    if (!m_reconciling) {
+        if (end < length)
+            m_ends.append(end);
+        return;
+    }
+    // Slice ends of the earlier run that this slice passed over no longer
+    // stand: units of the changed text cross them.
+    const int c = m_cursor;
+    int j = c;
+    while (j < m_ends.size() && m_ends.at(j) < end)
+        ++j;
+    const bool metHere = j < m_ends.size() && m_ends.at(j) == end;
+    const bool met = metHere && !m_ends.stale(j);
+    if (metHere) {
+        m_ends.confirm(j, end);
+        m_ends.erase(c, j);
+    } else if (j > c) {
+        m_ends.confirm(c, end);
+        m_ends.erase(c + 1, j);
+    } else if (end < length) {
+        m_ends.insert(c, end);
+    }
+    m_cursor = c + 1;
+    if (met && end >= m_mustReach && end <= m_frontier && (f.isEmpty() || f.to <= end) && sameState(end)) {
+        // The earlier run's colours from here on are the passes' own: go on
+        // where it stood.
+        m_boundary = m_frontier;
+        m_passes = m_frontierPasses;
+        for (PassState &s : m_passes) {
+            if (!s.done)
+                s.next = m_frontier + 1;
+        }
+        m_reconciling = false;
+        return;
+    }
+    if (end >= m_frontier)
+        m_reconciling = false;
+}
+
+BackgroundColourer::Passes BackgroundColourer::passesAt(int end) const
+{
+    Passes out;
+    for (PassState &s : out)
+        s.next = end + 1;
+    return out;
+}
+
+bool BackgroundColourer::sameState(int end) const
+{
+    for (int i = 0; i < MarkupScanner::PassCount; ++i) {
+        if (!passActive(i))
+            continue;
+        const PassState &now = m_passes[size_t(i)];
+        const PassState &before = m_frontierPasses[size_t(i)];
+        const bool doneThen = before.done && before.doneAt <= end;
+        if (now.done != doneThen || (doneThen && now.open != before.open))
+            return false;
+    }
+    return true;
 }
 
 void BackgroundColourer::colourSlice(LazyText &text, int minEnd)
@@ -190,13 +335,16 @@ void BackgroundColourer::colourSlice(LazyText &text, int minEnd)
     // past any unit that reaches it, until no unit of any pass crosses it.
     int end = qMin(minEnd, length) + 1;
     std::array<QVector<ColourSpan>, MarkupScanner::PassCount> spans;
+    std::array<bool, MarkupScanner::PassCount> doneBefore{};
+    for (int i = 0; i < MarkupScanner::PassCount; ++i)
+        doneBefore[size_t(i)] = m_passes[size_t(i)].done;
     bool grew = true;
     while (grew) {
         grew = false;
         for (int i = 0; i < MarkupScanner::PassCount; ++i) {
             if (!passActive(i))
                 continue;
-            PassState &s = m_state.passes[size_t(i)];
+            PassState &s = m_passes[size_t(i)];
             while (!s.done) {
                 MarkupScanner::Unit unit;
                 const Step step = m_scanner.next(Pass(i), text, s.next, end, unit);
@@ -217,37 +365,36 @@ void BackgroundColourer::colourSlice(LazyText &text, int minEnd)
                 }
                 if (unit.endsPass) {
                     s.done = true;
-                    s.origin = s.next = length + 1;
+                    s.next = length + 1;
                     break;
                 }
-                s.origin = s.next = unit.next;
+                s.next = unit.next;
             }
         }
     }
 
-    // The stretch back to the loaded colour, then the passes in order.
+    // The stretch back to the loaded colour, then the passes in order,
+    // handed over as the runs they make.
     const int sliceEnd = end - 1;
+    const QVector<ColourSpan> *lists[MarkupScanner::PassCount];
+    for (int i = 0; i < MarkupScanner::PassCount; ++i)
+        lists[i] = &spans[size_t(i)];
     QVector<ColourSpan> all;
-    qsizetype count = 1;
-    for (const auto &list : spans)
-        count += list.size();
-    all.reserve(count);
-    if (sliceEnd > m_boundary)
-        all.append(ColourSpan{m_boundary, sliceEnd - m_boundary, LoadedColour});
-    for (const auto &list : spans)
-        all += list;
+    m_sliceRuns.build(m_boundary, sliceEnd, LoadedColour, lists, MarkupScanner::PassCount, all);
     paint(all);
 
     m_boundary = sliceEnd;
-    m_state.boundary = sliceEnd;
-    if (m_boundary < length)
-        m_checkpoints.push_back(m_state);
+    for (int i = 0; i < MarkupScanner::PassCount; ++i) {
+        if (m_passes[size_t(i)].done && !doneBefore[size_t(i)])
+            m_passes[size_t(i)].doneAt = sliceEnd;
+    }
 }
 
 void BackgroundColourer::provisional(int first, int end)
 {
     // The passes started at the top of the screen, as if nothing above it
     // were open; the slices put the exact colours in when they get here.
+    m_scanner.readColours();
     LazyText text(scanLength(), [this](int start, int count) { return scanRange(start, count); }, first,
                   end - first + 1024);
     QVector<ColourSpan> all;
@@ -289,34 +436,123 @@ void BackgroundColourer::textEdited(int at, int removed, int added, bool typed)
     // was: the colouring goes on where it stood.
     const TypedStretches::ScanEdit scan = m_typed.edit(at, removed, added, typed);
     if (scan.removed > 0 || scan.added > 0)
-        restartBefore(scan.at);
+        scanEdited(scan);
     if (!m_timer.isActive())
         m_timer.start();
 }
 
-void BackgroundColourer::restartBefore(int at)
+namespace {
+
+// Where scan offset x of the text before an edit sits after it; one
+// inside the removed text goes to the edit's start, or with `pastEdit` to
+// its end.
+int moved(int x, const TypedStretches::ScanEdit &e, bool pastEdit = false)
 {
-    // Back to the last slice end before the edit. Colouring after a paste
-    // may touch the character before the edit, so a slice end right at
-    // the edit is not early enough. An opener left without its closer
-    // may find one in the new text: back to before it too.
-    int before = at;
-    for (const PassState &s : m_state.passes) {
-        if (s.open > 0)
-            before = qMin(before, s.open - 1);
+    if (x < e.at)
+        return x;
+    if (x >= e.at + e.removed)
+        return x + e.added - e.removed;
+    return pastEdit ? e.at + e.added : e.at;
+}
+
+} // namespace
+
+void BackgroundColourer::scanEdited(const TypedStretches::ScanEdit &e)
+{
+    // Colouring after a paste may touch the character before the edit, so
+    // a slice end right at the edit is not early enough. An opener left
+    // without its closer may find one in the new text: back to before it
+    // too.
+    int before = e.at;
+    auto openers = [this, &before](const Passes &passes) {
+        for (int i = 0; i < MarkupScanner::PassCount; ++i) {
+            const PassState &s = passes[size_t(i)];
+            if (passActive(i) && s.done && s.open > 0)
+                before = qMin(before, s.open - 1);
+        }
+    };
+    openers(m_passes);
+    if (m_reconciling)
+        openers(m_frontierPasses);
+    const int frontier = m_reconciling ? m_frontier : m_boundary;
+    if (!m_foreign.isEmpty())
+        m_foreign = Stretch{moved(m_foreign.from, e), moved(m_foreign.to, e, true)};
+    // A pass that found no opener at all may find one in new text.
+    auto searchAgain = [this](Passes &passes, int end) {
+        for (PassState &s : passes) {
+            if (s.done && s.open == 0) {
+                s.done = false;
+                s.next = end + 1;
+            }
+        }
+    };
+    if (before > frontier) {
+        // Wholly past the coloured text: the slices get to it.
+        searchAgain(m_passes, m_boundary);
+        if (m_reconciling)
+            searchAgain(m_frontierPasses, m_frontier);
+        return;
     }
-    while (m_checkpoints.size() > 1 && m_checkpoints.back().boundary >= before)
-        m_checkpoints.pop_back();
-    State &point = m_checkpoints.back();
-    for (PassState &s : point.passes) {
-        // No opener started in [origin, next) before the edit; the text
-        // before the edit is unchanged, but an opener may now end in it.
-        s.done = false;
-        s.open = 0;
-        s.next = qMax(s.origin, qMin(s.next, before));
+
+    // Where the colouring stood, moved with the text after the edit.
+    const bool keepFrontier = e.at + e.removed <= frontier;
+    Passes frontierPasses = m_reconciling ? m_frontierPasses : m_passes;
+    for (PassState &s : frontierPasses) {
+        if (s.done) {
+            if (s.open > 0)
+                s.open = moved(s.open - 1, e) + 1;
+            s.doneAt = moved(s.doneAt, e, true);
+        }
     }
-    m_state = point;
-    m_boundary = point.boundary;
+    const int reach = e.at + e.added;
+    const int mustReach = m_reconciling ? qMax(moved(m_mustReach, e, true), reach) : reach;
+    m_ends.edit(e.at, e.removed, e.added);
+
+    if (m_reconciling && before > m_boundary) {
+        // Between the boundary and where the colouring stood: the slices
+        // that are on their way get to it.
+        searchAgain(m_passes, m_boundary);
+        if (keepFrontier) {
+            m_frontier = moved(m_frontier, e);
+            m_frontierPasses = frontierPasses;
+            m_mustReach = mustReach;
+        } else {
+            m_reconciling = false;
+            m_ends.truncate(m_ends.firstFrom(qint64(m_boundary) + 1));
+        }
+        return;
+    }
+
+    // Back to the last slice end before the edit.
+    const int r = m_ends.lastBefore(before);
+    const int restart = r < 0 ? 0 : int(m_ends.at(r));
+    if (keepFrontier) {
+        m_reconciling = true;
+        m_frontier = moved(frontier, e);
+        m_frontierPasses = frontierPasses;
+        m_mustReach = mustReach;
+        m_cursor = r + 1;
+    } else {
+        m_reconciling = false;
+        m_ends.truncate(r + 1);
+    }
+    m_boundary = restart;
+    m_passes = passesAt(restart);
+}
+
+void BackgroundColourer::coloursChanged(int from, int to)
+{
+    if (!m_running || m_painting)
+        return;
+    const int first = m_typed.toScan(from);
+    const int end = m_typed.toScan(to);
+    const int frontier = m_reconciling ? m_frontier : m_boundary;
+    if (end <= first || first >= frontier)
+        return;
+    if (m_foreign.isEmpty())
+        m_foreign = Stretch{first, end};
+    else
+        m_foreign = Stretch{qMin(m_foreign.from, first), qMax(m_foreign.to, end)};
 }
 
 void BackgroundColourer::viewMoved()

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "MarkupScanner.h"
+#include "SliceEnds.h"
+#include "SliceRuns.h"
 #include "TypedStretches.h"
 
 class ColorScheme;
@@ -26,20 +28,29 @@ class LazyText;
 // (tag, comment, script block) crosses its end, so everything before the
 // slice's end has its final colour; the slice first puts the stretch back to
 // black (the colour of a loaded text) and then applies the passes' spans in
-// pass order, as ColorRange does. The state at every slice end is kept as a
-// checkpoint.
+// pass order, as ColorRange does. Every slice end is kept (SliceEnds).
 //
 // Typed text is the live colourer's: the passes read the text with what
 // was typed since start() left out (TypedStretches) and never paint it, so
 // typing during the colouring ends in the colours the same keys give after
 // it. Any other edit while the colouring runs (a paste, inserted markup, a
-// deletion, undo) sends it back to the last checkpoint before the edit
-// (positions there are untouched by it), so the stretch the edit touched is
-// coloured again by the range passes, and when the colouring finishes every
-// character that was not typed has the colour ColorRange(1, -1, 0) gives on
-// the text without the typed characters. Text shown far ahead of the
-// coloured part gets a provisional colouring, from the passes started at
-// the top of the screen, until the slices reach it.
+// deletion, undo) sends it back to the last slice end before the edit
+// (positions there are untouched by it), and the stretch the edit touched
+// is coloured again by the range passes. An edit costs what it changes:
+// the passes at a slice end resume from that end alone, so once a slice
+// over the changed text ends where a slice of the earlier run ended (moved
+// by the edit's length), past the edit and in the same state (the same
+// passes ended for want of a closer), the colours the earlier run left
+// after it are the ones the passes would give again. The colouring then
+// jumps back to where it stood before the edit ("reconciling" until then).
+// Colours painted by others (the range colourer after a paste, the live
+// colourer completing an opener) are not the passes' own: the jump waits
+// until the slices have painted over every such stretch after the slice
+// end it went back to. When the colouring finishes every character that
+// was not typed has the colour ColorRange(1, -1, 0) gives on the text
+// without the typed characters. Text shown far ahead of the coloured part
+// gets a provisional colouring, from the passes started at the top of the
+// screen, until the slices reach it.
 //
 // While the scheme is all black (the text stopped being HTML) the colouring
 // waits: a scheme change colours nothing, the colours already painted stay,
@@ -82,6 +93,9 @@ public:
     bool waiting() const { return m_running && schemeBlack(); }
     // Runs every remaining slice now (for tests and benchmarks).
     void finishNow();
+    // Units the slices have coloured since start(), counting a stretch
+    // coloured again each time (for tests and benchmarks).
+    qint64 unitsColoured() const { return m_unitsColoured; }
 
     // The editor's text changed at `at`: `removed` units out, `added` in
     // (removed < 0: the whole text was replaced by a load); `typed` when the
@@ -89,21 +103,26 @@ public:
     void textEdited(int at, int removed, int added, bool typed = false);
     // The screen shows another stretch of the text.
     void viewMoved();
+    // Colours in [from, to) (editor offsets) changed, not by this colourer.
+    void coloursChanged(int from, int to);
 
 signals:
     void finished();
 
 private:
     struct PassState {
-        int origin = 1;     // where the pass's last unit left its search
-        int next = 1;       // no unit starts in [origin, next)
+        int next = 1;       // where the pass searches on (1-based)
         bool done = false;  // no unit at all from next on
         int open = 0;       // an opener whose closer the text lacks (its
                             // colour depends on all the text after it)
+        int doneAt = 0;     // the slice end where the pass ended
     };
-    struct State {
-        int boundary = 0;   // scan offset: everything before it is final
-        std::array<PassState, MarkupScanner::PassCount> passes;
+    using Passes = std::array<PassState, MarkupScanner::PassCount>;
+    // A stretch of scan offsets [from, to); empty when from >= to.
+    struct Stretch {
+        int from = 0;
+        int to = 0;
+        bool isEmpty() const { return from >= to; }
     };
 
     // Positions and offsets below are scan offsets (see TypedStretches).
@@ -112,13 +131,21 @@ private:
     // Slices until the boundary reaches `offset` or the time budget (ms,
     // 0: none) is used up.
     void colourUntil(int offset, int budgetMs);
+    // Where the next slice aims, at least past the boundary.
+    int sliceTarget(int offset, int length) const;
+    // Bookkeeping after a slice [from, end).
+    void sliceDone(int from, int end, int length);
     void colourScreen();
     void provisional(int first, int end);
     void onTimer();
     void finish();
-    // Back to the last checkpoint before scan offset `at`, where the
-    // scanned text changed.
-    void restartBefore(int at);
+    // The scanned text changed: back to a slice end before it when the
+    // change reaches what is coloured.
+    void scanEdited(const TypedStretches::ScanEdit &edit);
+    // The passes all starting afresh at slice end `end`.
+    Passes passesAt(int end) const;
+    // The state before the edit equals the one reached at slice end `end`.
+    bool sameState(int end) const;
     bool schemeBlack() const;
     // The text the passes read (scan offsets) and where their colours go.
     int scanLength() const;
@@ -133,9 +160,22 @@ private:
     QTimer m_timer;
     bool m_running = false;
     bool m_screenPending = false;
+    bool m_painting = false;
     std::array<bool, MarkupScanner::PassCount> m_active{};
     int m_boundary = 0;
-    State m_state;
-    std::vector<State> m_checkpoints;
+    qint64 m_unitsColoured = 0;
+    Passes m_passes;
+    SliceRuns m_sliceRuns;
+    SliceEnds m_ends;
     TypedStretches m_typed;
+    // Reconciling: where the colouring stood before the edit and its
+    // passes, the first slice end not yet met again, and how far the
+    // slices must get before they may jump there.
+    bool m_reconciling = false;
+    int m_frontier = 0;
+    Passes m_frontierPasses;
+    int m_cursor = 0;
+    int m_mustReach = 0;
+    // Where colours were painted by others before the frontier.
+    Stretch m_foreign;
 };

@@ -1,5 +1,10 @@
 #include "LazyText.h"
 
+#include <QtAlgorithms>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "editor/IEditor.h"
 
 LazyText::LazyText(const IEditor &editor, int from, int firstChunk)
@@ -29,6 +34,8 @@ bool LazyText::grow()
 
 void LazyText::cover(int from, int to)
 {
+    if (from >= m_base && to <= bufferEnd() && from <= to)
+        return;
     from = qBound(0, from, m_length);
     to = qBound(from, to, m_length);
     if (from < m_base) {
@@ -44,6 +51,61 @@ void LazyText::cover(int from, int to)
     }
 }
 
+// Eight units at a time where the processor compares them at once: the
+// unit searched for is most often a few units away, so there is no set-up
+// to pay for.
+qsizetype LazyText::findUnit(const char16_t *p, qsizetype from, qsizetype to, char16_t c)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(short(c));
+    for (; i + 8 <= to; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, needle));
+        if (mask != 0)
+            return i + qCountTrailingZeroBits(uint(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (p[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+qsizetype findChar(const QString &buf, QChar c, qsizetype from)
+{
+    const qsizetype at = LazyText::findUnit(reinterpret_cast<const char16_t *>(buf.constData()),
+                                            qMax<qsizetype>(0, from), buf.size(), c.unicode());
+    return at;
+}
+
+// Offset of the first needle (one or two units) in buf at or after from,
+// or -1. A two-unit needle is found by its first unit: far cheaper than a
+// general string search for the short closers the passes look for.
+qsizetype find(const QString &buf, QStringView needle, qsizetype from)
+{
+    if (needle.size() == 1)
+        return findChar(buf, needle.front(), from);
+    if (needle.size() != 2)
+        return buf.indexOf(needle, from);
+    const QChar first = needle.front();
+    const QChar second = needle.back();
+    const qsizetype n = buf.size();
+    for (;;) {
+        const qsizetype i = findChar(buf, first, from);
+        if (i < 0 || i + 1 >= n)
+            return -1;
+        if (buf.at(i + 1) == second)
+            return i;
+        from = i + 1;
+    }
+}
+
+} // namespace
+
 int LazyText::indexOf(QChar needle, int from)
 {
     return indexOf(QStringView(&needle, 1), from);
@@ -57,9 +119,7 @@ int LazyText::indexOf(QStringView needle, int from)
     cover(from, from);
     int searchFrom = from;
     for (;;) {
-        const qsizetype at = needle.size() == 1
-            ? m_buf.indexOf(needle.front(), searchFrom - m_base)
-            : m_buf.indexOf(needle, searchFrom - m_base);
+        const qsizetype at = find(m_buf, needle, searchFrom - m_base);
         if (at >= 0)
             return m_base + int(at);
         // A match may straddle the end of what has been read so far.
@@ -81,8 +141,7 @@ int LazyText::indexOf(QStringView needle, int from, int before)
     cover(from, from);
     int searchFrom = from;
     for (;;) {
-        const qsizetype at = n == 1 ? m_buf.indexOf(needle.front(), searchFrom - m_base)
-                                    : m_buf.indexOf(needle, searchFrom - m_base);
+        const qsizetype at = find(m_buf, needle, searchFrom - m_base);
         if (at >= 0)
             return m_base + int(at) < before ? m_base + int(at) : -1;
         if (bufferEnd() >= reach)
@@ -93,7 +152,7 @@ int LazyText::indexOf(QStringView needle, int from, int before)
     }
 }
 
-QStringView LazyText::view(int pos, int len)
+QStringView LazyText::viewSlow(int pos, int len)
 {
     pos = qBound(0, pos, m_length);
     len = qBound(0, len, m_length - pos);

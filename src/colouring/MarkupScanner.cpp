@@ -20,13 +20,26 @@ int findBefore(LazyText &text, QStringView needle, int from, int limit)
 
 } // namespace
 
+MarkupScanner::MarkupScanner(const ColorScheme &scheme) : m_scheme(scheme)
+{
+    readColours();
+}
+
+void MarkupScanner::readColours()
+{
+    m_tagColour = ColorScheme::value(m_scheme.ColorTag);
+    m_attribColour = ColorScheme::value(m_scheme.ColorAttrib);
+    m_commentColour = ColorScheme::value(m_scheme.ColorComment);
+    m_scriptColour = ColorScheme::value(m_scheme.ColorScript);
+}
+
 MarkupScanner::Step MarkupScanner::next(Pass pass, LazyText &text, int from, int limit,
                                         Unit &unit) const
 {
     unit = Unit();
     const bool wholeText = limit > text.length();
-    const QStringView opener = pass == Pass::ServerScript ? QStringView(u"<%") : QStringView(u"<");
-    const int p = findBefore(text, opener, from, limit);
+    const int p = pass == Pass::ServerScript ? findBefore(text, u"<%", from, limit)
+                                             : text.indexOf(u'<', from - 1, limit - 1) + 1;
     if (p == 0)
         return wholeText ? Step::PassEnds : Step::NoneBefore;
     unit.first = p;
@@ -38,7 +51,7 @@ MarkupScanner::Step MarkupScanner::next(Pass pass, LazyText &text, int from, int
         unit.next = e + 1;
         return Step::Found;
     }
-    const int g = find(text, u">", p);
+    const int g = text.indexOf(u'>', p - 1) + 1;
     if (g == 0)
         return Step::PassEnds;
     if (pass == Pass::Tags) {
@@ -71,21 +84,18 @@ void MarkupScanner::spans(Pass pass, LazyText &text, const Unit &unit,
     switch (pass) {
     case Pass::Tags:
         if (unit.comment) {
-            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                           ColorScheme::value(m_scheme.ColorComment)));
+            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_commentColour));
         } else {
-            TagClassifier(m_scheme).ColorTagText(text.view(unit.first - 1, unit.last - unit.first + 1),
+            TagClassifier(m_tagColour, m_attribColour).ColorTagText(text.view(unit.first - 1, unit.last - unit.first + 1),
                                                  unit.first, unit.last, out);
         }
         break;
     case Pass::ServerScript:
-        TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                       ColorScheme::value(m_scheme.ColorScript)));
+        TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_scriptColour));
         break;
     case Pass::ScriptTags:
         if (unit.script)
-            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last,
-                                                           ColorScheme::value(m_scheme.ColorScript)));
+            TagClassifier::append(out, TagClassifier::span(unit.first, unit.last, m_scriptColour));
         break;
     }
 }

@@ -33,7 +33,9 @@ public:
         PassEnds,    // no further unit in the whole text
     };
 
-    explicit MarkupScanner(const ColorScheme &scheme) : m_scheme(scheme) {}
+    explicit MarkupScanner(const ColorScheme &scheme);
+    // Takes the scheme's colours afresh (they are read once, not per unit).
+    void readColours();
 
     // The next unit of `pass` searched from position `from`, provided it
     // starts before position `limit`. Only its closing search may read past
@@ -45,4 +47,8 @@ public:
 
 private:
     const ColorScheme &m_scheme;
+    quint32 m_tagColour = 0;
+    quint32 m_attribColour = 0;
+    quint32 m_commentColour = 0;
+    quint32 m_scriptColour = 0;
 };

@@ -4,18 +4,29 @@
 
 namespace {
 
+// Index of the first c in tag[from, n), or -1. Tags are short: a plain loop
+// beats a vectorised search that has to be set up for each call.
+int indexOf(const QChar *tag, int n, int from, char16_t c)
+{
+    for (int i = from; i < n; ++i) {
+        if (tag[i].unicode() == c)
+            return i;
+    }
+    return -1;
+}
+
 // Remembers the next occurrence of one character at or after a position.
 // Searches only ever move forward through a tag, so a long tag with many
 // values is still scanned a bounded number of times.
 class NextOf {
 public:
-    NextOf(QStringView text, QChar c) : m_text(text), m_c(c) {}
+    NextOf(const QChar *text, int n, char16_t c) : m_text(text), m_n(n), m_c(c) {}
     int from(int pos)
     {
         if (m_found == kNone)
             return -1;
         if (m_found == kUnknown || m_found < pos) {
-            m_found = int(m_text.indexOf(m_c, pos));
+            m_found = indexOf(m_text, m_n, pos, m_c);
             if (m_found < 0)
                 m_found = kNone;
         }
@@ -25,12 +36,18 @@ public:
 private:
     static constexpr int kUnknown = -2;
     static constexpr int kNone = -1;
-    QStringView m_text;
-    QChar m_c;
+    const QChar *m_text;
+    int m_n;
+    char16_t m_c;
     int m_found = kUnknown;
 };
 
 } // namespace
+
+TagClassifier::TagClassifier(const ColorScheme &scheme)
+    : TagClassifier(ColorScheme::value(scheme.ColorTag), ColorScheme::value(scheme.ColorAttrib))
+{
+}
 
 QVector<ColourSpan> TagClassifier::ColorTagText(const QString &TagText, int TagStart,
                                                 int TagEnd) const
@@ -40,27 +57,28 @@ QVector<ColourSpan> TagClassifier::ColorTagText(const QString &TagText, int TagS
     return out;
 }
 
-void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
+void TagClassifier::ColorTagText(QStringView tagText, int TagStart, int TagEnd,
                                  QVector<ColourSpan> &out) const
 {
-    const quint32 tagColour = ColorScheme::value(m_scheme.ColorTag);
-    const quint32 attribColour = ColorScheme::value(m_scheme.ColorAttrib);
-    const int n = int(tag.size());
+    const quint32 tagColour = m_tagColour;
+    const quint32 attribColour = m_attribColour;
+    const QChar *tag = tagText.data();
+    const int n = int(tagText.size());
 
     // The remainder R is tag[r..n); its first character sits at editor
     // offset TagEnd - length(R).
-    NextOf blank(tag, QLatin1Char(' '));
-    NextOf quote(tag, QLatin1Char('"'));
+    NextOf blank(tag, n, u' ');
+    NextOf quote(tag, n, u'"');
     int r = 0;
     bool firstCycle = true;
     while (r < n) {
-        const int e = int(tag.indexOf(QLatin1Char('='), r));
+        const int e = indexOf(tag, n, r, u'=');
         if (firstCycle && e < 0) {
             // No attribute at all: the whole tag is one colour.
             append(out, span(TagStart, TagEnd, tagColour));
             return;
         }
-        if (e >= 0 && tag.at(r) == QLatin1Char('<')) {
+        if (e >= 0 && tag[r] == QLatin1Char('<')) {
             append(out, span(TagStart, TagEnd, tagColour));
             r = e + 1;
         }
@@ -82,7 +100,7 @@ void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
             append(out, ColourSpan{TagEnd - (n - r), valueLen, attribColour});
         r += valueLen;
 
-        const int e2 = int(tag.indexOf(QLatin1Char('='), r));
+        const int e2 = indexOf(tag, n, r, u'=');
         if (e2 < 0) {
             // The last value: everything up to, not including, the ">".
             const int restLen = n - r - 1;
@@ -97,9 +115,9 @@ void TagClassifier::ColorTagText(QStringView tag, int TagStart, int TagEnd,
 void TagClassifier::append(QVector<ColourSpan> &spans, const ColourSpan &span)
 {
     if (!spans.isEmpty()) {
-        ColourSpan &last = spans.last();
+        const ColourSpan &last = spans.constLast();
         if (last.colour == span.colour && last.start + last.length == span.start) {
-            last.length += span.length;
+            spans.last().length += span.length;
             return;
         }
     }
@@ -108,11 +126,18 @@ void TagClassifier::append(QVector<ColourSpan> &spans, const ColourSpan &span)
 
 bool TagClassifier::isComment(QStringView candidate)
 {
-    return candidate.startsWith(u"<!-");
+    return candidate.size() >= 3 && candidate[0] == u'<' && candidate[1] == u'!' && candidate[2] == u'-';
 }
 
 bool TagClassifier::isScriptTag(QStringView candidate)
 {
-    return candidate.startsWith(u"<CF") || candidate.startsWith(u"<cf")
-        || candidate.startsWith(u"</CF") || candidate.startsWith(u"</cf");
+    // "<cf", "<CF", "</cf" or "</CF".
+    if (candidate.size() < 3 || candidate[0] != u'<')
+        return false;
+    const qsizetype at = candidate[1] == u'/' ? 2 : 1;
+    if (candidate.size() < at + 2)
+        return false;
+    const QChar c = candidate[at];
+    const QChar f = candidate[at + 1];
+    return (c == u'c' && f == u'f') || (c == u'C' && f == u'F');
 }

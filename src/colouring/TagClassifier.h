@@ -11,7 +11,11 @@ class ColorScheme;
 // produces colour spans (editor offsets); applying them is the caller's job.
 class TagClassifier {
 public:
-    explicit TagClassifier(const ColorScheme &scheme) : m_scheme(scheme) {}
+    explicit TagClassifier(const ColorScheme &scheme);
+    TagClassifier(quint32 tagColour, quint32 attribColour)
+        : m_tagColour(tagColour), m_attribColour(attribColour)
+    {
+    }
 
     // TagText runs from a "<" to its ">" inclusive; TagStart and TagEnd are
     // the 1-based positions of that "<" and ">" in the text. The whole tag is
@@ -40,5 +44,6 @@ public:
     }
 
 private:
-    const ColorScheme &m_scheme;
+    quint32 m_tagColour;
+    quint32 m_attribColour;
 };

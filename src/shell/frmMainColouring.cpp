@@ -15,6 +15,8 @@ void frmMain::wireColouring()
             [this](int at, int removed, int added) {
                 m_background->textEdited(at, removed, added, Text1->typing());
             });
+    connect(Text1, &TextEngineView::coloursChanged, m_background.get(),
+            [this](int from, int to) { m_background->coloursChanged(from, to); });
     connect(Text1, &TextEngineView::viewMoved, m_background.get(), [this] { m_background->viewMoved(); });
     m_opener->opened = [this] { m_background->start(); };
 }

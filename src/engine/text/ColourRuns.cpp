@@ -55,6 +55,13 @@ ColourRuns::Run ColourRuns::getRun(const quint8 *&p, const std::vector<quint32> 
 
 quint32 ColourRuns::indexOf(quint32 colour)
 {
+    // A page uses a handful of colours: the first few are found by a plain
+    // look through them, which costs far less than hashing for every run.
+    const size_t few = qMin<size_t>(m_palette.size(), 8);
+    for (size_t i = 0; i < few; ++i) {
+        if (m_palette[i] == colour)
+            return quint32(i);
+    }
     const auto it = m_paletteIndex.constFind(colour);
     if (it != m_paletteIndex.constEnd())
         return it.value();
@@ -79,8 +86,26 @@ ColourRuns::Block ColourRuns::encode(const Run *runs, size_t count)
 {
     Block b;
     b.code.reserve(count + 8);
+    // The last few colours met and their indices: a page's runs take turns
+    // among a handful of colours.
+    quint32 seenColour[4] = {};
+    quint32 seenIndex[4] = {};
+    int seen = 0;
     for (size_t i = 0; i < count; ++i) {
-        putRun(b.code, indexOf(runs[i].colour), quint64(runs[i].length));
+        const quint32 colour = runs[i].colour;
+        int k = 0;
+        while (k < seen && seenColour[k] != colour)
+            ++k;
+        quint32 index;
+        if (k < seen) {
+            index = seenIndex[k];
+        } else {
+            index = indexOf(colour);
+            k = seen < 4 ? seen++ : int(i % 4);
+            seenColour[k] = colour;
+            seenIndex[k] = index;
+        }
+        putRun(b.code, index, quint64(runs[i].length));
         b.length += runs[i].length;
     }
     b.runs = qint64(count);
@@ -419,6 +444,56 @@ void ColourRuns::paint(const std::vector<Span> &spans)
     put(lo, out);
     joinAt(hi);
     joinAt(lo);
+}
+
+std::pair<qint64, qint64> ColourRuns::replace(qint64 from, const Runs &runs)
+{
+    qint64 units = 0;
+    for (const Run &r : runs)
+        units += r.length;
+    if (from < 0 || units <= 0 || from + units > length())
+        return {from, from};
+    const std::vector<Block> old =
+        m_tree.removeRange(from, from + units, [this](const Block &b, qint64 key) { return cut(b, key); });
+    Runs before;
+    before.reserve(runs.size());
+    for (const Block &b : old) {
+        const quint8 *p = b.code.data();
+        for (qint64 i = 0; i < b.runs; ++i) {
+            const Run r = getRun(p, m_palette);
+            if (r.length <= 0)
+                continue;
+            if (!before.empty() && before.back().colour == r.colour)
+                before.back().length += r.length;
+            else
+                before.push_back(r);
+        }
+    }
+    put(from, runs);
+    joinAt(from + units);
+    joinAt(from);
+
+    // What changed: the stretch between the equal runs at either end.
+    auto same = [](const Run &a, const Run &b) { return a.colour == b.colour && a.length == b.length; };
+    size_t i = 0;
+    qint64 head = 0;
+    while (i < before.size() && i < runs.size() && same(before[i], runs[i]))
+        head += runs[i++].length;
+    if (i == before.size() && i == runs.size())
+        return {from, from};
+    if (i < before.size() && i < runs.size() && before[i].colour == runs[i].colour)
+        head += qMin(before[i].length, runs[i].length);
+    size_t a = before.size(), b = runs.size();
+    qint64 tail = 0;
+    while (a > i && b > i && same(before[a - 1], runs[b - 1])) {
+        tail += runs[b - 1].length;
+        --a;
+        --b;
+    }
+    if (a > 0 && b > 0 && before[a - 1].colour == runs[b - 1].colour)
+        tail += qMin(before[a - 1].length, runs[b - 1].length);
+    tail = qMin(tail, units - head);
+    return {from + head, from + units - tail};
 }
 
 void ColourRuns::set(qint64 from, qint64 to, quint32 colour)

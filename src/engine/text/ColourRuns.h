@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/text/SumTree.h"
@@ -89,6 +90,11 @@ public:
     // overlap: the runs of the whole stretch are taken out once, painted in
     // one sweep and put back, so thousands of spans cost O(n log n).
     void paint(const std::vector<Span> &spans);
+    // The colours of a stretch from `from` on replaced by runs that cover
+    // it in order (neighbours of different colours), as a colourer hands
+    // over the final colours of a stretch: stored as they come. Returns
+    // the stretch whose colours changed (empty when none did).
+    std::pair<qint64, qint64> replace(qint64 from, const Runs &runs);
 
     // Calls `take(start, length, colour)` for each run from the one holding
     // `offset` on, until it returns false.

@@ -230,6 +230,29 @@ void TextDocument::setSelColor(quint32 colour)
 void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
 {
     const qint64 total = length();
+    // Spans that tile a stretch in order are its runs.
+    if (spans.size() >= 4 && spans.constFirst().start >= 0
+        && qint64(spans.constLast().start) + spans.constLast().length <= total) {
+        ColourRuns::Runs runs;
+        runs.reserve(size_t(spans.size()));
+        const ColourSpan *sp = spans.constData();
+        bool tiled = true;
+        for (qsizetype i = 0; i < spans.size() && tiled; ++i) {
+            tiled = sp[i].length > 0 && (i == 0 || sp[i].start == sp[i - 1].start + sp[i - 1].length);
+            if (!runs.empty() && runs.back().colour == sp[i].colour)
+                runs.back().length += sp[i].length;
+            else
+                runs.push_back(ColourRuns::Run{sp[i].length, sp[i].colour});
+        }
+        if (tiled) {
+            // Only what changed is reported: a stretch coloured again as it
+            // was (as after an edit further up) keeps its lines' layouts.
+            const auto changed = m_colours.replace(sp[0].start, runs);
+            if (changed.second > changed.first && recoloured)
+                recoloured(int(changed.first), int(changed.second));
+            return;
+        }
+    }
     qint64 lo = total, hi = 0;
     std::vector<ColourRuns::Span> runs;
     runs.reserve(size_t(spans.size()));

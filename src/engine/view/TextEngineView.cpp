@@ -32,6 +32,7 @@ TextEngineView::TextEngineView(QWidget *parent) : QAbstractScrollArea(parent)
     m_doc.edited = [this](int at, int removed, int added) { onEdited(at, removed, added); };
     m_doc.selectionChanged = [this] { onSelectionChanged(); };
     m_doc.recoloured = [this](int from, int to) {
+        emit coloursChanged(from, to);
         const int first = m_doc.lineOf(from), last = m_doc.lineOf(to);
         for (auto it = m_layouts.begin(); it != m_layouts.end();) {
             const int l = int(it.key() >> 32);

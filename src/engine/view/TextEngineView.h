@@ -123,6 +123,8 @@ signals:
     // The text changed at `at`: `removed` units out, `added` in (removed
     // below 0: the whole text was replaced, as by a load).
     void textEdited(int at, int removed, int added);
+    // Colours changed in [from, to), the text staying the same.
+    void coloursChanged(int from, int to);
     // Another stretch of the text is on screen (scrolled or resized).
     void viewMoved();
 
