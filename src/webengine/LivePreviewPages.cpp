@@ -9,10 +9,9 @@
 #include "webengine/PreviewSchemeHandler.h"
 #include "webengine/PreviewWebView.h"
 
-LivePreviewPages::LivePreviewView(QWidget *parent) : QWidget(parent)
+LivePreviewPages::LivePreviewPages(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("livePreview"));
-    setAccessibleName(QStringLiteral("Live preview"));
+    setObjectName(QStringLiteral("livePreviewPages"));
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     // Both views stay painted; the front one covers the other.
@@ -27,7 +26,7 @@ LivePreviewPages::LivePreviewView(QWidget *parent) : QWidget(parent)
     m_stack->setCurrentWidget(m_views[m_front]);
 }
 
-LivePreviewPages::~LivePreviewView()
+LivePreviewPages::~LivePreviewPages()
 {
     if (!m_pageUrl.isEmpty())
         PreviewSchemeHandler::instance().removePage(m_pageUrl);
