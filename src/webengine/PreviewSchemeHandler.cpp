@@ -12,7 +12,6 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-
 const QByteArray PreviewSchemeHandler::Scheme = QByteArrayLiteral("voror-preview");
 
 namespace {

@@ -54,8 +54,9 @@ public:
     // when none may serve it.
     QString fileFor(const QString &path) const;
 
-    // Registers the scheme with the engine; must run before the application
-    // object exists (done by a static initialiser of this file).
+    // Registers the scheme with the engine; must run before the engine
+    // starts (done by a static initialiser of this file, when the plugin
+    // loads).
     static void registerScheme();
 
 private:
