@@ -19,27 +19,22 @@ bool LivePreviewView::ensurePages()
 {
     if (m_pages)
         return true;
+    // A plugin that failed is not tried again at every refresh.
+    if (!m_unavailable.isEmpty())
+        return false;
     QString reason;
     IWebViewFactory *factory = WebViewPlugin::factory(&reason);
     if (factory)
         m_pages = factory->createLivePages(this);
     if (!m_pages) {
         m_unavailable = reason.isEmpty() ? QStringLiteral("the web view could not be made.") : reason;
-        if (!m_message) {
-            m_message = new QLabel(this);
-            m_message->setObjectName(QStringLiteral("livePreviewUnavailable"));
-            m_message->setWordWrap(true);
-            m_message->setAlignment(Qt::AlignCenter);
-            m_message->setTextFormat(Qt::PlainText);
-            layout()->addWidget(m_message);
-        }
-        m_message->setText(WebViewPlugin::unavailableMessage(m_unavailable));
+        auto *message = new QLabel(WebViewPlugin::unavailableMessage(m_unavailable), this);
+        message->setObjectName(QStringLiteral("livePreviewUnavailable"));
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        message->setTextFormat(Qt::PlainText);
+        layout()->addWidget(message);
         return false;
-    }
-    m_unavailable.clear();
-    if (m_message) {
-        delete m_message;
-        m_message = nullptr;
     }
     layout()->addWidget(m_pages->widget());
     m_pages->setRefreshedHandler([this] { emit refreshed(); });

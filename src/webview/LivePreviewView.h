@@ -4,12 +4,12 @@
 #include <QWidget>
 
 class ILivePreviewPages;
-class QLabel;
 
 // The live pane: holds the web view plugin's pages (ILivePreviewPages),
 // made at the first page shown, so that the web engine loads only when the
 // live preview first shows something. When the plugin cannot be loaded
-// the pane says why, and the document is not touched.
+// the pane says why (and does not try again), and the document is not
+// touched.
 class LivePreviewView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +36,5 @@ private:
     bool ensurePages();
 
     ILivePreviewPages *m_pages = nullptr;
-    QLabel *m_message = nullptr;
     QString m_unavailable;
 };
