@@ -28,7 +28,7 @@
 #include "document/DocumentState.h"
 #include "shell/frmMain.h"
 #include "webview/LivePreviewView.h"
-#include "webview/PreviewWebView.h"
+#include "WebWait.h"
 #include "platform/QSettingsStore.h"
 #include "engine/view/TextEngineView.h"
 #include "ScriptedPlatform.h"
@@ -82,7 +82,7 @@ void benchPreview()
     // The engine starts once per run; it is timed on its own.
     QElapsedTimer t;
     t.start();
-    PreviewWebView *view = w.form->previewPane().browser();
+    QWebEngineView *view = webViewOf(w.form->previewPane().browser());
     QSignalSpy blank(view->page(), &QWebEnginePage::loadFinished);
     blank.wait(30000);
     const double engineStart = t.nsecsElapsed() / 1e6;

@@ -8,6 +8,9 @@
 set(VOROR_APP_ID com.riredsoftware.voror)
 
 install(TARGETS voror RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web view plugin, which the program loads at the first preview from
+# <libdir>/voror (found from the program's own folder, see WebViewPlugin).
+install(TARGETS voror_webengine LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voror)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The metainfo as configured with the project's version.
@@ -104,7 +107,7 @@ if(VOROR_BUILD_TESTS)
   if(VOROR_DPKG_DEB AND VOROR_DPKG_SHLIBDEPS AND CMAKE_CPACK_COMMAND)
     add_test(NAME desktop_debpackage
              COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/check-deb.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
-                     ${VOROR_UPDATE_CHECK})
+                     ${VOROR_UPDATE_CHECK} ${CMAKE_INSTALL_LIBDIR})
     set_tests_properties(desktop_debpackage PROPERTIES TIMEOUT 600)
   endif()
 endif()

@@ -20,6 +20,7 @@ set(VOROR_LAYERS
   "platform    | | any"
   "lists       | | any"
   "webview     | | any"
+  "webengine   | webview | any"
   "widgets     | | any"
   "document    | editor engine/file engine/text platform | any"
   "colouring   | editor engine/file engine/text | any"

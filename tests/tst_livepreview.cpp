@@ -13,7 +13,6 @@
 #include "preview/LivePreview.h"
 #include "document/DocumentState.h"
 #include "webview/LivePreviewView.h"
-#include "webview/PreviewWebView.h"
 
 // The live preview beside the editing area: it follows the typed text
 // after a pause, keeps its place, keeps the last page while a tag is
@@ -53,7 +52,7 @@ struct LiveFixture : MainFixture {
         QVERIFY(form->livePreviewView->isVisible());
         QVERIFY(shown.wait(20000));
     }
-    QWebEnginePage *page() { return form->livePreviewView->shownView()->page(); }
+    QWebEnginePage *page() { return webViewOf(form->livePreviewView->shownView())->page(); }
     QStringList entries() const
     {
         return QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -133,7 +132,7 @@ void TestLivePreview::halfTypedTagKeepsLastPage()
 {
     LiveFixture f;
     f.open("<HTML><BODY><P id=\"p\">Hello</P></BODY></HTML>");
-    PreviewWebView *shown = f.form->livePreviewView->shownView();
+    QWidget *shown = f.form->livePreviewView->shownView();
     QSignalSpy refreshed(f.form->livePreviewView, &LivePreviewView::refreshed);
     const int at = int(QByteArray("<HTML><BODY><P id=\"p\">Hel").size());
     f.typeAt(at, QStringLiteral("<b"));

@@ -21,7 +21,7 @@
 #include "document/DocumentState.h"
 #include "lists/FileList.h"
 #include "lists/FolderList.h"
-#include "webview/PreviewWebView.h"
+#include "webview/IPreviewBrowser.h"
 
 // Start (F5) on an HTML document: the page written beside the program, the
 // pane with its web view over the working area, and every way back.
@@ -68,7 +68,7 @@ struct PreviewFixture : MainFixture {
     {
         return QDir(programDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-    PreviewWebView *view() { return form->previewPane().existingBrowser(); }
+    QWebEngineView *view() { return webViewOf(form->previewPane().existingBrowser()); }
     QAction *previewButton(const QString &key)
     {
         for (QAction *a : form->previewPane().tbToolBar()->actions()) {
@@ -174,7 +174,7 @@ void TestPreview::startsWithBlankPageAndToolbar()
     QCOMPARE(buttons, (QStringList{"Back=Back", "Forward=Forward", "Refresh=Refresh Page",
                                    "Stop=Stop Page", "", "editmode=Stop Preview (F5)"}));
     QVERIFY(f.form->PreWebFra->isHidden());
-    PreviewWebView *view = f.form->previewPane().browser();
+    QWebEngineView *view = webViewOf(f.form->previewPane().browser());
     QVERIFY(view);
     QCOMPARE(view->objectName(), QStringLiteral("PreViewWeb"));
     QCOMPARE(view->url(), QUrl(QStringLiteral("about:blank")));
@@ -268,7 +268,7 @@ void TestPreview::failedPreviewTurnsInWindowPreviewOff()
     PreviewFixture f;
     int made = 0;
     // An engine that cannot start: the pane gets no browser.
-    f.form->previewPane().setBrowserFactory([&](QWidget *) -> PreviewWebView * {
+    f.form->previewPane().setBrowserFactory([&](QWidget *) -> IPreviewBrowser * {
         ++made;
         return nullptr;
     });

@@ -14,8 +14,7 @@
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
 #include "webview/PreviewFileServer.h"
-#include "webview/PreviewSchemeHandler.h"
-#include "webview/PreviewWebView.h"
+#include "webview/PreviewSite.h"
 
 // What a previewed page may load and what its scripts may read: the rules
 // of a page opened from a file, on real files in a temporary home and a
@@ -183,7 +182,7 @@ void TestPreviewSafety::pageLoadsAndReads()
     QVERIFY(f.editor().loadFile(path).ok());
     f.doc().CurrentFile = path;
     f.ui().MM_Comple->trigger();
-    PreviewWebView *view = f.form->previewPane().existingBrowser();
+    QWebEngineView *view = webViewOf(f.form->previewPane().existingBrowser());
     QVERIFY(view);
     QVERIFY(QTest::qWaitFor([&] {
         return evalJs(view->page(), QStringLiteral("typeof result === 'string'"), 2000).toBool();
@@ -213,10 +212,10 @@ void TestPreviewSafety::siteFolder()
     const auto under = [&](const QString &rel) {
         return rel.isEmpty() ? canonicalHome : canonicalHome + QLatin1Char('/') + rel;
     };
-    QCOMPARE(PreviewSchemeHandler::siteFolder(under(folder), home()), under(site));
+    QCOMPARE(PreviewSite::siteFolder(under(folder), home()), under(site));
     // A page in the root folder is given no site at all.
-    QCOMPARE(PreviewSchemeHandler::siteFolder(QStringLiteral("/"), home()), QString());
-    QCOMPARE(PreviewSchemeHandler::servableFile(QString(), QStringLiteral("/etc/hostname")), QString());
+    QCOMPARE(PreviewSite::siteFolder(QStringLiteral("/"), home()), QString());
+    QCOMPARE(PreviewSite::servableFile(QString(), QStringLiteral("/etc/hostname")), QString());
 }
 
 void TestPreviewSafety::servableFile_data()
@@ -238,7 +237,7 @@ void TestPreviewSafety::servableFile()
     QFETCH(bool, served);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
     QFile::link(home() + QStringLiteral("/secret.txt"), site + QStringLiteral("/sub/link.txt"));
-    const QString file = PreviewSchemeHandler::servableFile(site, site + QLatin1Char('/') + path);
+    const QString file = PreviewSite::servableFile(site, site + QLatin1Char('/') + path);
     QCOMPARE(!file.isEmpty(), served);
     if (served)
         QCOMPARE(file, QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath());
@@ -271,7 +270,7 @@ void TestPreviewSafety::fileServer()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, status);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
-    PreviewFileServer server([&](const QString &p) { return PreviewSchemeHandler::servableFile(site, p); });
+    PreviewFileServer server([&](const QString &p) { return PreviewSite::servableFile(site, p); });
     server.setUserAgent("engine");
     const QString absolute = path.startsWith(QLatin1Char('/')) ? path : site + QLatin1Char('/') + path;
     const QUrl url = server.urlOf(absolute);

@@ -17,7 +17,8 @@
 #include "engine/file/FileErrors.h"
 #include "platform/IPlatform.h"
 #include "platform/IPrompts.h"
-#include "webview/PreviewWebView.h"
+#include "webview/IPreviewBrowser.h"
+#include "webview/WebViewPlugin.h"
 #include "engine/view/TextEngineView.h"
 #include "engine/file/TemporaryFiles.h"
 
@@ -120,14 +121,14 @@ void PreviewCommands::showPreview()
         if (QLayout *layout = m_window.layout())
             layout->activate();
         fitPane();
-        PreviewWebView *view = m_pane.browser();
+        IPreviewBrowser *view = m_pane.browser();
         if (view) {
             setWorkingAreaEnabled(false);
             m_pane.show();
             m_pane.raise();
             view->NavigatePage(path, baseFolder(), PageName, charsetOf(written));
             // Keys typed during the preview go to the page.
-            view->setFocus(Qt::OtherFocusReason);
+            view->widget()->setFocus(Qt::OtherFocusReason);
             shown = true;
         }
     } catch (const std::exception &) {
@@ -137,6 +138,10 @@ void PreviewCommands::showPreview()
         return;
 
     // The pane cannot be used: in-window preview stays off for this run.
+    // Without the web view plugin the user is told why.
+    if (!m_pane.browserUnavailableReason().isEmpty())
+        m_prompts.msgBox(WebViewPlugin::unavailableMessage(m_pane.browserUnavailableReason()), 48,
+                         QStringLiteral("Voror"));
     setWorkingAreaEnabled(true);
     m_ui.PreViewMainWeb->setChecked(false);
     m_modes.setPreviewMenus(false);
@@ -185,7 +190,7 @@ void PreviewCommands::StopPreview()
     if (!m_writtenPage.isEmpty() && TemporaryFiles::remove(m_writtenPage))
         m_writtenPage.clear();
     // The page is unloaded, not only stopped: its scripts and timers end.
-    if (PreviewWebView *view = m_pane.existingBrowser())
+    if (IPreviewBrowser *view = m_pane.existingBrowser())
         view->Unload();
     m_window.activateWindow();
     m_editor.setFocus();
@@ -206,7 +211,7 @@ void PreviewCommands::openInBrowser()
 
 void PreviewCommands::tbToolBar_ButtonClick(const QString &key)
 {
-    PreviewWebView *view = m_pane.existingBrowser();
+    IPreviewBrowser *view = m_pane.existingBrowser();
     if (key == QLatin1String("editmode")) {
         StopPreview();
         return;

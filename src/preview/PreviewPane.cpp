@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "webview/PreviewWebView.h"
+#include "webview/IPreviewBrowser.h"
+#include "webview/IWebViewFactory.h"
+#include "webview/WebViewPlugin.h"
 
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 {
@@ -62,16 +64,28 @@ bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-PreviewWebView *PreviewPane::browser()
+IPreviewBrowser *PreviewPane::browser()
 {
     if (m_browser)
         return m_browser;
-    m_browser = m_factory ? m_factory(this) : new PreviewWebView(this);
-    if (!m_browser)
+    QString reason;
+    if (m_factory) {
+        m_browser = m_factory(this);
+    } else if (IWebViewFactory *plugin = WebViewPlugin::factory(&reason)) {
+        m_browser = plugin->createBrowser(this);
+    }
+    if (!m_browser) {
+        // A test's factory that fails stands for an engine that cannot
+        // start, which turns the pane off without a word.
+        if (!m_factory)
+            m_unavailable = reason.isEmpty() ? QStringLiteral("the web view could not be made.") : reason;
         return nullptr;
-    m_browser->setObjectName(QStringLiteral("PreViewWeb"));
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_browser, 1);
-    connect(m_browser, &PreviewWebView::WindowClosing, this, &PreviewPane::windowClosing);
+    }
+    m_unavailable.clear();
+    QWidget *view = m_browser->widget();
+    view->setObjectName(QStringLiteral("PreViewWeb"));
+    static_cast<QVBoxLayout *>(layout())->addWidget(view, 1);
+    m_browser->setWindowClosingHandler([this] { emit windowClosing(); });
     m_browser->Navigate(m_initialAddress);
     return m_browser;
 }

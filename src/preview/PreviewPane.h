@@ -2,7 +2,7 @@
 #include <QFrame>
 #include <functional>
 
-class PreviewWebView;
+class IPreviewBrowser;
 class QToolBar;
 
 // The preview pane `PreWebFra`: the small toolbar `tbToolBar` on top and
@@ -15,14 +15,18 @@ public:
     explicit PreviewPane(QWidget *parent = nullptr);
 
     QToolBar *tbToolBar() const { return m_toolbar; }
-    // The browser, created on first use; null when it cannot be created.
-    PreviewWebView *browser();
+    // The browser, created on first use (with it the web view plugin is
+    // loaded); null when it cannot be created, with the reason in
+    // browserUnavailableReason().
+    IPreviewBrowser *browser();
     // The browser if it exists already.
-    PreviewWebView *existingBrowser() const { return m_browser; }
+    IPreviewBrowser *existingBrowser() const { return m_browser; }
+    QString browserUnavailableReason() const { return m_unavailable; }
     void setInitialAddress(const QString &address) { m_initialAddress = address; }
 
-    // Makes the browser; tests replace it to stand for an engine that fails.
-    using BrowserFactory = std::function<PreviewWebView *(QWidget *parent)>;
+    // Makes the browser (by default through the web view plugin); tests
+    // replace it to stand for an engine that fails.
+    using BrowserFactory = std::function<IPreviewBrowser *(QWidget *parent)>;
     void setBrowserFactory(BrowserFactory factory) { m_factory = std::move(factory); }
 
 protected:
@@ -36,7 +40,8 @@ signals:
 
 private:
     QToolBar *m_toolbar = nullptr;
-    PreviewWebView *m_browser = nullptr;
+    IPreviewBrowser *m_browser = nullptr;
+    QString m_unavailable;
     QString m_initialAddress = QStringLiteral("about:blank");
     BrowserFactory m_factory;
 };

@@ -1,92 +1,61 @@
 #include "webview/LivePreviewView.h"
 
-#include <QPointF>
-#include <QStackedLayout>
-#include <QUrlQuery>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
+#include <QLabel>
+#include <QVBoxLayout>
 
-#include "webview/PreviewSchemeHandler.h"
-#include "webview/PreviewWebView.h"
+#include "webview/ILivePreviewPages.h"
+#include "webview/IWebViewFactory.h"
+#include "webview/WebViewPlugin.h"
 
 LivePreviewView::LivePreviewView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("livePreview"));
     setAccessibleName(QStringLiteral("Live preview"));
-    m_stack = new QStackedLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    // Both views stay painted; the front one covers the other.
-    m_stack->setStackingMode(QStackedLayout::StackAll);
-    for (PreviewWebView *&view : m_views) {
-        view = new PreviewWebView(this);
-        view->setObjectName(QStringLiteral("livePreviewPage"));
-        m_stack->addWidget(view);
-        connect(view, &PreviewWebView::loadFinished, this,
-                [this, view](bool ok) { onLoaded(view, ok); });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+}
+
+bool LivePreviewView::ensurePages()
+{
+    if (m_pages)
+        return true;
+    // A plugin that failed is not tried again at every refresh.
+    if (!m_unavailable.isEmpty())
+        return false;
+    QString reason;
+    IWebViewFactory *factory = WebViewPlugin::factory(&reason);
+    if (factory)
+        m_pages = factory->createLivePages(this);
+    if (!m_pages) {
+        m_unavailable = reason.isEmpty() ? QStringLiteral("the web view could not be made.") : reason;
+        auto *message = new QLabel(WebViewPlugin::unavailableMessage(m_unavailable), this);
+        message->setObjectName(QStringLiteral("livePreviewUnavailable"));
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        message->setTextFormat(Qt::PlainText);
+        layout()->addWidget(message);
+        return false;
     }
-    m_stack->setCurrentWidget(m_views[m_front]);
+    layout()->addWidget(m_pages->widget());
+    m_pages->setRefreshedHandler([this] { emit refreshed(); });
+    return true;
 }
 
-LivePreviewView::~LivePreviewView()
+void LivePreviewView::showPage(const QByteArray &bytes, const QString &folder, const QString &name,
+                               const QByteArray &charset)
 {
-    if (!m_pageUrl.isEmpty())
-        PreviewSchemeHandler::instance().removePage(m_pageUrl);
-}
-
-PreviewWebView *LivePreviewView::shownView() const
-{
-    return m_views[m_front];
-}
-
-void LivePreviewView::showPage(const QByteArray &bytes, const QString &folder,
-                               const QString &name, const QByteArray &charset)
-{
-    PreviewSchemeHandler &handler = PreviewSchemeHandler::instance();
-    const QUrl url = handler.addPageBytes(bytes, folder, name, charset);
-    if (!m_pageUrl.isEmpty() && m_pageUrl.path() != url.path())
-        handler.removePage(m_pageUrl);
-    m_pageUrl = url;
-    // A new query each time makes the engine load the page again; the
-    // handler finds it by its path.
-    QUrl load = url;
-    load.setQuery(QStringLiteral("v=%1").arg(++m_generation));
-    m_views[1 - m_front]->setUrl(load);
-    // The reader's place is read from the shown page itself while the next
-    // one loads (the view's own scroll position follows the compositor,
-    // late), and given to the next page before it is brought forward.
-    m_views[m_front]->page()->runJavaScript(
-        QStringLiteral("[window.scrollX, window.scrollY]"), [this](const QVariant &at) {
-            const QVariantList xy = at.toList();
-            if (xy.size() == 2)
-                m_scroll = QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
-        });
+    if (ensurePages())
+        m_pages->showPage(bytes, folder, name, charset);
 }
 
 void LivePreviewView::clear()
 {
-    if (!m_pageUrl.isEmpty())
-        PreviewSchemeHandler::instance().removePage(m_pageUrl);
-    m_pageUrl.clear();
-    ++m_generation;
-    for (PreviewWebView *view : m_views)
-        view->Unload();
+    // Nothing shown yet: nothing to forget, and no engine to start for it.
+    if (m_pages)
+        m_pages->clear();
 }
 
-void LivePreviewView::onLoaded(PreviewWebView *view, bool ok)
+QWidget *LivePreviewView::shownView() const
 {
-    if (view != m_views[1 - m_front] || m_pageUrl.isEmpty())
-        return;
-    const QUrlQuery query(view->url());
-    if (!ok || query.queryItemValue(QStringLiteral("v")) != QString::number(m_generation))
-        return;   // failed, or a newer page is on its way: the shown page stays
-    view->history()->clear();
-    const quint64 generation = m_generation;
-    const QString scroll = QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y());
-    view->page()->runJavaScript(scroll, [this, view, generation](const QVariant &) {
-        if (generation != m_generation || view != m_views[1 - m_front])
-            return;
-        m_front = 1 - m_front;
-        m_stack->setCurrentWidget(view);
-        emit refreshed();
-    });
+    return m_pages ? m_pages->shownView() : nullptr;
 }

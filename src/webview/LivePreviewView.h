@@ -1,22 +1,19 @@
 #pragma once
 #include <QByteArray>
-#include <QPointF>
-#include <QUrl>
+#include <QString>
 #include <QWidget>
 
-class PreviewWebView;
-class QStackedLayout;
+class ILivePreviewPages;
 
-// The live pane's page: two web views stacked on each other. The shown one
-// keeps the last page while the other loads the next; only a page that
-// has loaded, scrolled to where the reader was, is brought to the front.
-// So a refresh never flashes and a page that fails to load never replaces
-// a good one.
+// The live pane: holds the web view plugin's pages (ILivePreviewPages),
+// made at the first page shown, so that the web engine loads only when the
+// live preview first shows something. When the plugin cannot be loaded
+// the pane says why (and does not try again), and the document is not
+// touched.
 class LivePreviewView : public QWidget {
     Q_OBJECT
 public:
     explicit LivePreviewView(QWidget *parent = nullptr);
-    ~LivePreviewView() override;
 
     // Shows `bytes` as the page `name` in `folder` (relative addresses
     // resolve there), read in `charset`. Nothing is written to disk.
@@ -25,20 +22,19 @@ public:
     // Forgets the page: the views go blank.
     void clear();
 
-    // The view that is shown.
-    PreviewWebView *shownView() const;
+    // The web view that is shown; null before the first page or without
+    // the plugin.
+    QWidget *shownView() const;
+    // The reason the pages cannot be shown; empty while they can.
+    QString unavailableReason() const { return m_unavailable; }
 
 signals:
     // A new page has loaded and is now shown.
     void refreshed();
 
 private:
-    void onLoaded(PreviewWebView *view, bool ok);
+    bool ensurePages();
 
-    QStackedLayout *m_stack = nullptr;
-    PreviewWebView *m_views[2] = {nullptr, nullptr};
-    int m_front = 0;
-    QUrl m_pageUrl;        // the page's address in the scheme handler
-    quint64 m_generation = 0;   // bumped by every showPage
-    QPointF m_scroll;           // the shown page's scroll position
+    ILivePreviewPages *m_pages = nullptr;
+    QString m_unavailable;
 };

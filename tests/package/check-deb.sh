@@ -2,11 +2,12 @@
 # Makes the Debian package with CPack (into a temporary folder) and checks
 # that it holds exactly the installed files, under /usr, and that its
 # dependencies name the Qt libraries the program links.
-#   check-deb.sh <cpack> <build folder> <update check: ON or OFF>
+#   check-deb.sh <cpack> <build folder> <update check: ON or OFF> [<library folder>]
 set -eu
 cpack=$1
 build=$2
 update=${3:-ON}
+libdir=${4:-lib}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,6 +23,7 @@ echo "package: $(basename "$deb")"
 id=com.riredsoftware.voror
 {
   echo /usr/bin/voror
+  echo /usr/$libdir/voror/libvoror_webengine.so
   echo /usr/share/applications/$id.desktop
   echo /usr/share/metainfo/$id.metainfo.xml
   echo /usr/share/icons/hicolor/scalable/apps/$id.svg

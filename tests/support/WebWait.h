@@ -2,6 +2,20 @@
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "webview/IPreviewBrowser.h"
+
+// The web engine view behind a widget of the web view plugin; null when
+// there is none.
+inline QWebEngineView *webViewOf(QWidget *widget)
+{
+    return qobject_cast<QWebEngineView *>(widget);
+}
+inline QWebEngineView *webViewOf(IPreviewBrowser *browser)
+{
+    return browser ? webViewOf(browser->widget()) : nullptr;
+}
 
 // Runs a script in the page and waits for its result (invalid on time-out).
 inline QVariant evalJs(QWebEnginePage *page, const QString &script, int timeoutMs = 15000)

@@ -1,6 +1,7 @@
-#include "webview/PreviewSchemeHandler.h"
+#include "webengine/PreviewSchemeHandler.h"
 
 #include "webview/PreviewFileServer.h"
+#include "webview/PreviewSite.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,66 +12,17 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 const QByteArray PreviewSchemeHandler::Scheme = QByteArrayLiteral("voror-preview");
 
 namespace {
 
-// The engine reads its scheme table when it starts, before any window: the
-// registration has to come before the application object.
+// The engine reads its scheme table when it starts: the registration has to
+// come before the first web view or profile. This plugin is loaded before
+// the first preview makes either.
 const bool schemeRegistered = [] {
     PreviewSchemeHandler::registerScheme();
-    // The web view shares its GL context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
-
-QString canonicalFolder(const QString &folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? QDir(folder).absolutePath() : canonical);
-}
-
-// The part of `path` below `folder`; null when it is not below it.
-QString below(const QString &folder, const QString &path)
-{
-    if (folder.isEmpty())
-        return QString();
-    if (path.size() <= folder.size() + 1 || !path.startsWith(folder)
-        || path.at(folder.size()) != QLatin1Char('/'))
-        return QString();
-    return path.mid(folder.size() + 1);
-}
-
-bool namesHidden(const QString &relative)
-{
-    for (const QStringView part : QStringView(relative).split(QLatin1Char('/'))) {
-        if (part.startsWith(QLatin1Char('.')))
-            return true;
-    }
-    return false;
-}
-
-// A folder that must not widen a site: another user's, world-writable or
-// hidden (a site never reaches into ~/.config and the like).
-bool stopsSite(const QString &folder)
-{
-    if (QFileInfo(folder).fileName().startsWith(QLatin1Char('.')))
-        return true;
-#ifndef Q_OS_WIN
-    struct stat st;
-    const QByteArray native = QFile::encodeName(folder);
-    if (::stat(native.constData(), &st) != 0)
-        return true;
-    return st.st_uid != ::getuid() || (st.st_mode & S_IWOTH) != 0;
-#else
-    return false;
-#endif
-}
 
 } // namespace
 
@@ -110,39 +62,6 @@ PreviewSchemeHandler &PreviewSchemeHandler::instance()
     return *handler;
 }
 
-QString PreviewSchemeHandler::siteFolder(const QString &folder, const QString &home)
-{
-    QString site = canonicalFolder(folder);
-    const QString homeFolder = canonicalFolder(home);
-    // A page in the root folder gets no site: it would be the whole disk.
-    if (site == QLatin1String("/") || QDir(site).isRoot())
-        return QString();
-    while (site != QLatin1String("/")) {
-        const QString parent = QFileInfo(site).path();
-        if (parent == site || parent == QLatin1String("/") || parent == homeFolder
-            || QDir(parent).isRoot() || stopsSite(parent))
-            break;
-        site = parent;
-    }
-    return site;
-}
-
-QString PreviewSchemeHandler::servableFile(const QString &site, const QString &path)
-{
-    if (site.isEmpty())
-        return QString();
-    const QString relative = below(site, QDir::cleanPath(path));
-    if (relative.isEmpty() || namesHidden(relative))
-        return QString();
-    // A link inside the site may not lead out of it, nor to a hidden name.
-    const QFileInfo info(site + QLatin1Char('/') + relative);
-    const QString canonical = info.canonicalFilePath();
-    const QString real = below(site, canonical);
-    if (real.isEmpty() || namesHidden(real) || !QFileInfo(canonical).isFile())
-        return QString();
-    return canonical;
-}
-
 QUrl PreviewSchemeHandler::add(const QString &folder, const QString &name,
                                const QByteArray &charset, const QString &file,
                                const QByteArray &bytes)
@@ -158,7 +77,7 @@ QUrl PreviewSchemeHandler::add(const QString &folder, const QString &name,
     if (!charset.isEmpty())
         type += QByteArrayLiteral(";charset=") + charset;
     m_pages.insert(url.path(QUrl::FullyDecoded),
-                   Page{file, bytes, type, siteFolder(folder, QDir::homePath())});
+                   Page{file, bytes, type, PreviewSite::siteFolder(folder, QDir::homePath())});
     return url;
 }
 
@@ -233,7 +152,7 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 QString PreviewSchemeHandler::fileFor(const QString &path) const
 {
     for (const Page &p : m_pages) {
-        const QString file = servableFile(p.site, path);
+        const QString file = PreviewSite::servableFile(p.site, path);
         if (!file.isEmpty())
             return file;
     }

@@ -16,7 +16,7 @@ class PreviewFileServer;
 //
 // A previewed page is treated as a browser treats a page opened from a
 // file:
-// - Only files of the page's site folder (siteFolder()) are served, never a
+// - Only files of the page's site folder (PreviewSite::siteFolder()) are served, never a
 //   hidden file or folder, never a path that leaves the site through a
 //   link, and only to the preview itself (a remote page cannot embed them).
 // - The scheme's addresses have opaque origins and the scheme is not open
@@ -50,21 +50,13 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
-    // The folder whose files a page in `folder` may use: the folder,
-    // widened upward while the parent is neither `home`, nor the root, nor
-    // a folder of another user, nor world-writable, nor hidden. A page in
-    // the root folder has no site (empty).
-    static QString siteFolder(const QString &folder, const QString &home);
-    // The file to serve for `path` inside `site` (both absolute); empty
-    // when the path leaves the site, names a hidden file or folder, or is
-    // no regular file.
-    static QString servableFile(const QString &site, const QString &path);
     // The file to serve for `path` in the site of any page shown; empty
     // when none may serve it.
     QString fileFor(const QString &path) const;
 
-    // Registers the scheme with the engine; must run before the application
-    // object exists (done by a static initialiser of this file).
+    // Registers the scheme with the engine; must run before the engine
+    // starts (done by a static initialiser of this file, when the plugin
+    // loads).
     static void registerScheme();
 
 private:

@@ -1,11 +1,11 @@
-#include "webview/PreviewWebView.h"
+#include "webengine/PreviewWebView.h"
 
 #include <QFileInfo>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-#include "webview/PreviewSchemeHandler.h"
+#include "webengine/PreviewSchemeHandler.h"
 
 PreviewWebView::PreviewWebView(QWidget *parent) : QWebEngineView(parent)
 {
@@ -70,4 +70,11 @@ void PreviewWebView::Unload()
     m_freshHistory = true;
     setUrl(QUrl(QStringLiteral("about:blank")));
     history()->clear();
+}
+
+void PreviewWebView::setWindowClosingHandler(std::function<void()> handler)
+{
+    disconnect(this, &PreviewWebView::WindowClosing, this, nullptr);
+    if (handler)
+        connect(this, &PreviewWebView::WindowClosing, this, std::move(handler));
 }
