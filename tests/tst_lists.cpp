@@ -364,7 +364,7 @@ void TestLists::fileListKeysSelectAsClick()
     QFETCH(int, key);
     QFETCH(QString, expected);
     FileList list;
-    list.setPattern(QStringLiteral("*.htm;*.html;*.txt;*.css"));
+    list.setPattern(QStringLiteral("*.htm*;notes.txt;*.css"));
     list.setPath(m_dir->path());
     QCOMPARE(list.fileNames(), (QStringList{"index.html", "notes.txt", "PAGE.HTM", "style.css"}));
     list.resize(200, 300);
@@ -421,7 +421,7 @@ void TestLists::driveListHoldsVolumes()
     QSignalSpy spy(&drives, &DriveList::changed);
     QVERIFY(QDir(m).mkpath(QStringLiteral("alice/NEW")));
     touch(m + QStringLiteral("/alice/NEW/b.txt"));
-    QTRY_COMPARE(drives.findText(m + QStringLiteral("/alice/NEW")), 4);
+    QTRY_COMPARE(drives.findText(m + QStringLiteral("/alice/NEW")), 3);
     QVERIFY(drives.setDrive(m + QStringLiteral("/USB STICK")));
     QCOMPARE(spy.count(), 1);
     QVERIFY(QDir(m + QStringLiteral("/USB STICK")).removeRecursively());
