@@ -28,6 +28,7 @@ void FileBrowser::Drive1_Change(const QString &root)
         m_fallingBack = true;
         m_drive1.setDrive(QDir::rootPath());
         m_fallingBack = false;
+        m_chosenDrive = QDir::rootPath();
         m_dir1.setPath(QDir::rootPath());
         return;
     }
