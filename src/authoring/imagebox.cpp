@@ -140,10 +140,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     connect(Dir1, &FolderList::changed, this, [this](const QString &path) { File1->setPath(path); });
     connect(File1, &FileList::fileClicked, this, &imagebox::File1_Click);
     // Moving through the list with the keys chooses the file as a click does.
-    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item)
-            File1_Click(item->text());
-    });
+    connect(File1, &FileList::fileSelected, this, &imagebox::File1_Click);
     connect(imagonWEbCMD, &QPushButton::clicked, this, &imagebox::imagonWEbCMD_Click);
     connect(WidthTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.width = s; });
     connect(HeightTxT, &QLineEdit::textChanged, this, [this](const QString &s) { m_model.height = s; });

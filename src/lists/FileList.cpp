@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QScrollBar>
 
-FileList::FileList(QWidget *parent) : QListWidget(parent)
+#include "lists/FolderWatch.h"
+
+FileList::FileList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
     setObjectName(QStringLiteral("File1"));
     setAccessibleName(QStringLiteral("File"));
@@ -11,36 +14,60 @@ FileList::FileList(QWidget *parent) : QListWidget(parent)
         if (item)
             emit fileClicked(item->text());
     });
+    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item && !m_filling)
+            emit fileSelected(item->text());
+    });
+    connect(m_watch, &FolderWatch::changed, this, [this] { fill(true); });
 }
 
 void FileList::setPath(const QString &folder)
 {
     m_path = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
-    refresh();
+    setToolTip(m_path);
+    setAccessibleDescription(m_path);
+    fill(false);
 }
 
 void FileList::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
-    refresh();
+    fill(false);
 }
 
 void FileList::refresh()
 {
+    fill(true);
+}
+
+void FileList::fill(bool keepCurrent)
+{
+    const QString current = keepCurrent && currentItem() ? currentItem()->text() : QString();
+    const int scrolled = verticalScrollBar()->value();
+    m_filling = true;
     clear();
-    if (m_path.isEmpty())
-        return;
-    QStringList filters;
-    for (const QString &part : m_pattern.split(QLatin1Char(';'))) {
-        if (!part.trimmed().isEmpty())
-            filters << part.trimmed();
+    m_watch->setFolder(m_path);
+    if (!m_path.isEmpty()) {
+        QStringList filters;
+        for (const QString &part : m_pattern.split(QLatin1Char(';'))) {
+            if (!part.trimmed().isEmpty())
+                filters << part.trimmed();
+        }
+        if (filters.isEmpty())
+            filters << QStringLiteral("*");
+        // Without QDir::CaseSensitive the name filters ignore case.
+        const QDir dir(m_path);
+        addItems(dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System,
+                               QDir::Name | QDir::IgnoreCase));
     }
-    if (filters.isEmpty())
-        filters << QStringLiteral("*");
-    // Without QDir::CaseSensitive the name filters ignore case.
-    const QDir dir(m_path);
-    addItems(dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System,
-                           QDir::Name | QDir::IgnoreCase));
+    if (!current.isEmpty()) {
+        const QList<QListWidgetItem *> same = findItems(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!same.isEmpty())
+            setCurrentItem(same.first());
+    }
+    if (keepCurrent)
+        verticalScrollBar()->setValue(scrolled);
+    m_filling = false;
 }
 
 QStringList FileList::fileNames() const

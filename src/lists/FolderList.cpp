@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 
-FolderList::FolderList(QWidget *parent) : QListWidget(parent)
+#include "lists/FolderWatch.h"
+
+FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
     setObjectName(QStringLiteral("Dir1"));
     setAccessibleName(QStringLiteral("Folder"));
@@ -11,6 +14,7 @@ FolderList::FolderList(QWidget *parent) : QListWidget(parent)
         if (item)
             setPath(item->data(Qt::UserRole).toString());
     });
+    connect(m_watch, &FolderWatch::changed, this, &FolderList::folderChanged);
     setPath(QDir::currentPath());
 }
 
@@ -23,14 +27,38 @@ bool FolderList::setPath(const QString &folder)
     if (clean == m_path)
         return true;
     m_path = clean;
-    refresh();
+    setToolTip(m_path);
+    setAccessibleDescription(m_path);
+    fill(false);
     emit changed(m_path);
     return true;
 }
 
 void FolderList::refresh()
 {
+    fill(true);
+}
+
+void FolderList::folderChanged()
+{
+    if (QFileInfo(m_path).isDir()) {
+        fill(true);
+        return;
+    }
+    // The shown folder was removed or renamed: up to the nearest folder that
+    // is still there.
+    QString up = m_path;
+    while (!QFileInfo(up).isDir() && up != QDir::rootPath())
+        up = QFileInfo(up).absolutePath();
+    setPath(up);
+}
+
+void FolderList::fill(bool keepCurrent)
+{
+    const QString current = keepCurrent && currentItem() ? currentItem()->text() : QString();
+    const int scrolled = verticalScrollBar()->value();
     clear();
+    m_watch->setFolder(m_path);
     QDir dir(m_path);
     if (!dir.isRoot()) {
         auto *up = new QListWidgetItem(QStringLiteral(".."), this);
@@ -44,4 +72,11 @@ void FolderList::refresh()
         auto *item = new QListWidgetItem(sub.fileName(), this);
         item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
+    if (!current.isEmpty()) {
+        const QList<QListWidgetItem *> same = findItems(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!same.isEmpty())
+            setCurrentItem(same.first());
+    }
+    if (keepCurrent)
+        verticalScrollBar()->setValue(scrolled);
 }

@@ -20,6 +20,7 @@ void FileBrowser::Drive1_Change(const QString &root)
 {
     if (m_fallingBack)
         return;
+    m_chosenDrive = QDir::cleanPath(root);
     if (!m_platform.driveReady(root)) {
         m_prompts.msgBox(tr("Unable To Load Form The Drive.   Make Sure The Disk Is In The Drive."),
                          0, QStringLiteral("Voror"));
@@ -27,6 +28,7 @@ void FileBrowser::Drive1_Change(const QString &root)
         m_fallingBack = true;
         m_drive1.setDrive(QDir::rootPath());
         m_fallingBack = false;
+        m_chosenDrive = QDir::rootPath();
         m_dir1.setPath(QDir::rootPath());
         return;
     }
@@ -45,5 +47,17 @@ void FileBrowser::Dir1_Change(const QString &path)
 {
     m_file1.setPath(path);
     QDir::setCurrent(path);
-    m_lastFolder.insert(DriveList::driveOf(path), path);
+    m_lastFolder.insert(driveHolding(path), path);
+}
+
+QString FileBrowser::driveHolding(const QString &path) const
+{
+    // A folder shown while a drive is chosen belongs to that drive when it
+    // lies in it, even where the drive list would name a shorter one (a
+    // mount such as /proc chosen by name).
+    const QString listed = DriveList::driveOf(path);
+    const QString clean = QDir::cleanPath(path);
+    const bool inChosen = !m_chosenDrive.isEmpty()
+        && (clean == m_chosenDrive || clean.startsWith(m_chosenDrive + QLatin1Char('/')));
+    return inChosen && m_chosenDrive.size() > listed.size() ? m_chosenDrive : listed;
 }

@@ -25,11 +25,15 @@ public:
     void Dir1_Change(const QString &path);
 
 private:
+    // The drive whose last folder `path` is.
+    QString driveHolding(const QString &path) const;
+
     DriveList &m_drive1;
     FolderList &m_dir1;
     FileList &m_file1;
     IPrompts &m_prompts;
     IPlatform &m_platform;
     QHash<QString, QString> m_lastFolder;   // by drive
+    QString m_chosenDrive;
     bool m_fallingBack = false;
 };
