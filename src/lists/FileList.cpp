@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QScrollBar>
 
 #include "lists/FolderWatch.h"
+#include "lists/ListPlace.h"
 
 FileList::FileList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
@@ -42,8 +42,7 @@ void FileList::refresh()
 
 void FileList::fill(bool keepCurrent)
 {
-    const QString current = keepCurrent && currentItem() ? currentItem()->text() : QString();
-    const int scrolled = verticalScrollBar()->value();
+    const ListPlace place(*this, keepCurrent);
     m_filling = true;
     clear();
     m_watch->setFolder(m_path);
@@ -60,13 +59,7 @@ void FileList::fill(bool keepCurrent)
         addItems(dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System,
                                QDir::Name | QDir::IgnoreCase));
     }
-    if (!current.isEmpty()) {
-        const QList<QListWidgetItem *> same = findItems(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!same.isEmpty())
-            setCurrentItem(same.first());
-    }
-    if (keepCurrent)
-        verticalScrollBar()->setValue(scrolled);
+    place.restore(*this);
     m_filling = false;
 }
 

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScrollBar>
 
 #include "lists/FolderWatch.h"
+#include "lists/ListPlace.h"
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
@@ -55,8 +55,7 @@ void FolderList::folderChanged()
 
 void FolderList::fill(bool keepCurrent)
 {
-    const QString current = keepCurrent && currentItem() ? currentItem()->text() : QString();
-    const int scrolled = verticalScrollBar()->value();
+    const ListPlace place(*this, keepCurrent);
     clear();
     m_watch->setFolder(m_path);
     QDir dir(m_path);
@@ -72,11 +71,5 @@ void FolderList::fill(bool keepCurrent)
         auto *item = new QListWidgetItem(sub.fileName(), this);
         item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
-    if (!current.isEmpty()) {
-        const QList<QListWidgetItem *> same = findItems(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!same.isEmpty())
-            setCurrentItem(same.first());
-    }
-    if (keepCurrent)
-        verticalScrollBar()->setValue(scrolled);
+    place.restore(*this);
 }
