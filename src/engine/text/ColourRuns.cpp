@@ -42,6 +42,18 @@ void putRun(std::vector<quint8> &out, quint32 index, quint64 length)
     putNumber(out, length);
 }
 
+// Appends `length` units of `colour`, growing the last run when it has the
+// same colour, so that neighbours of one colour stay one run.
+void appendJoined(ColourRuns::Runs &out, qint64 length, quint32 colour)
+{
+    if (length <= 0)
+        return;
+    if (!out.empty() && out.back().colour == colour)
+        out.back().length += length;
+    else
+        out.push_back(ColourRuns::Run{length, colour});
+}
+
 } // namespace
 
 ColourRuns::Run ColourRuns::getRun(const quint8 *&p, const std::vector<quint32> &palette)
@@ -166,14 +178,10 @@ ColourRuns::Runs ColourRuns::take(qint64 from, qint64 to)
     const std::vector<Block> blocks = m_tree.removeRange(from, to, cutter);
     Runs out;
     for (const Block &b : blocks) {
-        const Runs runs = decode(b);
-        for (const Run &r : runs) {
-            if (r.length <= 0)
-                continue;
-            if (!out.empty() && out.back().colour == r.colour)
-                out.back().length += r.length;
-            else
-                out.push_back(r);
+        const quint8 *p = b.code.data();
+        for (qint64 i = 0; i < b.runs; ++i) {
+            const Run r = getRun(p, m_palette);
+            appendJoined(out, r.length, r.colour);
         }
     }
     return out;
@@ -232,14 +240,8 @@ void ColourRuns::insertRuns(qint64 offset, const Runs &runs)
     // Neighbours of one colour made one run, as the blocks keep them.
     Runs joined;
     joined.reserve(runs.size());
-    for (const Run &r : runs) {
-        if (r.length <= 0)
-            continue;
-        if (!joined.empty() && joined.back().colour == r.colour)
-            joined.back().length += r.length;
-        else
-            joined.push_back(r);
-    }
+    for (const Run &r : runs)
+        appendJoined(joined, r.length, r.colour);
     if (joined.empty())
         return;
     putJoined(qBound<qint64>(0, offset, length()), encodeAll(joined));
@@ -318,14 +320,7 @@ void ColourRuns::insertEdited(qint64 at, const Stretch &old, const std::vector<S
         return true;
     };
     Runs out;
-    auto add = [&out](qint64 len, quint32 colour) {
-        if (len <= 0)
-            return;
-        if (!out.empty() && out.back().colour == colour)
-            out.back().length += len;
-        else
-            out.push_back(Run{len, colour});
-    };
+    auto add = [&out](qint64 len, quint32 colour) { appendJoined(out, len, colour); };
     // Moves the cursor on by `units`, copying the runs passed when `keep`;
     // returns the colour of the last unit passed.
     auto pass = [&](qint64 units, bool keep) {
@@ -407,14 +402,7 @@ void ColourRuns::paint(const std::vector<Span> &spans)
     std::priority_queue<int> active;   // span indices; the latest on top
     Runs out;
     out.reserve(base.size() + valid.size() * 2 + 1);
-    auto add = [&out](qint64 len, quint32 colour) {
-        if (len <= 0)
-            return;
-        if (!out.empty() && out.back().colour == colour)
-            out.back().length += len;
-        else
-            out.push_back(Run{len, colour});
-    };
+    auto add = [&out](qint64 len, quint32 colour) { appendJoined(out, len, colour); };
     size_t next = 0;       // next span in `order` to start
     size_t baseIndex = 0;
     qint64 baseEnd = lo + (base.empty() ? 0 : base[0].length);
@@ -453,22 +441,7 @@ std::pair<qint64, qint64> ColourRuns::replace(qint64 from, const Runs &runs)
         units += r.length;
     if (from < 0 || units <= 0 || from + units > length())
         return {from, from};
-    const std::vector<Block> old =
-        m_tree.removeRange(from, from + units, [this](const Block &b, qint64 key) { return cut(b, key); });
-    Runs before;
-    before.reserve(runs.size());
-    for (const Block &b : old) {
-        const quint8 *p = b.code.data();
-        for (qint64 i = 0; i < b.runs; ++i) {
-            const Run r = getRun(p, m_palette);
-            if (r.length <= 0)
-                continue;
-            if (!before.empty() && before.back().colour == r.colour)
-                before.back().length += r.length;
-            else
-                before.push_back(r);
-        }
-    }
+    const Runs before = take(from, from + units);
     put(from, runs);
     joinAt(from + units);
     joinAt(from);
