@@ -159,6 +159,23 @@ void TextDocument::putBack(qint64 at, const TextBuffer::Pieces &pieces, const Co
         m_breaks.insert(firstBreak, breaks);
 }
 
+TextDocument::Step &TextDocument::addChange(Change &&ch, int anchorBefore, int caretBefore, bool typing)
+{
+    Step *last = m_steps.empty() ? nullptr : &m_steps.back();
+    if (m_depth > 0 && m_stepOpen && last) {
+        last->changes.push_back(std::move(ch));
+        return *last;
+    }
+    Step s;
+    s.anchorBefore = anchorBefore;
+    s.caretBefore = caretBefore;
+    s.typing = typing;
+    s.changes.push_back(std::move(ch));
+    m_steps.push_back(std::move(s));
+    m_stepOpen = m_depth > 0;
+    return m_steps.back();
+}
+
 void TextDocument::replace(int from, int to, const QString &text, quint32 colour, bool typing,
                            int anchorBefore, int caretBefore)
 {
@@ -180,7 +197,7 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
     // just before it, or as a step of its own.
     m_steps.resize(size_t(m_done));
     Step *last = m_steps.empty() ? nullptr : &m_steps.back();
-    const bool joinCommand = m_depth > 0 && m_stepOpen && last;
+    const bool joinCommand = m_depth > 0 && m_stepOpen && last;   // addChange joins it
     // A typed line break is a step of its own, as the typing after it is:
     // undo takes back one line's typing at a time.
     const bool typedBreak = typing && (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')));
@@ -193,17 +210,9 @@ void TextDocument::replace(int from, int to, const QString &text, quint32 colour
     if (joinTyping) {
         Change &prev = last->changes.back();
         prev.inserted.insert(prev.inserted.end(), ch.inserted.begin(), ch.inserted.end());
-    } else if (joinCommand) {
-        last->changes.push_back(std::move(ch));
     } else {
-        Step s;
-        s.anchorBefore = anchorBefore;
-        s.caretBefore = caretBefore;
-        s.typing = typing && !typedBreak && m_depth == 0 && ch.removed.empty();
-        s.changes.push_back(std::move(ch));
-        m_steps.push_back(std::move(s));
-        last = &m_steps.back();
-        m_stepOpen = m_depth > 0;
+        const bool typingStep = typing && !typedBreak && m_depth == 0 && ch.removed.empty();
+        last = &addChange(std::move(ch), anchorBefore, caretBefore, typingStep);
     }
     m_done = int(m_steps.size());
     ++m_revision;

@@ -135,6 +135,10 @@ private:
         bool typing = false;
     };
     quint32 insertColour(int from, int to) const;
+    // Records `ch` (after the undone steps are dropped): as a part of the
+    // open command's step, else as a step of its own whose undo puts the
+    // selection back as given; `typing` lets later typing join that step.
+    Step &addChange(Change &&ch, int anchorBefore, int caretBefore, bool typing);
     // anchorBefore/caretBefore: the selection undo puts back.
     void replace(int from, int to, const QString &text, quint32 colour, bool typing, int anchorBefore,
                  int caretBefore);

@@ -156,18 +156,7 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
 
     // One step, or a part of the open command's.
     m_steps.resize(size_t(m_done));
-    Step *last = m_steps.empty() ? nullptr : &m_steps.back();
-    if (m_depth > 0 && m_stepOpen && last) {
-        last->changes.push_back(std::move(ch));
-    } else {
-        Step s;
-        s.anchorBefore = anchorBefore;
-        s.caretBefore = caretBefore;
-        s.changes.push_back(std::move(ch));
-        m_steps.push_back(std::move(s));
-        last = &m_steps.back();
-        m_stepOpen = m_depth > 0;
-    }
+    Step *last = &addChange(std::move(ch), anchorBefore, caretBefore, false);
     m_done = int(m_steps.size());
     ++m_revision;
     if (edited)
