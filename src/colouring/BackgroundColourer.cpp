@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "ByteTagSlice.h"
 #include "ColorScheme.h"
 #include "LazyText.h"
+#include "Utf8Window.h"
 #include "editor/IEditor.h"
 
 namespace {
@@ -229,12 +231,49 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
         }
         from = qMax(0, from);
         const int target = sliceTarget(offset, length);
-        LazyText text(length, [this](int start, int count) { return scanRange(start, count); }, from,
-                      target - from + 1024);
         const int start = m_boundary;
-        colourSlice(text, target);
+        if (!colourBytes(from, target, length)) {
+            LazyText text(length, [this](int start, int count) { return scanRange(start, count); }, from,
+                          target - from + 1024);
+            colourSlice(text, target);
+        }
         sliceDone(start, m_boundary, length);
     }
+}
+
+bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
+{
+    if (!passActive(0) || passActive(1) || passActive(2) || !m_typed.noneAfter(from))
+        return false;
+    const int shift = m_typed.total();
+    Utf8Window window(
+        [this, shift](int offset, int minBytes, QByteArray &out) {
+            const int end = m_editor.appendUtf8(offset + shift, minBytes, out);
+            return end < 0 ? -1 : end - shift;
+        },
+        from, length, minEnd - from + 1024);
+    if (!window.valid())
+        return false;
+    ByteTagSlice::Colours colours;
+    colours.tag = ColorScheme::value(m_scheme.ColorTag);
+    colours.attrib = ColorScheme::value(m_scheme.ColorAttrib);
+    colours.comment = ColorScheme::value(m_scheme.ColorComment);
+    colours.background = LoadedColour;
+    PassState &pass = m_passes[0];
+    ByteTagSlice::State state{pass.next, pass.done, pass.open};
+    m_byteRuns.clear();
+    const int end = ByteTagSlice(window, colours).run(m_boundary, minEnd, state, m_byteRuns);
+    {
+        const QScopedValueRollback<bool> own(m_painting, true);
+        m_editor.colourRuns(m_boundary + shift, m_byteRuns);
+    }
+    if (state.done && !pass.done)
+        pass.doneAt = end;
+    pass.next = state.next;
+    pass.done = state.done;
+    pass.open = state.open;
+    m_boundary = end;
+    return true;
 }
 
 int BackgroundColourer::sliceTarget(int offset, int length) const

@@ -128,6 +128,9 @@ private:
     // Positions and offsets below are scan offsets (see TypedStretches).
     // Colours one slice from the boundary to at least offset `minEnd`.
     void colourSlice(LazyText &text, int minEnd);
+    // Colours one slice straight from the text's bytes when only the tag
+    // pass runs and no typed text lies ahead; false when it cannot.
+    bool colourBytes(int from, int minEnd, int length);
     // Slices until the boundary reaches `offset` or the time budget (ms,
     // 0: none) is used up.
     void colourUntil(int offset, int budgetMs);
@@ -166,6 +169,7 @@ private:
     qint64 m_unitsColoured = 0;
     Passes m_passes;
     SliceRuns m_sliceRuns;
+    ColourRuns::Runs m_byteRuns;
     SliceEnds m_ends;
     TypedStretches m_typed;
     // Reconciling: where the colouring stood before the edit and its

@@ -21,6 +21,9 @@ public:
 
     void clear() { m_stretches.clear(); }
     bool isEmpty() const { return m_stretches.empty(); }
+    // No typed text lies past scan offset `scan`: the editor's text from
+    // there on is the scanned text moved by total().
+    bool noneAfter(int scan) const { return m_stretches.empty() || m_stretches.back().at <= scan; }
     // Units typed in all.
     int total() const;
 

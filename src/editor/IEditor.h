@@ -7,6 +7,7 @@
 #include "engine/file/FileError.h"
 #include "engine/text/TextFileFormat.h"
 #include "engine/file/FileStamp.h"
+#include "engine/text/ColourRuns.h"
 #include "engine/text/ColourSpan.h"
 #include "engine/text/TextReplacement.h"
 
@@ -67,6 +68,16 @@ public:
     // Colours many stretches at once, in order (a later span wins where they
     // overlap); the caret and selection are left as they were.
     virtual void colourSpans(const QVector<ColourSpan> &spans) = 0;
+    // The colours of the stretch from `from` on replaced by runs that tile
+    // it in order, neighbours of different colours (a colourer's final
+    // colours, stored as they come).
+    virtual void colourRuns(int from, const ColourRuns::Runs &runs);
+    // Appends the UTF-8 bytes of the text ('\n' for a line break) from
+    // `offset` on until at least `minBytes` are added or the text ends, and
+    // returns the offset after them; -1 when the editor holds no such bytes
+    // or `offset` falls inside a character. Lets a scanner read the text
+    // without converting it.
+    virtual int appendUtf8(int offset, int minBytes, QByteArray &out) const;
     // Colour of the character at offset (for tests and diagnostics).
     virtual quint32 colourAt(int offset) const = 0;
 

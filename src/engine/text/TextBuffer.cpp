@@ -200,6 +200,34 @@ qint64 TextBuffer::keyAtByte(qint64 byte) const
     return place.before.key() + c.units + c.lines;
 }
 
+qint64 TextBuffer::appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out) const
+{
+    if (offset < 0 || offset > length())
+        return -1;
+    if (offset == length())
+        return offset;
+    const qsizetype start = out.size();
+    qint64 end = -1;
+    m_tree.forEachFrom(offset, [&](const Piece &p, const Piece::Sum &before) {
+        const char *bytes = bytesOf(p);
+        qsizetype skip = 0;
+        if (end < 0) {
+            // The first piece: from the character at `offset`.
+            qint64 key = before.key();
+            while (key < offset && skip < qsizetype(p.bytes))
+                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
+            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
+                ++skip;
+            if (key != offset)
+                return false;
+        }
+        out.append(bytes + skip, qsizetype(p.bytes) - skip);
+        end = before.key() + p.key();
+        return out.size() - start < minBytes;
+    });
+    return end;
+}
+
 QByteArray TextBuffer::bytesAt(qint64 byte, qsizetype max) const
 {
     QByteArray out;

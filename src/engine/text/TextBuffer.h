@@ -95,6 +95,11 @@ public:
     qint64 keyAtByte(qint64 byte) const;
     // Up to `max` bytes of the whole text from `byte` on.
     QByteArray bytesAt(qint64 byte, qsizetype max) const;
+    // Appends the bytes of the text from editor offset `offset` on, whole
+    // pieces, until at least `minBytes` are added or the text ends. Returns
+    // the offset after the added bytes, or -1 when `offset` falls inside a
+    // character (between CR and LF, inside a surrogate pair) or past the end.
+    qint64 appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out) const;
 
     const char *bytesOf(const Piece &p) const { return m_buffers[p.buffer].constData() + p.start; }
 

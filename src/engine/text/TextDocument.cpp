@@ -254,11 +254,7 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
                 runs.push_back(ColourRuns::Run{sp[i].length, sp[i].colour});
         }
         if (tiled) {
-            // Only what changed is reported: a stretch coloured again as it
-            // was (as after an edit further up) keeps its lines' layouts.
-            const auto changed = m_colours.replace(sp[0].start, runs);
-            if (changed.second > changed.first && recoloured)
-                recoloured(int(changed.first), int(changed.second));
+            colourRuns(sp[0].start, runs);
             return;
         }
     }
@@ -277,6 +273,15 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
     m_colours.paint(runs);
     if (hi > lo && recoloured)
         recoloured(int(lo), int(hi));
+}
+
+void TextDocument::colourRuns(int from, const ColourRuns::Runs &runs)
+{
+    // Only what changed is reported: a stretch coloured again as it was
+    // (as after an edit further up) keeps its lines' layouts.
+    const auto changed = m_colours.replace(from, runs);
+    if (changed.second > changed.first && recoloured)
+        recoloured(int(changed.first), int(changed.second));
 }
 
 // ---- lines ----------------------------------------------------------------------

@@ -82,6 +82,8 @@ public:
     // ---- colour
     void setSelColor(quint32 colour);
     void colourSpans(const QVector<ColourSpan> &spans);
+    // IEditor::colourRuns.
+    void colourRuns(int from, const ColourRuns::Runs &runs);
     quint32 colourAt(int offset) const { return m_colours.at(offset); }
     std::optional<quint32> pendingColour() const { return m_pending; }
 

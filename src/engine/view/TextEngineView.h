@@ -54,6 +54,11 @@ public:
     using IEditor::setSelColor;
     void setSelColor(quint32 colour) override { m_doc.setSelColor(colour); }
     void colourSpans(const QVector<ColourSpan> &spans) override { m_doc.colourSpans(spans); }
+    void colourRuns(int from, const ColourRuns::Runs &runs) override { m_doc.colourRuns(from, runs); }
+    int appendUtf8(int offset, int minBytes, QByteArray &out) const override
+    {
+        return int(m_doc.buffer().appendUtf8(offset, minBytes, out));
+    }
     quint32 colourAt(int offset) const override { return m_doc.colourAt(offset); }
 
     FileError loadFile(const QString &path) override;

@@ -1,0 +1,22 @@
+#include "Utf8Window.h"
+
+#include <QtGlobal>
+
+Utf8Window::Utf8Window(Reader read, int from, int length, int firstBytes)
+    : m_read(std::move(read)), m_from(from), m_length(length), m_chunk(qMax(firstBytes, 4096))
+{
+    m_bytes.reserve(m_chunk + 4096);
+    m_end = from >= length ? length : m_read(from, m_chunk, m_bytes);
+}
+
+bool Utf8Window::grow()
+{
+    if (!valid() || atTextEnd())
+        return false;
+    m_chunk = int(qMin<qint64>(qint64(m_chunk) * 2, 64 << 20));
+    const int end = m_read(m_end, m_chunk, m_bytes);
+    if (end <= m_end)
+        return false;
+    m_end = end;
+    return true;
+}
