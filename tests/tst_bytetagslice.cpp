@@ -1,11 +1,12 @@
-// The tag pass read straight from UTF-8 bytes, one slice at a time: its
-// colours equal the range colouring of the whole text, wherever the slices
-// end (inside a tag, between CR and LF, inside a character of several
-// bytes or a surrogate pair), and it keeps the pass's state between slices
-// as the background colouring does.
+// The colouring passes read straight from UTF-8 bytes, one slice at a
+// time: their colours equal the range colouring of the whole text, for
+// each set of passes a file name chooses, wherever the slices end (inside a
+// tag, between CR and LF, inside a character of several bytes or a
+// surrogate pair), keeping the passes' states between slices as the
+// background colouring does.
 #include <QTest>
 
-#include "colouring/ByteTagSlice.h"
+#include "colouring/ByteSlice.h"
 #include "colouring/ColorScheme.h"
 #include "colouring/RangeColourer.h"
 #include "colouring/Utf8Window.h"
@@ -13,27 +14,28 @@
 
 namespace {
 
-QVector<quint32> rangeColours(const QString &text)
+QVector<quint32> rangeColours(const QString &text, const QString &loadedFile)
 {
     TextEngineView view;
     view.setPlainText(text);
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    RangeColourer(view, scheme, QStringLiteral("page.html")).ColorRange(1, -1, 0);
+    RangeColourer(view, scheme, loadedFile).ColorRange(1, -1, 0);
     QVector<quint32> out(view.length());
     for (int i = 0; i < view.length(); ++i)
         out[i] = view.colourAt(i);
     return out;
 }
 
-ByteTagSlice::Colours schemeColours()
+ByteSlice::Colours schemeColours()
 {
     ColorScheme scheme;
     scheme.SetColorScheme(-1);
-    ByteTagSlice::Colours c;
-    c.tag = ColorScheme::value(scheme.ColorTag);
-    c.attrib = ColorScheme::value(scheme.ColorAttrib);
-    c.comment = ColorScheme::value(scheme.ColorComment);
+    ByteSlice::Colours c;
+    c.tags.tag = ColorScheme::value(scheme.ColorTag);
+    c.tags.attrib = ColorScheme::value(scheme.ColorAttrib);
+    c.tags.comment = ColorScheme::value(scheme.ColorComment);
+    c.script = ColorScheme::value(scheme.ColorScript);
     return c;
 }
 
@@ -51,6 +53,7 @@ private slots:
 void TstByteTagSlice::equalsRangeColouring_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("loadedFile");
     QTest::addColumn<int>("step");
 
     const QString page = QStringLiteral(
@@ -83,35 +86,56 @@ void TstByteTagSlice::equalsRangeColouring_data()
         {"line breaks only", QStringLiteral("\r\n\r\n<b\r\n>\r\n\r\n")},
         {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("<b x=\"") + QChar(0xDC00)
                                + QStringLiteral("\">y</b>")},
+        {"server script", QStringLiteral("<p><% if a > b then %>x<% end %></p>\r\n<%> <%%> <% <b c=d> %>\r\n")},
+        {"server script never closed", QStringLiteral("<b>x</b><% open \u00e9\r\n<i>y</i>\r\n")},
+        {"script tags", QStringLiteral("<cfset a=1><CFIF b>x</CFIF></cf> <Cf no> <cfx\r\n y><c> </c>\r\n")},
+        {"script tag never closed", QStringLiteral("<b>x</b> <cfset a=1\r\nno closer \U0001F600")},
+        {"scripts inside comments", QStringLiteral("<!-- <% x %> <cfset> --> <% <!-- %> --> <cfif a=\"<%\">\r\n")},
     };
+    const char *names[] = {"page.html", "", "page.asp", "page.cfm"};
     for (const auto &t : texts) {
-        for (int step : {1, 2, 3, 7, 64, 100000})
-            QTest::addRow("%s, slices of %d", t.name, step) << t.text << step;
+        for (const char *name : names) {
+            for (int step : {1, 2, 3, 7, 64, 100000})
+                QTest::newRow(qPrintable(QStringLiteral("%1, \"%2\", slices of %3")
+                                             .arg(QLatin1String(t.name), QLatin1String(name))
+                                             .arg(step)))
+                    << t.text << QString::fromLatin1(name) << step;
+        }
     }
 }
 
 void TstByteTagSlice::equalsRangeColouring()
 {
     QFETCH(QString, text);
+    QFETCH(QString, loadedFile);
     QFETCH(int, step);
-    const QVector<quint32> expected = rangeColours(text);
+    const QVector<quint32> expected = rangeColours(text, loadedFile);
+    // The passes the range colouring runs for this name.
+    const bool unnamed = loadedFile.isEmpty();
+    const std::array<bool, ByteSlice::PassCount> active = {
+        true, unnamed || loadedFile.endsWith(QLatin1String("asp")), unnamed || loadedFile.endsWith(QLatin1String("cfm"))};
 
     TextEngineView view;
     view.setPlainText(text);
     const int length = view.length();
     QCOMPARE(length, expected.size());
-    const ByteTagSlice::Colours colours = schemeColours();
-    ByteTagSlice::State state;
+    const ByteSlice::Colours colours = schemeColours();
+    std::array<ByteSlice::State, ByteSlice::PassCount> states;
+    ByteSlice slice;
     QVector<quint32> got;
     int boundary = 0;
     int slices = 0;
     while (boundary < length) {
-        const int from = state.done ? boundary : qMin(boundary, state.next - 1);
+        int from = boundary;
+        for (int i = 0; i < ByteSlice::PassCount; ++i) {
+            if (active[size_t(i)] && !states[size_t(i)].done)
+                from = qMin(from, states[size_t(i)].next - 1);
+        }
         Utf8Window window([&view](int offset, int minBytes, QByteArray &out) {
             return view.appendUtf8(offset, minBytes, out);
         }, from, length, 16);
-        ColourRuns::Runs runs;
-        const int end = ByteTagSlice(window, colours).run(boundary, boundary + step, state, runs);
+        const int end = slice.colour(window, colours, active, states, boundary, boundary + step);
+        const ColourRuns::Runs &runs = slice.runs();
         if (!window.valid()) {
             // Only a slice start inside a character is refused; the passes
             // never leave one there.

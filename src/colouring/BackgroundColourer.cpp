@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "ByteTagSlice.h"
 #include "ColorScheme.h"
 #include "LazyText.h"
 #include "Utf8Window.h"
@@ -102,64 +101,7 @@ QString BackgroundColourer::scanRange(int start, int count) const
 void BackgroundColourer::paint(const QVector<ColourSpan> &spans)
 {
     const QScopedValueRollback<bool> own(m_painting, true);
-    if (m_typed.isEmpty() || spans.isEmpty()) {
-        m_editor.colourSpans(spans);
-        return;
-    }
-    bool ordered = true;
-    for (qsizetype i = 1; i < spans.size() && ordered; ++i)
-        ordered = spans[i].start >= spans[i - 1].start + spans[i - 1].length;
-    if (!ordered) {
-        // Around the typed text, which keeps the live colours.
-        QVector<ColourSpan> out;
-        out.reserve(spans.size() + 8);
-        for (const ColourSpan &sp : spans) {
-            m_typed.forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
-                if (length > 0)
-                    out.append(ColourSpan{from, length, sp.colour});
-            });
-        }
-        m_editor.colourSpans(out);
-        return;
-    }
-    // Spans in order (a slice's runs): the stretches of scanned text between
-    // typed ones are walked once beside them, and each stretch is handed
-    // over on its own, so that the runs of one still tile it.
-    struct Piece {
-        int scan;
-        int editor;
-        int length;
-    };
-    std::vector<Piece> pieces;
-    const int lo = spans.constFirst().start;
-    int scan = lo;
-    m_typed.forEachPiece(lo, spans.constLast().start + spans.constLast().length,
-                         [&pieces, &scan](int editor, int length) {
-                             pieces.push_back(Piece{scan, editor, length});
-                             scan += length;
-                         });
-    QVector<ColourSpan> group;
-    group.reserve(spans.size() + 1);
-    size_t k = 0;
-    for (const ColourSpan &sp : spans) {
-        const int a = sp.start, b = sp.start + sp.length;
-        while (k < pieces.size() && pieces[k].scan + pieces[k].length <= a)
-            ++k;
-        for (size_t j = k; j < pieces.size() && pieces[j].scan < b; ++j) {
-            const int from = qMax(a, pieces[j].scan);
-            const int to = qMin(b, pieces[j].scan + pieces[j].length);
-            if (to <= from)
-                continue;
-            const int at = pieces[j].editor + (from - pieces[j].scan);
-            if (!group.isEmpty() && group.constLast().start + group.constLast().length != at) {
-                m_editor.colourSpans(group);
-                group.clear();
-            }
-            group.append(ColourSpan{at, to - from, sp.colour});
-        }
-    }
-    if (!group.isEmpty())
-        m_editor.colourSpans(group);
+    m_typed.paint(m_editor, spans);
 }
 
 void BackgroundColourer::finishNow()
@@ -243,7 +185,7 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
 
 bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
 {
-    if (!passActive(0) || passActive(1) || passActive(2) || !m_typed.noneAfter(from))
+    if (!passActive(0) || !m_typed.noneAfter(from))
         return false;
     const int shift = m_typed.total();
     Utf8Window window(
@@ -254,24 +196,33 @@ bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
         from, length, minEnd - from + 1024);
     if (!window.valid())
         return false;
-    ByteTagSlice::Colours colours;
-    colours.tag = ColorScheme::value(m_scheme.ColorTag);
-    colours.attrib = ColorScheme::value(m_scheme.ColorAttrib);
-    colours.comment = ColorScheme::value(m_scheme.ColorComment);
-    colours.background = LoadedColour;
-    PassState &pass = m_passes[0];
-    ByteTagSlice::State state{pass.next, pass.done, pass.open};
-    m_byteRuns.clear();
-    const int end = ByteTagSlice(window, colours).run(m_boundary, minEnd, state, m_byteRuns);
+    ByteSlice::Colours colours;
+    colours.tags.tag = ColorScheme::value(m_scheme.ColorTag);
+    colours.tags.attrib = ColorScheme::value(m_scheme.ColorAttrib);
+    colours.tags.comment = ColorScheme::value(m_scheme.ColorComment);
+    colours.tags.background = LoadedColour;
+    colours.script = ColorScheme::value(m_scheme.ColorScript);
+    std::array<ByteSlice::State, ByteSlice::PassCount> states;
+    for (int i = 0; i < ByteSlice::PassCount; ++i) {
+        const PassState &s = m_passes[size_t(i)];
+        states[size_t(i)] = ByteSlice::State{s.next, s.done, s.open};
+    }
+    const int end = m_byteSlice.colour(window, colours, m_active, states, m_boundary, minEnd);
     {
         const QScopedValueRollback<bool> own(m_painting, true);
-        m_editor.colourRuns(m_boundary + shift, m_byteRuns);
+        m_editor.colourRuns(m_boundary + shift, m_byteSlice.runs());
     }
-    if (state.done && !pass.done)
-        pass.doneAt = end;
-    pass.next = state.next;
-    pass.done = state.done;
-    pass.open = state.open;
+    for (int i = 0; i < ByteSlice::PassCount; ++i) {
+        if (!passActive(i))
+            continue;
+        PassState &pass = m_passes[size_t(i)];
+        const ByteSlice::State &state = states[size_t(i)];
+        if (state.done && !pass.done)
+            pass.doneAt = end;
+        pass.next = state.next;
+        pass.done = state.done;
+        pass.open = state.open;
+    }
     m_boundary = end;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ByteSlice.h"
 #include "MarkupScanner.h"
 #include "SliceEnds.h"
 #include "SliceRuns.h"
@@ -128,8 +129,8 @@ private:
     // Positions and offsets below are scan offsets (see TypedStretches).
     // Colours one slice from the boundary to at least offset `minEnd`.
     void colourSlice(LazyText &text, int minEnd);
-    // Colours one slice straight from the text's bytes when only the tag
-    // pass runs and no typed text lies ahead; false when it cannot.
+    // Colours one slice straight from the text's bytes when no typed text
+    // lies ahead; false when it cannot (then the slice reads UTF-16).
     bool colourBytes(int from, int minEnd, int length);
     // Slices until the boundary reaches `offset` or the time budget (ms,
     // 0: none) is used up.
@@ -169,7 +170,7 @@ private:
     qint64 m_unitsColoured = 0;
     Passes m_passes;
     SliceRuns m_sliceRuns;
-    ColourRuns::Runs m_byteRuns;
+    ByteSlice m_byteSlice;
     SliceEnds m_ends;
     TypedStretches m_typed;
     // Reconciling: where the colouring stood before the edit and its

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Utf8Window.h"
-#include "engine/text/Utf8Text.h"
 
 namespace {
 
@@ -45,62 +44,84 @@ qsizetype indexIn(const char *tag, qsizetype n, qsizetype from, char c)
 
 } // namespace
 
-ByteTagSlice::ByteTagSlice(Utf8Window &window, const Colours &colours)
-    : m_window(window), m_colours(colours)
+ByteTagSlice::ByteTagSlice(Utf8Window &window, const Colours &colours, int boundary, State &state,
+                           ColourRuns::Runs &runs)
+    : m_cursor(window), m_colours(colours), m_state(state), m_runs(runs), m_laid(boundary)
 {
-    m_unit = window.from();
+    runs.reserve(runs.size() + 1024);
+    if (!state.done)
+        m_at = m_cursor.seek(state.next - 1);
+    m_restByte = m_cursor.byte();
+    m_restUnit = m_cursor.unit();
 }
 
-int ByteTagSlice::unitAt(qsizetype index)
+int ByteTagSlice::take(int end)
 {
-    // Most steps are a few bytes of a tag: counted here, byte by byte.
-    if (index - m_byte > 32) {
-        countTo(index);
-        return m_unit;
-    }
-    const auto *p = reinterpret_cast<const uchar *>(m_window.data());
-    int unit = m_unit;
-    for (qsizetype i = m_byte; i < index; ++i)
-        unit += Utf8Text::keyOfLead(p[i]);
-    m_unit = unit;
-    m_byte = qMax(m_byte, index);
-    return m_unit;
-}
-
-void ByteTagSlice::countTo(qsizetype index)
-{
-    const Utf8Text::Counts c = Utf8Text::count(m_window.data() + m_byte, index - m_byte);
-    m_unit += int(c.units + c.lines);
-    m_byte = index;
-}
-
-qsizetype ByteTagSlice::find(char c, qsizetype from, qsizetype before)
-{
-    for (;;) {
-        const qsizetype size = before < 0 ? m_window.size() : qMin(m_window.size(), before);
-        if (from < size) {
-            const void *hit = std::memchr(m_window.data() + from, c, size_t(size - from));
-            if (hit)
-                return static_cast<const char *>(hit) - m_window.data();
+    Utf8Window &window = m_cursor.window();
+    const int length = window.length();
+    m_waiting = false;
+    while (!m_state.done) {
+        m_restByte = m_cursor.byte();
+        m_restUnit = m_cursor.unit();
+        const qsizetype lt = m_cursor.find('<', m_at, m_cursor.boundFor(end));
+        if (lt < 0 && end >= length) {
+            m_state.done = true;
+            m_state.next = length + 1;
+            m_state.open = 0;
+            break;
         }
-        from = qMax(from, size);
-        if ((before >= 0 && size >= before) || !m_window.grow())
-            return -1;
+        if (lt < 0 || m_cursor.unitAt(lt) >= end) {
+            m_waiting = true;
+            break;   // none before the end
+        }
+        const int ltUnit = m_cursor.unit();
+        const qsizetype gt = m_cursor.find('>', lt + 1);
+        if (gt < 0) {
+            // An opener without its closer: nothing after it is a unit.
+            m_state.done = true;
+            m_state.next = ltUnit + 1;
+            m_state.open = ltUnit + 1;
+            break;
+        }
+        const char *d = window.data();
+        if (d[lt + 1] == '!' && d[lt + 2] == '-') {
+            lay(ltUnit, m_colours.background);
+            static const char arrow[2] = {'-', '>'};
+            const qsizetype dash = m_cursor.findPair(arrow, lt);
+            if (dash < 0) {
+                // Never closed: a comment to the end of the text.
+                lay(length, m_colours.comment);
+                end = length;
+                m_state.done = true;
+                m_state.next = length + 1;
+                break;
+            }
+            const int close = m_cursor.unitAt(dash + 1) + 1;   // past its ">"
+            lay(close, m_colours.comment);
+            end = qMax(end, close);
+            m_state.next = close;
+            m_at = dash + 1;
+            continue;
+        }
+        tag(lt, gt);
+        const int close = m_cursor.unitAt(gt) + 1;
+        end = qMax(end, close);
+        m_state.next = close;
+        m_at = gt;
     }
+    return end;
 }
 
-qsizetype ByteTagSlice::findArrow(qsizetype from)
+int ByteTagSlice::characterEnd(int end) const
 {
-    for (;;) {
-        const qsizetype dash = find('-', from, -1);
-        if (dash < 0)
-            return -1;
-        if (dash + 1 >= m_window.size() && !m_window.grow())
-            return -1;
-        if (m_window.data()[dash + 1] == '>')
-            return dash;
-        from = dash + 1;
-    }
+    return m_cursor.characterEnd(m_restByte, m_restUnit, end);
+}
+
+void ByteTagSlice::finish(int end)
+{
+    if (m_waiting && !m_state.done)
+        m_state.next = qMax(m_state.next, end + 1);
+    lay(end, m_colours.background);
 }
 
 void ByteTagSlice::tag(qsizetype first, qsizetype last)
@@ -108,7 +129,7 @@ void ByteTagSlice::tag(qsizetype first, qsizetype last)
     // The whole tag in the tag colour, then each value in the attribute
     // colour; a "<" met where a name would start paints the whole tag
     // again over the values before it.
-    const char *t = m_window.data() + first;
+    const char *t = m_cursor.window().data() + first;
     const qsizetype n = last - first + 1;
     struct Value {
         qsizetype from, to;
@@ -158,92 +179,12 @@ void ByteTagSlice::tag(qsizetype first, qsizetype last)
         }
         r = e2 + 1;
     }
-    lay(unitAt(first), m_colours.background);
+    lay(m_cursor.unitAt(first), m_colours.background);
     for (int i = 0; i < count; ++i) {
         const Value &v = i < 16 ? values[i] : more[size_t(i - 16)];
-        lay(unitAt(first + v.from), m_colours.tag);
-        lay(unitAt(first + v.to), m_colours.attrib);
+        lay(m_cursor.unitAt(first + v.from), m_colours.tag);
+        lay(m_cursor.unitAt(first + v.to), m_colours.attrib);
     }
-    lay(unitAt(last) + 1, m_colours.tag);
+    lay(m_cursor.unitAt(last) + 1, m_colours.tag);
 }
 
-int ByteTagSlice::characterEnd(qsizetype byte, int unit, int offset)
-{
-    // Ends on a character boundary, never between CR and LF, so that the
-    // next slice can start there.
-    if (offset >= m_window.length() || offset <= unit)
-        return offset;
-    while (m_window.end() <= offset && m_window.grow()) {
-    }
-    const char *d = m_window.data() + byte;
-    const qsizetype b = Utf8Text::byteAtKey(d, m_window.size() - byte, offset - unit);
-    const Utf8Text::Counts c = Utf8Text::count(d, b);
-    return unit + int(c.units + c.lines);
-}
-
-int ByteTagSlice::run(int boundary, int minEnd, State &state, ColourRuns::Runs &runs)
-{
-    m_runs = &runs;
-    m_laid = boundary;
-    runs.reserve(size_t(qMax(0, minEnd - boundary) / 4 + 16));
-    const int length = m_window.length();
-    int end = qMin(minEnd, length);
-    qsizetype at = 0;
-    if (state.done)
-        end = characterEnd(0, m_window.from(), end);
-    while (!state.done) {
-        // An opener must start before `end`: a character takes at most
-        // three bytes a unit, so it lies within that many bytes of the
-        // cursor, and the search reads no further.
-        const qsizetype before = m_byte + 3 * qsizetype(qMax(0, end - m_unit)) + 1;
-        const qsizetype lt = find('<', at, before);
-        const qsizetype cursorByte = m_byte;
-        const int cursorUnit = m_unit;
-        const int ltUnit = lt < 0 ? length : unitAt(lt);
-        if (ltUnit >= end) {
-            if (end >= length && lt < 0) {
-                state.done = true;
-                state.next = length + 1;
-                state.open = 0;
-            } else {
-                end = characterEnd(cursorByte, cursorUnit, end);
-                state.next = qMax(state.next, end + 1);
-            }
-            break;
-        }
-        const qsizetype gt = find('>', lt + 1, -1);
-        if (gt < 0) {
-            // An opener without its closer: nothing after it is a unit.
-            state.done = true;
-            state.next = ltUnit + 1;
-            state.open = ltUnit + 1;
-            break;
-        }
-        const char *d = m_window.data();
-        if (d[lt + 1] == '!' && d[lt + 2] == '-') {
-            lay(ltUnit, m_colours.background);
-            const qsizetype dash = findArrow(lt);
-            if (dash < 0) {
-                // Never closed: a comment to the end of the text.
-                lay(length, m_colours.comment);
-                end = length;
-                state.done = true;
-                state.next = length + 1;
-                break;
-            }
-            const int close = unitAt(dash + 1) + 1;   // past its ">"
-            lay(close, m_colours.comment);
-            end = qMax(end, close);
-            state.next = close;
-            at = dash + 1;
-            continue;
-        }
-        tag(lt, gt);
-        const int close = unitAt(gt) + 1;
-        end = qMax(end, close);
-        state.next = close;
-        at = gt;
-    }
-    lay(end, m_colours.background);
-    return end;
-}

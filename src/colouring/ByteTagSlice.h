@@ -1,17 +1,17 @@
 #pragma once
 #include <QtGlobal>
 
+#include "Utf8Cursor.h"
 #include "engine/text/ColourRuns.h"
 
 class Utf8Window;
 
-// One slice of the tag pass (each "<" to its first ">", a comment "<!-" to
-// "->") coloured straight from the text's UTF-8 bytes: the few bytes that
-// matter are found with the C library's vectorised searches, a tag's
+// The tag pass (each "<" to its first ">", a comment "<!-" to "->") over
+// one slice, coloured straight from the text's UTF-8 bytes: the few bytes
+// that matter are found with the C library's vectorised searches, a tag's
 // values are picked out as TagClassifier does, and the colours come out as
-// runs that tile the slice, ready to be stored. Offsets are counted from
-// the bytes as the scan moves forward, so nothing is converted to UTF-16.
-// The result equals MarkupScanner's tag pass laid out by SliceRuns.
+// runs that tile the slice, ready to be stored. Nothing is converted to
+// UTF-16. The result equals MarkupScanner's tag pass laid out by SliceRuns.
 class ByteTagSlice {
 public:
     struct Colours {
@@ -20,52 +20,48 @@ public:
         quint32 comment = 0;
         quint32 background = 0;
     };
-    // The pass's state between slices, as the background colouring keeps
-    // it: 1-based position it searches on from, whether no unit follows,
-    // and the opener left without its closer (1-based, 0: none).
+    // A pass's state between slices, as the background colouring keeps
+    // it: the 1-based position it searches on from, whether no unit
+    // follows, and the opener left without its closer (1-based, 0: none).
     struct State {
         int next = 1;
         bool done = false;
         int open = 0;
     };
 
-    ByteTagSlice(Utf8Window &window, const Colours &colours);
+    // Colours from `boundary` on (the window starts there or before, at
+    // the earliest place a pass searches on from); runs go to `runs`.
+    ByteTagSlice(Utf8Window &window, const Colours &colours, int boundary, State &state, ColourRuns::Runs &runs);
 
-    // Colours from `boundary` (where the window starts, or after it),
-    // taking every unit that starts before `minEnd`; returns the slice's
-    // end, past every unit taken and on a character boundary. `runs`
-    // tiles [boundary, end).
-    int run(int boundary, int minEnd, State &state, ColourRuns::Runs &runs);
+    // Takes every unit that starts before `end`; returns the end moved
+    // past every unit taken. May be called again with a later end.
+    int take(int end);
+    // `end`, or the end of the character it falls inside (between CR and
+    // LF, inside a surrogate pair), so that the next slice can start there.
+    int characterEnd(int end) const;
+    // Lays the background up to the slice's final end.
+    void finish(int end);
 
 private:
-    // The offset of byte `index` of the window (moving forward only).
-    int unitAt(qsizetype index);
-    void countTo(qsizetype index);
-    // Index of the first c at or after `from` and before `before` (-1: no
-    // bound), growing the window as far as needed; -1 when there is none.
-    qsizetype find(char c, qsizetype from, qsizetype before);
-    qsizetype findArrow(qsizetype from);   // "->"
-    // `offset`, or the end of the character it falls inside, counted from
-    // byte `byte` of the window at offset `unit`.
-    int characterEnd(qsizetype byte, int unit, int offset);
-    // Lays `colour` up to offset `to`.
     void lay(int to, quint32 colour)
     {
         if (to <= m_laid)
             return;
-        ColourRuns::Runs &runs = *m_runs;
-        if (!runs.empty() && runs.back().colour == colour)
-            runs.back().length += to - m_laid;
+        if (!m_runs.empty() && m_runs.back().colour == colour)
+            m_runs.back().length += to - m_laid;
         else
-            runs.push_back(ColourRuns::Run{to - m_laid, colour});
+            m_runs.push_back(ColourRuns::Run{to - m_laid, colour});
         m_laid = to;
     }
     void tag(qsizetype first, qsizetype last);
 
-    Utf8Window &m_window;
+    Utf8Cursor m_cursor;
     Colours m_colours;
-    ColourRuns::Runs *m_runs = nullptr;
-    qsizetype m_byte = 0;   // the counting cursor: a byte index...
-    int m_unit = 0;         // ...and its offset
-    int m_laid = 0;         // runs cover up to here
+    State &m_state;
+    ColourRuns::Runs &m_runs;
+    int m_laid;                 // runs cover up to here
+    qsizetype m_at = 0;         // where the search goes on
+    bool m_waiting = false;     // stopped for want of a unit before the end
+    qsizetype m_restByte = 0;   // the cursor before the last search
+    int m_restUnit = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "editor/IEditor.h"
+
 int TypedStretches::total() const
 {
     int n = 0;
@@ -120,4 +122,65 @@ TypedStretches::ScanEdit TypedStretches::edit(int at, int removed, int added, bo
         }
     }
     return out;
+}
+
+void TypedStretches::paint(IEditor &editor, const QVector<ColourSpan> &spans) const
+{
+    if (isEmpty() || spans.isEmpty()) {
+        editor.colourSpans(spans);
+        return;
+    }
+    bool ordered = true;
+    for (qsizetype i = 1; i < spans.size() && ordered; ++i)
+        ordered = spans[i].start >= spans[i - 1].start + spans[i - 1].length;
+    if (!ordered) {
+        // Around the typed text, which keeps the live colours.
+        QVector<ColourSpan> out;
+        out.reserve(spans.size() + 8);
+        for (const ColourSpan &sp : spans) {
+            forEachPiece(sp.start, sp.start + sp.length, [&out, &sp](int from, int length) {
+                if (length > 0)
+                    out.append(ColourSpan{from, length, sp.colour});
+            });
+        }
+        editor.colourSpans(out);
+        return;
+    }
+    // Spans in order (a slice's runs): the stretches of scanned text between
+    // typed ones are walked once beside them, and each stretch is handed
+    // over on its own, so that the runs of one still tile it.
+    struct Piece {
+        int scan;
+        int at;   // in the editor's text
+        int length;
+    };
+    std::vector<Piece> pieces;
+    const int lo = spans.constFirst().start;
+    int scan = lo;
+    forEachPiece(lo, spans.constLast().start + spans.constLast().length, [&pieces, &scan](int at, int length) {
+        pieces.push_back(Piece{scan, at, length});
+        scan += length;
+    });
+    QVector<ColourSpan> group;
+    group.reserve(spans.size() + 1);
+    size_t k = 0;
+    for (const ColourSpan &sp : spans) {
+        const int a = sp.start, b = sp.start + sp.length;
+        while (k < pieces.size() && pieces[k].scan + pieces[k].length <= a)
+            ++k;
+        for (size_t j = k; j < pieces.size() && pieces[j].scan < b; ++j) {
+            const int from = qMax(a, pieces[j].scan);
+            const int to = qMin(b, pieces[j].scan + pieces[j].length);
+            if (to <= from)
+                continue;
+            const int at = pieces[j].at + (from - pieces[j].scan);
+            if (!group.isEmpty() && group.constLast().start + group.constLast().length != at) {
+                editor.colourSpans(group);
+                group.clear();
+            }
+            group.append(ColourSpan{at, to - from, sp.colour});
+        }
+    }
+    if (!group.isEmpty())
+        editor.colourSpans(group);
 }

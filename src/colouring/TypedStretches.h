@@ -1,6 +1,12 @@
 #pragma once
+#include <QVector>
+
 #include <functional>
 #include <vector>
+
+#include "engine/text/ColourSpan.h"
+
+class IEditor;
 
 // Where typed text sits in the editor's text while the background colouring
 // runs. Typed text is coloured by the live colourer as it is typed, and the
@@ -40,6 +46,10 @@ public:
     // Calls `take(editorStart, length)` for each stretch of the editor's
     // text that makes up scan offsets [from, to), in order.
     void forEachPiece(int from, int to, const std::function<void(int, int)> &take) const;
+
+    // Hands spans in scan offsets to the editor on its own offsets, around
+    // the typed text, which keeps the colours it has.
+    void paint(IEditor &editor, const QVector<ColourSpan> &spans) const;
 
 private:
     struct Stretch {
