@@ -14,6 +14,9 @@ interleaved, three of each, and the medians reported.
 The cases: the empty program against a bare Qt window and KWrite; a 50 MB
 and a 100 MB HTML page opened from the command line; a 1 GB log opened
 from the command line, then Ctrl+End and a key typed at its end.
+SBS_CASES chooses among them (default "empty,50,100,log"); SBS_LOG_MB sets
+the log's size, SBS_LOG_RUNS its runs, SBS_KWRITE_LOG=0 leaves KWrite out of
+the log case.
 """
 import os
 import shutil
@@ -167,14 +170,16 @@ def main():
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(0.5)
     work = tempfile.mkdtemp(prefix="sbs-files-")
+    cases = os.environ.get("SBS_CASES", "empty,50,100,log").split(",")
     try:
         editors = [("voror", [VOROR])]
         if os.path.exists(BARE):
             editors.append(("bare Qt window", [BARE]))
         if KWRITE:
             editors.append(("kwrite", [KWRITE]))
-        compare("empty program", editors)
-        for mb in (50, 100):
+        if "empty" in cases:
+            compare("empty program", editors)
+        for mb in [int(c) for c in cases if c.isdigit()]:
             page = os.path.join(work, f"page{mb}.html")
             write_page(page, mb)
             subprocess.run(["cat", page], stdout=subprocess.DEVNULL)  # warm page cache
@@ -183,6 +188,8 @@ def main():
                 editors.append(("kwrite", [KWRITE, page]))
             compare(f"{mb} MB HTML page, launch until idle (whole text coloured)", editors)
             os.unlink(page)
+        if "log" not in cases:
+            return
         log = os.path.join(work, "server.log")
         write_log(log, int(os.environ.get("SBS_LOG_MB", "1000")))
         subprocess.run(["cat", log], stdout=subprocess.DEVNULL)

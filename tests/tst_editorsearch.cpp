@@ -24,6 +24,11 @@ void tst_EditorSearch::containsAsWholeText_data()
     QTest::newRow("at the very end") << QString(2 * slice + 3, QLatin1Char('c')) + marker << marker;
     QTest::newRow("break split by a boundary")
         << QString(slice - 1, QLatin1Char('d')) + QStringLiteral("\r\nnext") << QStringLiteral("d\r\nn");
+    QTest::newRow("other case first, then exact") << marker.toUpper() + QStringLiteral(" and ") + marker << marker;
+    QTest::newRow("letters beyond ASCII in other case first")
+        << QStringLiteral("CAF\u00C9 caf\u00E9") << QStringLiteral("caf\u00E9");
+    QTest::newRow("letters beyond ASCII only in other case")
+        << QStringLiteral("CAF\u00C9 \u0393\u03B5\u03B9\u03AC") << QStringLiteral("caf\u00E9");
     QTest::newRow("longer than the text") << QStringLiteral("Gen") << marker;
     QTest::newRow("empty needle") << QStringLiteral("abc") << QString();
 }

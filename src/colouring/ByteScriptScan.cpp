@@ -13,36 +13,52 @@ ByteScriptScan::ByteScriptScan(Kind kind, Utf8Window &window, State &state, std:
 
 int ByteScriptScan::take(int end)
 {
-    static const char open[2] = {'<', '%'};
     static const char close[2] = {'%', '>'};
     Utf8Window &window = m_cursor.window();
     const int length = window.length();
     m_waiting = false;
+    // Units are told apart by bytes alone: offsets are counted only for
+    // what is painted, a unit that crosses the end, and the last unit.
+    qsizetype endByte = m_state.done ? 0 : m_cursor.byteOf(end);
     while (!m_state.done) {
-        const qsizetype bound = m_cursor.boundFor(end);
-        const qsizetype lt = m_kind == Kind::ServerScript ? m_cursor.findPair(open, m_at, bound)
-                                                          : m_cursor.find('<', m_at, bound);
-        if (lt < 0 && end >= length) {
-            m_state.done = true;
-            m_state.next = length + 1;
-            m_state.open = 0;
+        qsizetype lt;
+        if (m_kind == Kind::ServerScript) {
+            // '%' is rare in markup, '<' is everywhere: looked for by its '%'.
+            lt = -1;
+            for (qsizetype pct = m_at + 1;; ++pct) {
+                pct = m_cursor.find('%', pct, endByte + 1);
+                if (pct < 0)
+                    break;
+                if (window.data()[pct - 1] == '<') {
+                    lt = pct - 1;
+                    break;
+                }
+            }
+        } else {
+            lt = m_cursor.find('<', m_at, endByte);
+        }
+        if (lt < 0) {
+            if (end >= length) {
+                m_state.done = true;
+                m_state.next = length + 1;
+                m_state.open = 0;
+                m_lastClose = -1;
+            } else {
+                m_waiting = true;
+            }
             break;
         }
-        if (lt < 0 || m_cursor.unitAt(lt) >= end) {
-            m_waiting = true;
-            break;
-        }
-        const int ltUnit = m_cursor.unit();
         const qsizetype last = m_kind == Kind::ServerScript ? m_cursor.findPair(close, lt) + 1
                                                             : m_cursor.find('>', lt + 1);
         if (last <= 0) {
             // An opener without its closer: nothing after it is a unit.
+            const int ltUnit = m_cursor.unitAt(lt);
             m_state.done = true;
             m_state.next = ltUnit + 1;
             m_state.open = ltUnit + 1;
+            m_lastClose = -1;
             break;
         }
-        const int closeUnit = m_cursor.unitAt(last) + 1;
         bool paint = true;
         if (m_kind == Kind::ScriptTags) {
             // "<cf", "<CF", "</cf" or "</CF", case-sensitive.
@@ -51,10 +67,17 @@ int ByteScriptScan::take(int end)
             const qsizetype at = t[1] == '/' ? 2 : 1;
             paint = n >= at + 2 && ((t[at] == 'c' && t[at + 1] == 'f') || (t[at] == 'C' && t[at + 1] == 'F'));
         }
-        if (paint)
-            m_spans.push_back(Span{ltUnit, closeUnit});
-        end = qMax(end, closeUnit);
-        m_state.next = m_kind == Kind::ScriptTags && paint ? closeUnit + 1 : closeUnit;
+        if (paint) {
+            const int ltUnit = m_cursor.unitAt(lt);
+            m_spans.push_back(Span{ltUnit, m_cursor.unitAt(last) + 1});
+        }
+        if (last >= endByte) {
+            // Crosses the end: the end moves past it.
+            end = qMax(end, m_cursor.unitAt(last) + 1);
+            endByte = last + 1;
+        }
+        m_lastClose = last;
+        m_lastPainted = paint;
         m_at = last;
     }
     return end;
@@ -62,6 +85,11 @@ int ByteScriptScan::take(int end)
 
 void ByteScriptScan::finish(int end)
 {
+    if (m_lastClose >= 0 && !m_state.done) {
+        // Where the pass searches on after its last unit.
+        const int closeUnit = m_cursor.unitAt(m_lastClose) + 1;
+        m_state.next = m_kind == Kind::ScriptTags && m_lastPainted ? closeUnit + 1 : closeUnit;
+    }
     if (m_waiting && !m_state.done)
         m_state.next = qMax(m_state.next, end + 1);
 }

@@ -39,4 +39,6 @@ private:
     std::vector<Span> &m_spans;
     qsizetype m_at = 0;
     bool m_waiting = false;
+    qsizetype m_lastClose = -1;   // the last unit's closing byte
+    bool m_lastPainted = false;
 };

@@ -47,10 +47,15 @@ private:
     {
         if (to <= m_laid)
             return;
-        if (!m_runs.empty() && m_runs.back().colour == colour)
+        if (!m_runs.empty() && m_runs.back().colour == colour) {
             m_runs.back().length += to - m_laid;
-        else
-            m_runs.push_back(ColourRuns::Run{to - m_laid, colour});
+        } else {
+            // Field by field: a run built aside and copied in whole stalls
+            // on reading back what was just written.
+            ColourRuns::Run &run = m_runs.emplace_back();
+            run.length = to - m_laid;
+            run.colour = colour;
+        }
         m_laid = to;
     }
     void tag(qsizetype first, qsizetype last);

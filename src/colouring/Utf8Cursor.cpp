@@ -2,15 +2,8 @@
 
 #include <cstring>
 
-#include "Utf8Window.h"
-#include "engine/text/Utf8Text.h"
 
 Utf8Cursor::Utf8Cursor(Utf8Window &window) : m_window(window), m_unit(window.from()) {}
-
-int Utf8Cursor::keyOf(qsizetype i) const
-{
-    return Utf8Text::keyOfLead(uchar(m_window.data()[i]));
-}
 
 int Utf8Cursor::countTo(qsizetype index)
 {
@@ -32,7 +25,16 @@ qsizetype Utf8Cursor::seek(int offset)
     return at;
 }
 
-qsizetype Utf8Cursor::find(char c, qsizetype from, qsizetype before)
+qsizetype Utf8Cursor::byteOf(int offset) const
+{
+    while (m_window.end() <= offset && m_window.grow()) {
+    }
+    if (offset <= m_unit)
+        return m_byte;
+    return m_byte + Utf8Text::byteAtKey(m_window.data() + m_byte, m_window.size() - m_byte, offset - m_unit);
+}
+
+qsizetype Utf8Cursor::findFar(char c, qsizetype from, qsizetype before)
 {
     for (;;) {
         const qsizetype size = before < 0 ? m_window.size() : qMin(m_window.size(), before);

@@ -1,7 +1,8 @@
 #pragma once
 #include <QtGlobal>
 
-class Utf8Window;
+#include "Utf8Window.h"
+#include "engine/text/Utf8Text.h"
 
 // A scan's place in a Utf8Window: a byte index and the text offset it
 // stands for, moved forward only, so that offsets are counted from the
@@ -19,9 +20,10 @@ public:
     {
         if (index - m_byte > 32)
             return countTo(index);
+        const auto *p = reinterpret_cast<const uchar *>(m_window.data());
         int unit = m_unit;
         for (qsizetype i = m_byte; i < index; ++i)
-            unit += keyOf(i);
+            unit += Utf8Text::keyOfLead(p[i]);
         m_unit = unit;
         m_byte = qMax(m_byte, index);
         return m_unit;
@@ -29,9 +31,25 @@ public:
     // The byte index of offset `offset` (at or after the cursor; inside a
     // character: the byte after it), moving there.
     qsizetype seek(int offset);
+    // The byte index of offset `offset` (at or after the cursor; inside a
+    // character: the byte after it; past the text: its end), the cursor
+    // staying where it is.
+    qsizetype byteOf(int offset) const;
     // Index of the first c at or after `from` and before `before` (-1: no
     // bound), growing the window as far as needed; -1 when there is none.
-    qsizetype find(char c, qsizetype from, qsizetype before = -1);
+    qsizetype find(char c, qsizetype from, qsizetype before = -1)
+    {
+        // Most hits are a few bytes on (markup is dense): looked for here
+        // before the library's search is set up.
+        const qsizetype size = m_window.size();
+        const qsizetype stop = qMin(from + 16, before < 0 ? size : qMin(size, before));
+        const char *d = m_window.data();
+        for (qsizetype i = from; i < stop; ++i) {
+            if (d[i] == c)
+                return i;
+        }
+        return findFar(c, qMax(from, stop), before);
+    }
     // Index of the first of the two bytes `ab` at or after `from`, the
     // first of them before `before` (-1: no bound); -1 when none.
     qsizetype findPair(const char ab[2], qsizetype from, qsizetype before = -1);
@@ -43,7 +61,7 @@ public:
     int characterEnd(qsizetype byte, int unit, int offset) const;
 
 private:
-    int keyOf(qsizetype i) const;
+    qsizetype findFar(char c, qsizetype from, qsizetype before);
     int countTo(qsizetype index);
 
     Utf8Window &m_window;

@@ -1,25 +1,20 @@
 #include "editor/EditorSearch.h"
 
-#include <QStringMatcher>
-
 #include "editor/IEditor.h"
-
-namespace {
-constexpr int kSlice = 1 << 20;   // UTF-16 units read at a time
-}
 
 bool EditorSearch::contains(const IEditor &editor, const QString &needle)
 {
     if (needle.isEmpty())
         return true;
-    // Slices overlap by the needle's length less one, so no match is cut.
-    const int total = editor.length();
+    // The editing area's own search (over its stored bytes) finds each
+    // place that matches ignoring case; only those are compared exactly.
     const int n = int(needle.size());
-    const QStringMatcher matcher(needle, Qt::CaseSensitive);
-    for (int from = 0; from <= total - n; from += kSlice) {
-        const QString slice = editor.textRange(from, qMin(total - from, kSlice + n - 1));
-        if (matcher.indexIn(slice) >= 0)
+    for (int from = 0;;) {
+        const int at = editor.findText(needle, from);
+        if (at < 0)
+            return false;
+        if (editor.textRange(at, n) == needle)
             return true;
+        from = at + 1;
     }
-    return false;
 }
