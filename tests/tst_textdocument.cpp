@@ -7,6 +7,7 @@
 #include "engine/text/ColourRuns.h"
 #include "engine/text/TextBuffer.h"
 #include "engine/text/TextDocument.h"
+#include "engine/text/Utf8Text.h"
 
 // The text engine's document model against a plain reference: a QString with
 // CR LF breaks and one colour per character.
@@ -268,6 +269,7 @@ void colouredPage(TextDocument &d, int lines)
 class TestTextDocument : public QObject {
     Q_OBJECT
 private slots:
+    void utf8CountsEveryCharacter();
     void offsetMapping_data();
     void offsetMapping();
     void snapping_data();
@@ -806,6 +808,29 @@ void TestTextDocument::randomAgainstReference()
             if (a < ref.text.size())
                 QCOMPARE(d.colourAt(a), ref.colours.at(a));
         }
+    }
+}
+
+void TestTextDocument::utf8CountsEveryCharacter()
+{
+    // Characters of every length and breaks, at every alignment of the
+    // word-at-a-time count: equal to counting them one by one.
+    const char *pieces[] = {"a", "\n", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "<", "\xED\xA0\x80"};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes;
+        qint64 units = 0, lines = 0;
+        const int count = int(rng.bounded(60));
+        for (int i = 0; i < count; ++i) {
+            const int k = int(rng.bounded(int(std::size(pieces))));
+            bytes += pieces[k];
+            units += k == 4 ? 2 : 1;
+            lines += k == 1 ? 1 : 0;
+        }
+        const Utf8Text::Counts c = Utf8Text::count(bytes.constData(), bytes.size());
+        QCOMPARE(c.units, units);
+        QCOMPARE(c.lines, lines);
+        QVERIFY(Utf8Text::isStrictUtf8(bytes.constData(), bytes.size()) == !bytes.contains("\xED\xA0\x80"));
     }
 }
 

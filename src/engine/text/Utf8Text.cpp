@@ -4,34 +4,55 @@
 
 namespace Utf8Text {
 
+namespace {
+
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHigh = 0x8080808080808080ULL;
+constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// How many bytes of a word whose bytes are 0x80 or 0 are 0x80.
+inline int marked(quint64 mask)
+{
+    return int(((mask >> 7) * kOnes) >> 56);
+}
+
+} // namespace
+
 Counts count(const char *p, qsizetype n)
 {
+    // Eight bytes a step, without a branch on their content: the units are
+    // the bytes that start a character (not 10xxxxxx), a four-byte
+    // sequence's lead (11110xxx) counting two; the breaks are the '\n'.
     Counts c;
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
-    while (i < n) {
-        // Plain ASCII without breaks is the common case: eight bytes a step.
-        if (n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, u + i, 8);
-            // Any byte >= 0x80, or any byte equal to '\n'?
-            const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
-            const bool newline = ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-            if (!(chunk & 0x8080808080808080ULL) && !newline) {
-                c.units += 8;
-                i += 8;
-                continue;
-            }
+    qint64 units = 0, lines = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 w;
+        std::memcpy(&w, u + i, 8);
+        const quint64 x = w ^ (kOnes * '\n');
+        const quint64 newline = ~(((x & kLow7) + kLow7) | x | kLow7);
+        lines += marked(newline);
+        if (!(w & kHigh)) {
+            units += 8;
+            continue;
         }
-        const uchar b = u[i++];
+        const quint64 continuation = w & ~(w << 1) & kHigh;
+        const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kHigh;
+        units += 8 - marked(continuation) + marked(fourByteLead);
+    }
+    for (; i < n; ++i) {
+        const uchar b = u[i];
         if (b < 0x80) {
-            ++c.units;
+            ++units;
             if (b == '\n')
-                ++c.lines;
+                ++lines;
         } else if (b >= 0xC0) {
-            c.units += b < 0xF0 ? 1 : 2;
+            units += b < 0xF0 ? 1 : 2;
         }
     }
+    c.units = units;
+    c.lines = lines;
     return c;
 }
 
@@ -111,6 +132,15 @@ bool isStrictUtf8(const char *p, qsizetype n)
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     while (i < n) {
+        if (n - i >= 32) {
+            // Plain ASCII, the common case: thirty-two bytes a step.
+            quint64 w[4];
+            std::memcpy(w, u + i, 32);
+            if (!((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)) {
+                i += 32;
+                continue;
+            }
+        }
         if (n - i >= 8) {
             quint64 chunk;
             std::memcpy(&chunk, u + i, 8);
