@@ -831,6 +831,17 @@ void TestTextDocument::utf8CountsEveryCharacter()
         QCOMPARE(c.units, units);
         QCOMPARE(c.lines, lines);
         QVERIFY(Utf8Text::isStrictUtf8(bytes.constData(), bytes.size()) == !bytes.contains("\xED\xA0\x80"));
+        // The byte of every key, one inside a character giving the byte
+        // after it.
+        for (qint64 key = 0; key <= units + 2 * lines + 1; ++key) {
+            qsizetype expected = 0;
+            qint64 k = 0;
+            while (expected < bytes.size() && k < key) {
+                k += Utf8Text::keyOfLead(uchar(bytes[expected]));
+                expected += Utf8Text::sequenceLength(uchar(bytes[expected]));
+            }
+            QCOMPARE(Utf8Text::byteAtKey(bytes.constData(), bytes.size(), key), expected);
+        }
     }
 }
 

@@ -61,17 +61,24 @@ qsizetype byteAtKey(const char *p, qsizetype n, qint64 key)
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     qint64 k = 0;
+    // A word of eight bytes at a time while the key lies past it (a word
+    // holds at most 16 units: eight breaks) and it ends on a character
+    // boundary; otherwise one character.
     while (i < n && k < key) {
-        if (key - k >= 8 && n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, u + i, 8);
-            const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
-            const bool newline = ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-            if (!(chunk & 0x8080808080808080ULL) && !newline) {
-                k += 8;
-                i += 8;
-                continue;
+        if (key - k >= 16 && n - i >= 9 && (u[i + 8] & 0xC0) != 0x80) {
+            quint64 w;
+            std::memcpy(&w, u + i, 8);
+            const quint64 x = w ^ (kOnes * '\n');
+            const quint64 newline = ~(((x & kLow7) + kLow7) | x | kLow7);
+            qint64 units = 8 + marked(newline);
+            if (w & kHigh) {
+                const quint64 continuation = w & ~(w << 1) & kHigh;
+                const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kHigh;
+                units += marked(fourByteLead) - marked(continuation);
             }
+            k += units;
+            i += 8;
+            continue;
         }
         k += keyOfLead(u[i]);
         ++i;
