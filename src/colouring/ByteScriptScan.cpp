@@ -11,7 +11,7 @@ ByteScriptScan::ByteScriptScan(Kind kind, Utf8Window &window, State &state, std:
         m_at = m_cursor.seek(state.next - 1);
 }
 
-int ByteScriptScan::take(int end)
+int ByteScriptScan::take(int end, Utf8Cursor::Place near)
 {
     static const char close[2] = {'%', '>'};
     Utf8Window &window = m_cursor.window();
@@ -19,7 +19,9 @@ int ByteScriptScan::take(int end)
     m_waiting = false;
     // Units are told apart by bytes alone: offsets are counted only for
     // what is painted, a unit that crosses the end, and the last unit.
-    qsizetype endByte = m_state.done ? 0 : m_cursor.byteOf(end);
+    if (near.unit < m_cursor.unit())
+        near = m_cursor.place();
+    qsizetype endByte = m_state.done ? 0 : m_cursor.byteOf(near, end);
     while (!m_state.done) {
         qsizetype lt;
         if (m_kind == Kind::ServerScript) {
@@ -83,11 +85,15 @@ int ByteScriptScan::take(int end)
     return end;
 }
 
-void ByteScriptScan::finish(int end)
+void ByteScriptScan::finish(int end, Utf8Cursor::Place near)
 {
     if (m_lastClose >= 0 && !m_state.done) {
-        // Where the pass searches on after its last unit.
-        const int closeUnit = m_cursor.unitAt(m_lastClose) + 1;
+        // Where the pass searches on after its last unit, counted from
+        // the nearer of the two places before it.
+        const int closeUnit = (near.byte <= m_lastClose && near.byte > m_cursor.byte()
+                                   ? m_cursor.unitOf(near, m_lastClose)
+                                   : m_cursor.unitAt(m_lastClose))
+            + 1;
         m_state.next = m_kind == Kind::ScriptTags && m_lastPainted ? closeUnit + 1 : closeUnit;
     }
     if (m_waiting && !m_state.done)

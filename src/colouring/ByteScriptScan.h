@@ -23,10 +23,11 @@ public:
 
     ByteScriptScan(Kind kind, Utf8Window &window, State &state, std::vector<Span> &spans);
 
-    // As ByteTagSlice::take.
-    int take(int end);
+    // As ByteTagSlice::take. `near` is a place in the window at or before
+    // `end` (the tag pass's), from which the end's byte is counted.
+    int take(int end, Utf8Cursor::Place near);
     // As ByteTagSlice::finish, without laying anything.
-    void finish(int end);
+    void finish(int end, Utf8Cursor::Place near);
 
     // Paints the spans (in order of start, overlapping or not) over runs
     // that tile [from, ...): the runs come out tiling the same stretch.

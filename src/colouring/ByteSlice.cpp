@@ -21,9 +21,9 @@ int ByteSlice::colour(Utf8Window &window, const Colours &colours, const std::arr
     for (;;) {
         int grown = tags.take(end);
         if (server)
-            grown = server->take(grown);
+            grown = server->take(grown, tags.near());
         if (scriptTags)
-            grown = scriptTags->take(grown);
+            grown = scriptTags->take(grown, tags.near());
         if (grown == end)
             break;
         end = grown;
@@ -32,9 +32,9 @@ int ByteSlice::colour(Utf8Window &window, const Colours &colours, const std::arr
         end = tags.characterEnd(end);
     tags.finish(end);
     if (server)
-        server->finish(end);
+        server->finish(end, tags.near());
     if (scriptTags)
-        scriptTags->finish(end);
+        scriptTags->finish(end, tags.near());
     ByteScriptScan::overlay(m_runs, boundary, m_scriptSpans, colours.script);
     return end;
 }

@@ -39,6 +39,8 @@ public:
     // `end`, or the end of the character it falls inside (between CR and
     // LF, inside a surrogate pair), so that the next slice can start there.
     int characterEnd(int end) const;
+    // A place at or before the end the last take() was given.
+    Utf8Cursor::Place near() const { return Utf8Cursor::Place{m_restByte, m_restUnit}; }
     // Lays the background up to the slice's final end.
     void finish(int end);
 

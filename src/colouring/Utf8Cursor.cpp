@@ -25,13 +25,22 @@ qsizetype Utf8Cursor::seek(int offset)
     return at;
 }
 
-qsizetype Utf8Cursor::byteOf(int offset) const
+qsizetype Utf8Cursor::byteOf(Place from, int offset) const
 {
     while (m_window.end() <= offset && m_window.grow()) {
     }
-    if (offset <= m_unit)
-        return m_byte;
-    return m_byte + Utf8Text::byteAtKey(m_window.data() + m_byte, m_window.size() - m_byte, offset - m_unit);
+    if (offset <= from.unit)
+        return from.byte;
+    return from.byte
+        + Utf8Text::byteAtKey(m_window.data() + from.byte, m_window.size() - from.byte, offset - from.unit);
+}
+
+int Utf8Cursor::unitOf(Place from, qsizetype index) const
+{
+    if (index <= from.byte)
+        return from.unit;
+    const Utf8Text::Counts c = Utf8Text::count(m_window.data() + from.byte, index - from.byte);
+    return from.unit + int(c.units + c.lines);
 }
 
 qsizetype Utf8Cursor::findFar(char c, qsizetype from, qsizetype before)

@@ -9,9 +9,16 @@
 // bytes once as the scan goes. Searches grow the window as they need.
 class Utf8Cursor {
 public:
+    // A byte index and the offset it stands for.
+    struct Place {
+        qsizetype byte = 0;
+        int unit = 0;
+    };
+
     explicit Utf8Cursor(Utf8Window &window);
 
     Utf8Window &window() const { return m_window; }
+    Place place() const { return Place{m_byte, m_unit}; }
     qsizetype byte() const { return m_byte; }
     int unit() const { return m_unit; }
 
@@ -34,7 +41,12 @@ public:
     // The byte index of offset `offset` (at or after the cursor; inside a
     // character: the byte after it; past the text: its end), the cursor
     // staying where it is.
-    qsizetype byteOf(int offset) const;
+    qsizetype byteOf(int offset) const { return byteOf(place(), offset); }
+    // The same counted from `from` (at or before it), which may be
+    // another scan's place in the same window.
+    qsizetype byteOf(Place from, int offset) const;
+    // The offset of byte `index`, counted from `from` (at or before it).
+    int unitOf(Place from, qsizetype index) const;
     // Index of the first c at or after `from` and before `before` (-1: no
     // bound), growing the window as far as needed; -1 when there is none.
     qsizetype find(char c, qsizetype from, qsizetype before = -1)
