@@ -100,8 +100,12 @@ def fresh_env(home):
     return env
 
 
-def launch(argv, keys=None):
-    """Starts argv with a fresh profile; returns (until idle s, peak MiB, key s)."""
+def launch(argv, keys=None, saved=None):
+    """Starts argv with a fresh profile; returns (until idle s, peak MiB, key s).
+
+    With `keys`, they are typed once the editor is idle (real key events
+    to the active window); with `saved`, Ctrl+S follows and the file must
+    then end with what was typed at its end (else the key time is NaN)."""
     home = tempfile.mkdtemp(prefix="sbs-")
     try:
         t0 = time.monotonic()
@@ -110,10 +114,24 @@ def launch(argv, keys=None):
         key = None
         if keys and idle is not None:
             wid = has_window(p.pid)
+            subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False)
+            time.sleep(0.2)
             t1 = time.monotonic()
             for k in keys:
-                subprocess.run(["xdotool", "key", "--window", wid, k], check=False)
+                subprocess.run(["xdotool", "key", k], check=False)
             key = wait_idle(p.pid, t1)
+            if saved:
+                path, size, tail = saved
+                subprocess.run(["xdotool", "key", "ctrl+s"], check=False)
+                wait_idle(p.pid, time.monotonic())
+                # An editor may add a line break at the end as it saves.
+                grown = os.path.getsize(path) - size
+                with open(path, "rb") as f:
+                    f.seek(size)
+                    ok = grown in (len(tail), len(tail) + 1) and f.read().rstrip(b"\n") == tail
+                os.truncate(path, size)
+                if not ok:
+                    key = float("nan")
         peak = peak_mib(p.pid)
         p.kill()
         p.wait()
@@ -151,11 +169,11 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
-def compare(title, editors, keys=None, runs=RUNS):
+def compare(title, editors, keys=None, runs=RUNS, saved=None):
     results = {name: [] for name, _ in editors}
     for _ in range(runs):
         for name, argv in editors:
-            results[name].append(launch(argv, keys))
+            results[name].append(launch(argv, keys, saved))
     print(f"== {title} ==")
     for name, _ in editors:
         r = results[name]
@@ -196,8 +214,9 @@ def main():
         editors = [("voror", [VOROR, log])]
         if KWRITE and os.environ.get("SBS_KWRITE_LOG", "1") == "1":
             editors.append(("kwrite", [KWRITE, log]))
-        compare(f"{os.path.getsize(log) >> 20} MB log, launch until idle, then Ctrl+End and a key",
-                editors, keys=["ctrl+End", "x"], runs=int(os.environ.get("SBS_LOG_RUNS", "3")))
+        compare(f"{os.path.getsize(log) >> 20} MB log, launch until idle, then Ctrl+End and a key (saved and checked)",
+                editors, keys=["ctrl+End", "x"], runs=int(os.environ.get("SBS_LOG_RUNS", "3")),
+                saved=(log, os.path.getsize(log), b"x"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
         wm.kill()
