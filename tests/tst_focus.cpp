@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,7 @@ private slots:
     void browserTabChain_data();
     void browserTabChain();
     void browserListsNamed();
+    void everyButtonAndListNamed();
     void focusBackAfterQuestion_data();
     void focusBackAfterQuestion();
     void focusBackAfterQuestionUnderWindowManager();
@@ -165,6 +167,27 @@ void TestFocus::browserListsNamed()
     QCOMPARE(fx.form->Drive1->accessibleName(), QStringLiteral("Drive"));
     QCOMPARE(fx.form->Dir1->accessibleName(), QStringLiteral("Folder"));
     QCOMPARE(fx.form->File1->accessibleName(), QStringLiteral("File"));
+}
+
+void TestFocus::everyButtonAndListNamed()
+{
+    // Hidden ones too: a toolbar's overflow button and a combo box's drop
+    // down list show only now and then.
+    MainFixture fx;
+    fx.form->resize(900, 700);
+    fx.form->show();
+    fx.form->previewPane();
+    QStringList unnamed;
+    const auto widgets = fx.form->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QAbstractItemView *>(w))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 %2 in %3").arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                                                       w->parentWidget() ? w->parentWidget()->objectName() : QString());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
 }
 
 void TestFocus::focusBackAfterQuestion_data()

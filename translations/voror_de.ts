@@ -1780,4 +1780,11 @@ Diese Datei existiert nicht mehr. Aus der Liste der zuletzt geöffneten Dateien 
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>ToolBarExtension</name>
+    <message>
+        <source>More buttons</source>
+        <translation>Weitere Schaltflächen</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "lists/DriveList.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -65,6 +66,8 @@ DriveList::DriveList(const QStringList &mediaRoots, QWidget *parent)
 {
     setObjectName(QStringLiteral("Drive1"));
     setAccessibleName(QStringLiteral("Drive"));
+    // The list that drops down is a window of its own to a screen reader.
+    view()->setAccessibleName(QStringLiteral("Drive"));
     m_watcher = new QFileSystemWatcher(this);
     m_reread = new QTimer(this);
     m_reread->setSingleShot(true);

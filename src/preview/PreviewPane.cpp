@@ -10,6 +10,7 @@
 #include "webview/IPreviewBrowser.h"
 #include "webview/IWebViewFactory.h"
 #include "webview/WebViewPlugin.h"
+#include "widgets/ToolBarExtension.h"
 
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 {
@@ -24,6 +25,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolbar->setAccessibleName(tr("Preview toolbar"));
+    ToolBarExtension::name(m_toolbar);
     struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
     static const Button buttons[] = {
         {"Back", "Back", QStyle::SP_ArrowBack, "go-previous"},

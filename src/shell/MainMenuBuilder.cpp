@@ -12,6 +12,7 @@
 
 #include "document/CommandSet.h"
 #include "document/MainUi.h"
+#include "widgets/ToolBarExtension.h"
 
 // The pictures are compiled into the static library; naming their
 // initialiser here links them into every program that builds the window.
@@ -231,6 +232,8 @@ void MainMenuBuilder::buildPopup(QMainWindow &w, MainUi &ui, CommandSet &c)
 void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
 {
     ui.Toolbar = w.addToolBar(tr("Toolbar"));
+    ToolBarExtension::name(ui.Toolbar);
+    ToolBarExtension::name(w.menuBar());
     ui.Toolbar->setObjectName(QStringLiteral("Toolbar"));
     ui.Toolbar->setMovable(false);
     // A button is an action of its own with its own enabled state (the run
