@@ -144,6 +144,8 @@ private slots:
     void finalColoursEqualRangeColouring_data();
     void finalColoursEqualRangeColouring();
     void commandLineOpenColours();
+    void farHalfColouredAlongside_data();
+    void farHalfColouredAlongside();
     void editsWhileColouring_data();
     void editsWhileColouring();
     void editsCostWhatTheyChange_data();
@@ -252,6 +254,68 @@ void TstBackgroundColouring::commandLineOpenColours()
     QCOMPARE(firstDifference(fx.editor(), expected, 0, fx.editor().length()), -1);
     QCOMPARE(fx.doc().TextChanged, qint16(0));
     QVERIFY(!fx.editor().doc().canUndo());
+}
+
+void TstBackgroundColouring::farHalfColouredAlongside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");   // the far half's runs fit where the two meet
+    QTest::addColumn<bool>("edit");    // a paste near the top while both run
+
+    const QByteArray head = "<HTML>\r\n<!-- a comment -->\r\n";
+    QTest::newRow("ordinary page") << QStringLiteral("page.html") << head + filler(24000) << true << false;
+    QTest::newRow("ordinary page, every pass") << QString() << head + "<% x %>\r\n<cfset a>\r\n" + filler(24000)
+                                               << true << false;
+    QTest::newRow("comment open across the middle")
+        << QStringLiteral("comment.html") << head + filler(11000) + "<!-- open\r\n" + filler(2000) + "-->\r\n"
+               + filler(11000)
+        << true << false;
+    QTest::newRow("opener left open before the middle")
+        << QStringLiteral("open.html") << head + filler(11000) + "<b never closed\r\n" + QByteArray(1200000, 'x')
+        << false << false;
+    QTest::newRow("server script open to the end") << QString() << head + filler(11000) + "<% open\r\n" + filler(13000)
+                                                   << false << false;
+    QTest::newRow("paste near the top") << QStringLiteral("paste.html") << head + filler(24000) << false << true;
+}
+
+void TstBackgroundColouring::farHalfColouredAlongside()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    QFETCH(bool, edit);
+    const QString path = m_dir.filePath(name.isEmpty() ? QStringLiteral("cmd.html") : name);
+    QVERIFY(writeFile(path, bytes));
+
+    MainFixture fx;
+    showWindow(fx);
+    BackgroundColourer &bg = fx.form->backgroundColourer();
+    bg.farHalfMinimum = 64 * 1024;
+    if (name.isEmpty()) {
+        // Opened from the command line: every pass runs.
+        fx.doc().CommandLineRaw = path;
+        fx.doc().CommandLine = path.toUpper();
+        fx.form->cmdLoad();
+    } else {
+        openByDialog(fx, path);
+    }
+    TextEngineView &ed = fx.editor();
+    QVERIFY(bg.running());
+    if (edit) {
+        ed.setSelStart(40);
+        ed.setSelText(QStringLiteral("<!-- pasted -->\r\n<td align=left>x</td>"));
+    }
+    QVERIFY(waitForColouring(bg));
+    const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
+    QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
+    // Taken: the near part stopped where the two met, about half way.
+    if (taken)
+        QVERIFY2(bg.unitsColoured() < ed.length() * 3 / 4, qPrintable(QString::number(bg.unitsColoured())));
+    else
+        QVERIFY(bg.unitsColoured() >= ed.length());
+    if (!edit)
+        QCOMPARE(fx.doc().TextChanged, qint16(0));
 }
 
 void TstBackgroundColouring::editsWhileColouring_data()

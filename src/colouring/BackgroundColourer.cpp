@@ -55,6 +55,7 @@ void BackgroundColourer::start()
     m_reconciling = false;
     m_foreign = Stretch();
     m_running = true;
+    m_ahead.startOnFarHalf(m_editor, scanLength(), farHalfMinimum, byteColours(), m_active, SliceUnits);
     colourScreen();
     if (m_running)
         m_timer.start();
@@ -62,6 +63,7 @@ void BackgroundColourer::start()
 
 void BackgroundColourer::stop()
 {
+    m_ahead.cancel();
     m_timer.stop();
     m_running = false;
     m_typed.clear();
@@ -163,6 +165,8 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
         }
         if (m_boundary >= offset || (budgetMs > 0 && clock.elapsed() >= budgetMs))
             return;
+        if (meetAhead(length))
+            continue;
         // A fresh view of the text for each slice: the text may have changed
         // since the last one, and the view holds only what the slice reads.
         int from = m_boundary;
@@ -183,6 +187,35 @@ void BackgroundColourer::colourUntil(int offset, int budgetMs)
     }
 }
 
+ByteSlice::Colours BackgroundColourer::byteColours() const
+{
+    ByteSlice::Colours colours;
+    colours.tags.tag = ColorScheme::value(m_scheme.ColorTag);
+    colours.tags.attrib = ColorScheme::value(m_scheme.ColorAttrib);
+    colours.tags.comment = ColorScheme::value(m_scheme.ColorComment);
+    colours.tags.background = LoadedColour;
+    colours.script = ColorScheme::value(m_scheme.ColorScript);
+    return colours;
+}
+
+bool BackgroundColourer::meetAhead(int length)
+{
+    if (!m_ahead.active() || m_reconciling || !m_typed.isEmpty() || !m_ahead.ready())
+        return false;
+    ColourAhead::States states;
+    for (int i = 0; i < ByteSlice::PassCount; ++i) {
+        const PassState &s = m_passes[size_t(i)];
+        states[size_t(i)] = ByteSlice::State{s.next, s.done, s.open};
+    }
+    {
+        const QScopedValueRollback<bool> own(m_painting, true);
+        if (!m_ahead.meet(m_editor, m_boundary, states, m_active))
+            return false;
+    }
+    m_boundary = length;
+    return true;
+}
+
 bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
 {
     if (!passActive(0) || !m_typed.noneAfter(from))
@@ -196,12 +229,7 @@ bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
         from, length, minEnd - from + 1024);
     if (!window.valid())
         return false;
-    ByteSlice::Colours colours;
-    colours.tags.tag = ColorScheme::value(m_scheme.ColorTag);
-    colours.tags.attrib = ColorScheme::value(m_scheme.ColorAttrib);
-    colours.tags.comment = ColorScheme::value(m_scheme.ColorComment);
-    colours.tags.background = LoadedColour;
-    colours.script = ColorScheme::value(m_scheme.ColorScript);
+    const ByteSlice::Colours colours = byteColours();
     std::array<ByteSlice::State, ByteSlice::PassCount> states;
     for (int i = 0; i < ByteSlice::PassCount; ++i) {
         const PassState &s = m_passes[size_t(i)];
@@ -231,7 +259,7 @@ int BackgroundColourer::sliceTarget(int offset, int length) const
 {
     const int full = int(qMin<qint64>(length, qint64(m_boundary) + SliceUnits));
     if (!m_reconciling)
-        return qMin(offset, full);
+        return qMin(offset, m_ahead.aimFrom(m_boundary, full, 2 * SliceUnits));
     // Aimed at the next slice end of the run before the edit, so that the
     // two runs can meet there; the screen's offset does not shorten it.
     if (m_cursor < m_ends.size()) {
@@ -416,6 +444,8 @@ void BackgroundColourer::textEdited(int at, int removed, int added, bool typed)
 {
     if (!m_running)
         return;
+    // The far half was coloured from the text as loaded.
+    m_ahead.cancel();
     if (removed < 0 || (at == 0 && removed > 0 && added == m_editor.length())) {
         // A new text altogether (a load, or all of it replaced): whoever
         // put it there colours it.

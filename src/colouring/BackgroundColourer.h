@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ByteSlice.h"
+#include "ColourAhead.h"
 #include "MarkupScanner.h"
 #include "SliceEnds.h"
 #include "SliceRuns.h"
@@ -82,6 +83,9 @@ public:
     // How far past the coloured part the screen may be and still be
     // coloured exactly at once rather than provisionally.
     static constexpr int ExactReach = 256 * 1024;
+    // A text whose far half holds at least this many units has that half
+    // coloured on a thread of its own (ColourAhead) at the same time.
+    int farHalfMinimum = 4 * 1024 * 1024;
 
     // Starts colouring the editor's whole text, dropping any colouring in
     // progress. Does nothing (but stop) when the scheme is all black.
@@ -129,6 +133,9 @@ private:
     // Positions and offsets below are scan offsets (see TypedStretches).
     // Colours one slice from the boundary to at least offset `minEnd`.
     void colourSlice(LazyText &text, int minEnd);
+    // The far half's colours taken at the boundary when they fit there.
+    bool meetAhead(int length);
+    ByteSlice::Colours byteColours() const;
     // Colours one slice straight from the text's bytes when no typed text
     // lies ahead; false when it cannot (then the slice reads UTF-16).
     bool colourBytes(int from, int minEnd, int length);
@@ -171,6 +178,7 @@ private:
     Passes m_passes;
     SliceRuns m_sliceRuns;
     ByteSlice m_byteSlice;
+    ColourAhead m_ahead;
     SliceEnds m_ends;
     TypedStretches m_typed;
     // Reconciling: where the colouring stood before the edit and its

@@ -9,9 +9,16 @@ Utf8Window::Utf8Window(Reader read, int from, int length, int firstBytes)
     m_end = from >= length ? length : m_read(from, m_chunk, m_bytes);
 }
 
+Utf8Window::Utf8Window(const QByteArray &stored, qsizetype fromByte, int from, int length)
+    : m_stored(stored),
+      m_bytes(QByteArray::fromRawData(stored.constData() + fromByte, stored.size() - fromByte)),
+      m_from(from), m_length(length), m_end(length), m_chunk(0)
+{
+}
+
 bool Utf8Window::grow()
 {
-    if (!valid() || atTextEnd())
+    if (!valid() || atTextEnd() || !m_read)
         return false;
     m_chunk = int(qMin<qint64>(qint64(m_chunk) * 2, 64 << 20));
     const int end = m_read(m_end, m_chunk, m_bytes);

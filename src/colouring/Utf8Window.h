@@ -15,6 +15,9 @@ public:
     using Reader = std::function<int(int offset, int minBytes, QByteArray &out)>;
 
     Utf8Window(Reader read, int from, int length, int firstBytes);
+    // All of the text from `from` on at once: `stored` from byte
+    // `fromByte` to its end, shared rather than copied.
+    Utf8Window(const QByteArray &stored, qsizetype fromByte, int from, int length);
 
     // The reader handed out bytes from `from` (a character boundary).
     bool valid() const { return m_end >= 0; }
@@ -31,6 +34,7 @@ public:
 
 private:
     Reader m_read;
+    QByteArray m_stored;   // keeps shared bytes alive
     QByteArray m_bytes;
     int m_from;
     int m_length;

@@ -24,3 +24,19 @@ int IEditor::appendUtf8(int, int, QByteArray &) const
 {
     return -1;
 }
+
+QByteArray IEditor::storedTail(int, qsizetype &byte) const
+{
+    byte = -1;
+    return QByteArray();
+}
+
+bool IEditor::colourStretch(int, const ColourRuns::Stretch &)
+{
+    return false;
+}
+
+std::vector<quint32> IEditor::reserveColours(const std::vector<quint32> &)
+{
+    return {};
+}

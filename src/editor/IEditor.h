@@ -78,6 +78,19 @@ public:
     // or `offset` falls inside a character. Lets a scanner read the text
     // without converting it.
     virtual int appendUtf8(int offset, int minBytes, QByteArray &out) const;
+    // The stored UTF-8 bytes of the text from `offset` to its end, shared
+    // rather than copied, when they lie in one unbroken block (as right
+    // after a load); `byte` is where the text at `offset` starts in them.
+    // Empty when they do not.
+    virtual QByteArray storedTail(int offset, qsizetype &byte) const;
+    // The colours from `from` on replaced by a stretch of runs coloured
+    // elsewhere (for instance on another thread); false when this editor
+    // cannot take one.
+    virtual bool colourStretch(int from, const ColourRuns::Stretch &stretch);
+    // Gives the colours places in the editor's palette of colours in use
+    // (in order) and returns that palette; runs coloured elsewhere with
+    // the same palette go in without being decoded. Empty when unknown.
+    virtual std::vector<quint32> reserveColours(const std::vector<quint32> &colours);
     // Colour of the character at offset (for tests and diagnostics).
     virtual quint32 colourAt(int offset) const = 0;
 

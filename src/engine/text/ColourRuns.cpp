@@ -195,6 +195,13 @@ void ColourRuns::put(qint64 at, const Runs &runs)
     m_tree.insertAt(at, encodeAll(runs), cutter);
 }
 
+std::vector<quint32> ColourRuns::reserveColours(const std::vector<quint32> &colours)
+{
+    for (quint32 c : colours)
+        indexOf(c);
+    return m_palette;
+}
+
 void ColourRuns::reset(qint64 length, quint32 colour)
 {
     m_tree.clear();

@@ -100,6 +100,11 @@ public:
     // `offset` on, until it returns false.
     void forEachFrom(qint64 offset, const std::function<bool(qint64, qint64, quint32)> &take) const;
 
+    // Gives these colours places in the palette (in this order, those not
+    // yet there) and returns the whole palette. Runs coloured elsewhere
+    // with the same palette are put in by their blocks, without decoding.
+    std::vector<quint32> reserveColours(const std::vector<quint32> &colours);
+
     // Bytes held by the runs (blocks and tree), for measurements.
     qint64 bytesUsed() const;
 

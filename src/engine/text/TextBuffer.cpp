@@ -228,6 +228,40 @@ qint64 TextBuffer::appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out
     return end;
 }
 
+QByteArray TextBuffer::loadedTail(qint64 offset, qsizetype &byte) const
+{
+    byte = -1;
+    if (offset < 0 || offset >= length())
+        return QByteArray();
+    qsizetype next = -1;   // where the next piece must start in buffer 0
+    bool whole = true;
+    m_tree.forEachFrom(offset, [&](const Piece &p, const Piece::Sum &before) {
+        if (p.buffer != 0 || (next >= 0 && qsizetype(p.start) != next)) {
+            whole = false;
+            return false;
+        }
+        if (next < 0) {
+            const char *bytes = bytesOf(p);
+            qint64 key = before.key();
+            qsizetype skip = 0;
+            while (key < offset && skip < qsizetype(p.bytes))
+                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
+            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
+                ++skip;
+            if (key != offset) {
+                whole = false;
+                return false;
+            }
+            byte = qsizetype(p.start) + skip;
+        }
+        next = qsizetype(p.start) + qsizetype(p.bytes);
+        return true;
+    });
+    if (!whole || byte < 0 || next != m_buffers[0].size())
+        return QByteArray();
+    return m_buffers[0];
+}
+
 QByteArray TextBuffer::bytesAt(qint64 byte, qsizetype max) const
 {
     QByteArray out;

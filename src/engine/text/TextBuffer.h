@@ -101,6 +101,12 @@ public:
     // character (between CR and LF, inside a surrogate pair) or past the end.
     qint64 appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out) const;
 
+    // The loaded bytes that hold the text from editor offset `offset` to
+    // its end, without a copy, when that stretch is one unbroken run of
+    // them (as after a load); `byte` is where it starts in them. Empty
+    // when it is not, or `offset` falls inside a character.
+    QByteArray loadedTail(qint64 offset, qsizetype &byte) const;
+
     const char *bytesOf(const Piece &p) const { return m_buffers[p.buffer].constData() + p.start; }
 
 private:

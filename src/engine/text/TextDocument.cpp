@@ -284,6 +284,17 @@ void TextDocument::colourRuns(int from, const ColourRuns::Runs &runs)
         recoloured(int(changed.first), int(changed.second));
 }
 
+void TextDocument::colourStretch(int from, const ColourRuns::Stretch &stretch)
+{
+    const qint64 to = qint64(from) + stretch.length();
+    if (from < 0 || stretch.isEmpty() || to > m_colours.length())
+        return;
+    m_colours.removeStretch(from, to);
+    m_colours.insertStretch(from, stretch);
+    if (recoloured)
+        recoloured(from, int(to));
+}
+
 // ---- lines ----------------------------------------------------------------------
 
 int TextDocument::lineFromChar(int index) const

@@ -84,6 +84,13 @@ public:
     void colourSpans(const QVector<ColourSpan> &spans);
     // IEditor::colourRuns.
     void colourRuns(int from, const ColourRuns::Runs &runs);
+    // The colours of [from, from + stretch.length()) replaced by a stretch
+    // of runs coloured elsewhere, in one insertion.
+    void colourStretch(int from, const ColourRuns::Stretch &stretch);
+    std::vector<quint32> reserveColours(const std::vector<quint32> &colours)
+    {
+        return m_colours.reserveColours(colours);
+    }
     quint32 colourAt(int offset) const { return m_colours.at(offset); }
     std::optional<quint32> pendingColour() const { return m_pending; }
 

@@ -59,6 +59,19 @@ public:
     {
         return int(m_doc.buffer().appendUtf8(offset, minBytes, out));
     }
+    QByteArray storedTail(int offset, qsizetype &byte) const override
+    {
+        return m_doc.buffer().loadedTail(offset, byte);
+    }
+    std::vector<quint32> reserveColours(const std::vector<quint32> &colours) override
+    {
+        return m_doc.reserveColours(colours);
+    }
+    bool colourStretch(int from, const ColourRuns::Stretch &stretch) override
+    {
+        m_doc.colourStretch(from, stretch);
+        return true;
+    }
     quint32 colourAt(int offset) const override { return m_doc.colourAt(offset); }
 
     FileError loadFile(const QString &path) override;
