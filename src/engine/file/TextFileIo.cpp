@@ -149,7 +149,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
             break;
         filled += got;
         if (progress)
-            progress(filled);
+            progress(buffer.constData(), filled);
     }
     if (filled > MemoryBudget::LargestFile)
         return FileErrors::fromErrno(ENOMEM, path);
