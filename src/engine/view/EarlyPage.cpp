@@ -40,14 +40,17 @@ std::unique_ptr<EarlyPage> EarlyPage::fromHead(const QByteArray &head, bool whol
         if (!ascii)
             break;
         page->m_lines.push_back(Line{QString::fromLatin1(head.constData() + at, kept), segmented});
+        at = end + 1;
         if (!broken)
             break;
-        at = end + 1;
         // CR LF is one break (a CR ending what is read ends the page).
         if (p[end] == '\r' && at < n && p[at] == '\n')
             ++at;
     }
-    if (page->lineCount() == 0)
+    // A whole page or none: a window that comes up with part of a page
+    // and fills the rest later looks broken.
+    const bool fileEnds = wholeFile && at >= n;
+    if (page->lineCount() == 0 || (page->lineCount() < maxLines && !fileEnds))
         return nullptr;
     return page;
 }

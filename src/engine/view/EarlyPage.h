@@ -27,9 +27,10 @@ public:
     // of `segmentUnits` characters placed by the average advance.
     EarlyPage(int wholeLineUnits, int segmentUnits) : m_wholeLineUnits(wholeLineUnits), m_segmentUnits(segmentUnits) {}
 
-    // The page of at most `maxLines` lines that `head` (a file's first
-    // bytes; `wholeFile` when they are all of it) settles; null when its
-    // first line is not settled yet or a byte of it is not ASCII.
+    // The page of `maxLines` lines (fewer when the file ends sooner) that
+    // `head`, a file's first bytes (`wholeFile`: all of them), settles;
+    // null when a line of it is not settled yet or holds a byte beyond
+    // ASCII.
     static std::unique_ptr<EarlyPage> fromHead(const QByteArray &head, bool wholeFile, int maxLines,
                                                int wholeLineUnits, int segmentUnits);
 
