@@ -1,5 +1,7 @@
 #include "engine/text/Utf8Text.h"
 
+#include <QtAlgorithms>
+
 #include <cstring>
 
 namespace Utf8Text {
@@ -10,14 +12,17 @@ Counts count(const char *p, qsizetype n)
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     while (i < n) {
-        // Plain ASCII without breaks is the common case: eight bytes a step.
+        // Plain ASCII is the common case: eight bytes a step, the breaks
+        // among them counted at once.
         if (n - i >= 8) {
             quint64 chunk;
             std::memcpy(&chunk, u + i, 8);
-            // Any byte >= 0x80, or any byte equal to '\n'?
-            const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
-            const bool newline = ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-            if (!(chunk & 0x8080808080808080ULL) && !newline) {
+            if (!(chunk & 0x8080808080808080ULL)) {
+                // Each byte below 0x80: adding 0x7F sets its top bit unless
+                // it is zero, so the top bits left clear mark the '\n's.
+                const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
+                const quint64 zero = ~(x + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
+                c.lines += qPopulationCount(zero);
                 c.units += 8;
                 i += 8;
                 continue;
