@@ -1,28 +1,41 @@
 #include "engine/text/Utf8Text.h"
 
-#include <QtAlgorithms>
-
 #include <cstring>
 
 namespace Utf8Text {
 
 Counts count(const char *p, qsizetype n)
 {
+    // For eight ASCII bytes: a 1 in the low bit of each '\n' byte (adding
+    // 0x7F to a byte below 0x80 sets its top bit unless it is zero). Summed
+    // over up to 32 bytes a byte holds at most 4; the multiply adds the
+    // bytes up in the top one.
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    auto breakBits = [](quint64 word) {
+        const quint64 x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+        return (~(x + 0x7F7F7F7F7F7F7F7FULL) & kHigh) >> 7;
+    };
+    auto total = [](quint64 bits) { return qint64((bits * 0x0101010101010101ULL) >> 56); };
     Counts c;
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     while (i < n) {
-        // Plain ASCII is the common case: eight bytes a step, the breaks
-        // among them counted at once.
+        // Plain ASCII is the common case: 32 bytes a step, else eight.
+        if (n - i >= 32) {
+            quint64 w[4];
+            std::memcpy(w, u + i, 32);
+            if (!((w[0] | w[1] | w[2] | w[3]) & kHigh)) {
+                c.lines += total(breakBits(w[0]) + breakBits(w[1]) + breakBits(w[2]) + breakBits(w[3]));
+                c.units += 32;
+                i += 32;
+                continue;
+            }
+        }
         if (n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, u + i, 8);
-            if (!(chunk & 0x8080808080808080ULL)) {
-                // Each byte below 0x80: adding 0x7F sets its top bit unless
-                // it is zero, so the top bits left clear mark the '\n's.
-                const quint64 x = chunk ^ 0x0A0A0A0A0A0A0A0AULL;
-                const quint64 zero = ~(x + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
-                c.lines += qPopulationCount(zero);
+            quint64 w;
+            std::memcpy(&w, u + i, 8);
+            if (!(w & kHigh)) {
+                c.lines += total(breakBits(w));
                 c.units += 8;
                 i += 8;
                 continue;
@@ -116,10 +129,19 @@ bool isStrictUtf8(const char *p, qsizetype n)
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII, 32 bytes a step, else eight.
+        if (n - i >= 32) {
+            quint64 w[4];
+            std::memcpy(w, u + i, 32);
+            if (!((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)) {
+                i += 32;
+                continue;
+            }
+        }
         if (n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, u + i, 8);
-            if (!(chunk & 0x8080808080808080ULL)) {
+            quint64 w;
+            std::memcpy(&w, u + i, 8);
+            if (!(w & 0x8080808080808080ULL)) {
                 i += 8;
                 continue;
             }
