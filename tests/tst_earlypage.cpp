@@ -15,6 +15,7 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "document/DocumentState.h"
+#include "engine/view/EarlyPage.h"
 #include "engine/view/FileJob.h"
 #include "engine/view/TextEngineView.h"
 #include "shell/StartUp.h"
@@ -83,6 +84,8 @@ class tst_EarlyPage : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void pageFromHead_data();
+    void pageFromHead();
     void earlyPageShowsTopOfFile_data();
     void earlyPageShowsTopOfFile();
     void editsRefusedUntilLoadEnds();
@@ -98,6 +101,42 @@ void tst_EarlyPage::initTestCase()
     // A profile of its own: no other run's unsaved work to offer back.
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(name, QFile::encodeName(m_home.path() + QLatin1Char('/') + QLatin1String(name)));
+}
+
+void tst_EarlyPage::pageFromHead_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("wholeFile");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("lines");   // empty: no page
+    const QStringList none;
+    QTest::newRow("a page of three") << QByteArray("a\nb\nc\nd") << false << 3 << QStringList{"a", "b", "c"};
+    QTest::newRow("every break style") << QByteArray("a\r\nb\rc\nd") << false << 3 << QStringList{"a", "b", "c"};
+    QTest::newRow("CR ending what is read") << QByteArray("a\r") << false << 1 << QStringList{"a"};
+    QTest::newRow("last line not read to its end") << QByteArray("a\nb") << false << 2 << none;
+    QTest::newRow("short file") << QByteArray("a\nb") << true << 5 << QStringList{"a", "b"};
+    QTest::newRow("short file ending in a break") << QByteArray("a\nb\n") << true << 5 << QStringList{"a", "b"};
+    QTest::newRow("not ASCII on the page") << QByteArray("a\nb\xC3\xA9\nc\n") << false << 2 << none;
+    QTest::newRow("not ASCII below the page") << QByteArray("a\nb\n\xC3\xA9\n") << false << 2 << QStringList{"a", "b"};
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\n") << false << 1 << none;
+    QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xFF\xFE" "a\0\n\0") << false << 1 << none;
+    QTest::newRow("long line not read to its end") << QByteArray(5000, 'x') << false << 1 << QStringList{QString(5000, 'x')};
+    QTest::newRow("nothing") << QByteArray() << true << 3 << none;
+}
+
+void tst_EarlyPage::pageFromHead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, wholeFile);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, lines);
+    const auto page = EarlyPage::fromHead(head, wholeFile, maxLines, TextEngineView::WholeLineUnits,
+                                          TextEngineView::SegmentUnits);
+    QStringList got;
+    for (int i = 0; page && i < page->lineCount(); ++i)
+        got << page->line(i);
+    QCOMPARE(page != nullptr, !lines.isEmpty());
+    QCOMPARE(got, lines);
 }
 
 void tst_EarlyPage::earlyPageShowsTopOfFile_data()

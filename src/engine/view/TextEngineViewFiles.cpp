@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -21,20 +20,20 @@ FileError TextEngineView::loadFile(const QString &path)
 {
     // A large file is read and decoded on a worker while the window keeps
     // painting; the document is replaced here, in one step, once all of it
-    // is in.
-    // Its first page shows as soon as it is read (see showEarlyPage()),
-    // drawn over the document, which stays as it was until the end.
+    // is in. Its first page shows as soon as it is read (showEarlyPage()),
+    // drawn over the document, which stays as it was until then.
     EngineTextFile::Loaded loaded;
     FileError err;
     const quint64 load = ++m_loads;
     m_runningLoad = load;
-    const auto endLoad = qScopeGuard([this] {
+    // The early page goes as the load ends, whatever its outcome.
+    auto endLoad = [this] {
         m_runningLoad = 0;
         if (m_earlyPage) {
             m_earlyPage.reset();
             viewport()->update();
         }
-    });
+    };
     const qint64 size = QFileInfo(path).size();
     const EngineTextFile::Head head = [this, load, size](const QByteArray &first) {
         // From the worker: shown by this thread, in its event loop.
@@ -43,12 +42,18 @@ FileError TextEngineView::loadFile(const QString &path)
             this, [this, load, first, wholeFile] { showEarlyPage(load, first, wholeFile); },
             Qt::QueuedConnection);
     };
-    FileJob::run(IFileJobObserver::Kind::Opening, path, size, m_fileJobs, [&](FileJob::Progress *progress) {
-        EngineTextFile::Progress report;
-        if (progress)
-            report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
-        err = EngineTextFile::read(path, loaded, report, progress ? head : EngineTextFile::Head());
-    });
+    try {
+        FileJob::run(IFileJobObserver::Kind::Opening, path, size, m_fileJobs, [&](FileJob::Progress *progress) {
+            EngineTextFile::Progress report;
+            if (progress)
+                report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
+            err = EngineTextFile::read(path, loaded, report, progress ? head : EngineTextFile::Head());
+        });
+    } catch (...) {
+        endLoad();
+        throw;
+    }
+    endLoad();
     if (!err.ok())
         return err;
     const TextFileFormat format = loaded.format;
