@@ -33,7 +33,8 @@ public:
     // that reads, with the bytes read so far (`data`, valid during the
     // call) and their number. A file larger than the memory
     // at hand can hold once opened (MemoryBudget) is refused before a byte
-    // is read, as out of memory.
+    // is read, as out of memory. A large file's buffer gets half of its
+    // pages from a helper thread while it is filled (PagePrefault).
     using ReadProgress = std::function<void(const char *data, qint64 done)>;
     static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr,
                              const ReadProgress &progress = {});
