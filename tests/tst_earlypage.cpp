@@ -14,10 +14,12 @@
 #include "AddressSpaceLimit.h"
 #include "FileBytes.h"
 #include "TestSupport.h"
+#include "TooLarge.h"
 #include "document/DocumentState.h"
 #include "engine/view/EarlyPage.h"
 #include "engine/view/FileJob.h"
 #include "engine/view/TextEngineView.h"
+#include "shell/FileOpener.h"
 #include "shell/StartUp.h"
 
 namespace {
@@ -90,6 +92,7 @@ private slots:
     void earlyPageShowsTopOfFile();
     void editsRefusedUntilLoadEnds();
     void failedLoadKeepsDocument();
+    void failedOpenKeepsDocumentAndSaysWhy();
     void startUpShowsWindowWithEarlyPage();
 
 private:
@@ -286,6 +289,49 @@ void tst_EarlyPage::failedLoadKeepsDocument()
     // Its undo is still there.
     view.undo();
     QCOMPARE(view.text(), QStringLiteral("the document before\r\nsecond line"));
+}
+
+void tst_EarlyPage::failedOpenKeepsDocumentAndSaysWhy()
+{
+    if (sanitized())
+        QSKIP("a sanitized build reserves too much address space for a limit");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.log"));
+    QByteArray bytes = makeLog(kFileBytes, "\n");
+    bytes[bytes.size() - 3] = char(0xE9);
+    writeBytes(path, bytes);
+    bytes.clear();
+    bytes.squeeze();
+
+    MainFixture fx;
+    fx.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
+    const QString before = dir.filePath(QStringLiteral("before.txt"));
+    writeBytes(before, "first line\r\n");
+    QVERIFY(fx.form->fileOpener().LoadDocument(before));
+    fx.doc().markClean();
+    fx.editor().setSelStart(fx.editor().length());
+    fx.editor().setSelText(QStringLiteral("typed, not saved"));
+    const QString text = fx.editor().text();
+    const int changed = int(fx.doc().TextChanged);
+
+    EarlyPageWatch watch(fx.editor(), [] {});
+    fx.prompts.answerMsgBox(IPrompts::OK);   // the failure message
+    {
+        AddressSpaceLimit limit(qint64(200) << 20);
+        QVERIFY(limit.active);
+        QVERIFY(!fx.form->fileOpener().LoadDocument(path));
+    }
+    QCOMPARE(watch.shownCount, 1);
+    QCOMPARE(fx.prompts.unexpected(), 0);
+    const ScriptedPrompts::Question shown = fx.prompts.last(ScriptedPrompts::Kind::MsgBox);
+    QVERIFY2(saysTooLarge(shown.text, path, QStringLiteral("The open document is kept as it was.")),
+             qPrintable(shown.text));
+    QVERIFY(!fx.editor().showingEarlyPage());
+    QCOMPARE(fx.editor().text(), text);
+    QCOMPARE(fx.doc().CurrentFile, before);
+    QCOMPARE(int(fx.doc().TextChanged), changed);
+    QCOMPARE(readBytes(before), QByteArray("first line\r\n"));
 }
 
 void tst_EarlyPage::startUpShowsWindowWithEarlyPage()
