@@ -1,9 +1,10 @@
 // The whole program from launch to the first painted page, as a user starts
 // it with a file: a new process that builds the main window the way the
 // program's entry does, runs its start-up with the file on the command line
-// (splash, load, pause and all), and stops when the editing area has painted
-// for the first time. The clock starts in the parent just before the new
-// process is started, so process start-up is included.
+// (splash, load, pause and all), and notes when the editing area first paints
+// a page (a large file's early page counts) and when it paints with the
+// whole text in and editable. The clock starts in the parent just before the
+// new process is started, so process start-up is included.
 //
 //   bench_launch              empty program, 50 MB and 100 MB HTML, 3 runs each
 //   bench_launch log [MB]     a log of 1000 MB (or MB) opened from the command line, 3 runs, and
@@ -26,6 +27,7 @@
 #include "platform/QSettingsStore.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtPrompts.h"
+#include "engine/view/FileJob.h"
 #include "engine/view/TextEngineView.h"
 
 namespace {
@@ -37,7 +39,9 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Reports once the editing area has painted with the window shown.
+// Reports once the editing area has painted with the window shown: first
+// the first page (a large file's early page, or the text), then the whole
+// text in and editable (the load over).
 class FirstPaint : public QObject {
 public:
     FirstPaint(frmMain &form, qint64 t0, bool wantText) : m_form(form), m_t0(t0), m_wantText(wantText) {}
@@ -45,13 +49,18 @@ public:
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
-        if (!m_seen && e->type() == QEvent::Paint && obj == m_form.Text1->viewport() && m_form.isVisible()
-            && (!m_wantText || m_form.Text1->length() > 0)) {
-            m_seen = true;
+        if (m_done || e->type() != QEvent::Paint || obj != m_form.Text1->viewport() || !m_form.isVisible())
+            return false;
+        const bool text = m_form.Text1->length() > 0;
+        if (!m_firstSeen && (!m_wantText || text || m_form.Text1->showingEarlyPage())) {
+            m_firstSeen = true;
             // Runs once this paint and its flush are done.
+            QTimer::singleShot(0, [this] { m_first = seconds(); });
+        }
+        if (m_firstSeen && (!m_wantText || (text && !FileJob::running()))) {
+            m_done = true;
             QTimer::singleShot(0, [this] {
-                const double s = (monotonicNs() - m_t0) / 1e9;
-                std::printf("%.3f %.0f %d\n", s, bench::peakMiB(), m_form.Text1->length());
+                std::printf("%.3f %.3f %.0f %d\n", m_first, seconds(), bench::peakMiB(), m_form.Text1->length());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -60,10 +69,14 @@ protected:
     }
 
 private:
+    double seconds() const { return (monotonicNs() - m_t0) / 1e9; }
+
     frmMain &m_form;
     qint64 m_t0;
     bool m_wantText;
-    bool m_seen = false;
+    bool m_firstSeen = false;
+    bool m_done = false;
+    double m_first = 0;
 };
 
 int child(int argc, char **argv)
@@ -95,7 +108,8 @@ int child(int argc, char **argv)
 }
 
 struct Launch {
-    double seconds = 0;
+    double firstPage = 0;   // launch to the first painted page
+    double seconds = 0;     // launch to the whole text in and editable
     double peakMiB = 0;
     bool ok = false;
 };
@@ -118,11 +132,12 @@ Launch launch(const char *self, const QString &file, const QString &home)
     if (!p.waitForFinished(120000))
         return l;
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-    if (f.size() < 3)
+    if (f.size() < 4)
         return l;
-    l.seconds = f.at(0).toDouble();
-    l.peakMiB = f.at(1).toDouble();
-    l.ok = f.at(2).toInt() > 0 || file.isEmpty();
+    l.firstPage = f.at(0).toDouble();
+    l.seconds = f.at(1).toDouble();
+    l.peakMiB = f.at(2).toDouble();
+    l.ok = f.at(3).toInt() > 0 || file.isEmpty();
     return l;
 }
 
@@ -192,33 +207,38 @@ int logCase(const char *self, qint64 megabytes)
         return 1;
     }
     // The page cache is warm: the file was just written.
-    auto median3 = [&](const QString &f, double &peak) {
-        QList<double> s, m;
+    // Medians of three launches; each run's figures on a line of its own.
+    struct Figures {
+        double firstPage = -1, whole = -1, peak = 0;
+    };
+    auto median3 = [&](const QString &f, const char *name) {
+        QList<double> first, whole, peak;
         for (int run = 0; run < 3; ++run) {
             QTemporaryDir home;
             const Launch l = launch(self, f, home.path());
             if (!l.ok)
-                return -1.0;
-            s << l.seconds;
-            m << l.peakMiB;
+                return Figures();
+            std::printf("  %s, run %d: first page %.3f s, whole text in %.3f s, peak %.0f MiB\n", name, run + 1,
+                        l.firstPage, l.seconds, l.peakMiB);
+            first << l.firstPage;
+            whole << l.seconds;
+            peak << l.peakMiB;
         }
-        std::sort(s.begin(), s.end());
-        std::sort(m.begin(), m.end());
-        peak = m.at(1);
-        return s.at(1);
+        for (QList<double> *list : {&first, &whole, &peak})
+            std::sort(list->begin(), list->end());
+        return Figures{first.at(1), whole.at(1), peak.at(1)};
     };
-    double emptyPeak = 0, logPeak = 0;
-    const double empty = median3(QString(), emptyPeak);
-    const double log = median3(file, logPeak);
-    if (empty < 0 || log < 0) {
+    const Figures empty = median3(QString(), "empty program");
+    const Figures log = median3(file, "log");
+    if (empty.whole < 0 || log.whole < 0) {
         std::printf("launch failed\n");
         return 1;
     }
     const double fileMiB = megabytes * 1e6 / 1048576.0;
-    std::printf("empty program: %.3f s, peak %.0f MiB\n", empty, emptyPeak);
-    std::printf("launch to first painted page, %lld MB log (whole text in, editable): %.3f s, peak %.0f MiB "
-                "= %.3f x the file above the empty program\n",
-                megabytes, log, logPeak, (logPeak - emptyPeak) / fileMiB);
+    std::printf("empty program: %.3f s, peak %.0f MiB\n", empty.whole, empty.peak);
+    std::printf("%lld MB log from launch: first page painted %.3f s, whole text in and editable %.3f s, "
+                "peak %.0f MiB = %.3f x the file above the empty program\n",
+                megabytes, log.firstPage, log.whole, log.peak, (log.peak - empty.peak) / fileMiB);
     return 0;
 }
 

@@ -115,8 +115,13 @@ void StartUp::run(const QStringList &arguments)
         closeSplash();
         m_form.newDocuments().NEW_HTML_Click();
     } else if (form != CommandLine::Form::Empty) {
+        // A large file's first page is shown while the rest is read: the
+        // window comes up then, not after the whole load.
+        const QMetaObject::Connection early = QObject::connect(
+            m_form.Text1, &TextEngineView::earlyPageShown, m_form.Text1, [this] { showWindowEarly(); });
         if (m_form.cmdLoad)
             m_form.cmdLoad();
+        QObject::disconnect(early);
     } else {
         modes.setSaveExistingEnabled(false);
         modes.setRunAvailable(false);
@@ -124,13 +129,28 @@ void StartUp::run(const QStringList &arguments)
         m_form.Dir1->setPath(start);
     }
 
-    m_pause(ShortPause);
-    closeSplash();
-    fitToScreen();
+    if (!m_windowShown)
+        leaveSplash();
     if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
     m_form.offerRecovery();
+}
+
+void StartUp::leaveSplash()
+{
+    m_pause(ShortPause);
+    closeSplash();
+    fitToScreen();
+}
+
+void StartUp::showWindowEarly()
+{
+    if (m_windowShown)
+        return;
+    m_windowShown = true;
+    leaveSplash();
+    m_form.show();
 }
 
 bool StartUp::openInNewWindow(IPlatform &platform, const QString &path)

@@ -30,9 +30,15 @@ public:
 private:
     void refer();            // first reference to the main window runs its load step
     void closeSplash();
+    // The splash's short pause, then the splash gone and the window fitted.
+    void leaveSplash();
+    // The main window shown while the file on the command line is still
+    // read, once its first page is ready.
+    void showWindowEarly();
     void fitToScreen();
 
     frmMain &m_form;
     frmSplash *m_splash = nullptr;
     void (*m_pause)(int);
+    bool m_windowShown = false;
 };

@@ -16,7 +16,8 @@
 #include "engine/text/TextDocument.h"
 #include "engine/text/Utf8Text.h"
 
-FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progress &progress)
+FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progress &progress,
+                               const Head &head)
 {
     if (TextFileIo::unusablePath(path))
         return FileErrors::fromErrno(EINVAL, path);
@@ -26,10 +27,18 @@ FileError EngineTextFile::read(const QString &path, Loaded &loaded, const Progre
         // Reading is most of the time a slow disk takes; decoding and
         // building the pieces count for a fifth.
         qint64 total = 0;
+        bool headTold = !head;
         TextFileIo::ReadProgress onRead;
-        if (progress) {
+        if (progress || head) {
             total = qMax<qint64>(1, QFileInfo(path).size());
-            onRead = [&](qint64 done) { progress(qMin(done, total), total + total / 4); };
+            onRead = [&](const char *data, qint64 done) {
+                if (!headTold && (done >= HeadBytes || done >= total)) {
+                    headTold = true;
+                    head(QByteArray(data, qsizetype(qMin<qint64>(done, HeadBytes))));
+                }
+                if (progress)
+                    progress(qMin(done, total), total + total / 4);
+            };
         }
         const FileError err = TextFileIo::readAll(path, bytes, &read, onRead);
         if (!err.ok())

@@ -35,7 +35,14 @@ public:
         TextFileFormat format;
         FileStamp stamp;
     };
-    static FileError read(const QString &path, Loaded &loaded, const Progress &progress = {});
+    // Told once, on the reading thread, the file's first bytes as soon as
+    // they are read (HeadBytes of them, or the whole file when it is
+    // shorter), long before the rest is in and decoded. They are raw
+    // bytes: what encoding they are in is settled only by the whole file.
+    using Head = std::function<void(const QByteArray &first)>;
+    static constexpr qsizetype HeadBytes = qsizetype(256) * 1024;
+    static FileError read(const QString &path, Loaded &loaded, const Progress &progress = {},
+                          const Head &head = {});
     static void apply(Loaded &&loaded, TextDocument &doc);
 
     // Reads the whole file first: on failure the document is untouched.

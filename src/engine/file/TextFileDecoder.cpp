@@ -31,6 +31,14 @@ qsizetype foldBreaks(char *p, qsizetype from, qsizetype size, TextFileFormat &fo
         const void *at = std::memchr(p + from, c, size_t(size - from));
         return at ? qsizetype(static_cast<const char *>(at) - p) : size;
     };
+    // Without a CR nothing moves and every break is an LF: one look for
+    // any LF settles the format (a file of many short lines is not walked
+    // line by line).
+    if (find(from, '\r') == size) {
+        format.lineBreak = find(from, '\n') < size ? Break::LF : Break::CRLF;
+        format.breaks.clear();
+        return size;
+    }
     while (r < size) {
         // Copy up to the next break.
         if (nextCr < r)

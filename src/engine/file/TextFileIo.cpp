@@ -20,6 +20,7 @@
 #include "engine/text/LargeBuffer.h"
 #include "engine/file/SaveTempFiles.h"
 #include "engine/file/MemoryBudget.h"
+#include "engine/file/PagePrefault.h"
 
 namespace {
 
@@ -128,9 +129,11 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
 
     // One byte more than the size, so the end of the file shows without growing.
     auto buffer = newLargeBuffer<QByteArray>(qsizetype(st.st_size) + 1);
+    PagePrefault prefault(buffer.data(), buffer.size());
     qsizetype filled = 0;
     for (;;) {
         if (filled == buffer.size()) {
+            prefault.stop();
             // The file grew while being read.
             if (filled > MemoryBudget::LargestFile || !MemoryBudget::allows(MemoryBudget::neededForFile(filled)))
                 return FileErrors::fromErrno(ENOMEM, path);
@@ -149,7 +152,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
             break;
         filled += got;
         if (progress)
-            progress(filled);
+            progress(buffer.constData(), filled);
     }
     if (filled > MemoryBudget::LargestFile)
         return FileErrors::fromErrno(ENOMEM, path);
@@ -157,6 +160,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
         struct stat after;
         *stamp = ::fstat(f.fd, &after) == 0 ? stampFrom(after) : FileStamp();
     }
+    prefault.stop();
     buffer.resize(filled);
     bytes = std::move(buffer);
     return FileError::none();

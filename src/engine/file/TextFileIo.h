@@ -29,11 +29,13 @@ public:
     // Reads the whole of a regular file; anything else (folder, pipe,
     // device) is refused without reading or waiting. `stamp` (if given)
     // receives the file's identity, size and time as read.
-    // `progress` (if given) is called with the bytes read so far after
-    // each slice, from the thread that reads. A file larger than the memory
+    // `progress` (if given) is called after each slice, from the thread
+    // that reads, with the bytes read so far (`data`, valid during the
+    // call) and their number. A file larger than the memory
     // at hand can hold once opened (MemoryBudget) is refused before a byte
-    // is read, as out of memory.
-    using ReadProgress = std::function<void(qint64 done)>;
+    // is read, as out of memory. A large file's buffer gets half of its
+    // pages from a helper thread while it is filled (PagePrefault).
+    using ReadProgress = std::function<void(const char *data, qint64 done)>;
     static FileError readAll(const QString &path, QByteArray &bytes, FileStamp *stamp = nullptr,
                              const ReadProgress &progress = {});
 

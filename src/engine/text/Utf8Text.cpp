@@ -20,26 +20,45 @@ inline int marked(quint64 mask)
 
 Counts count(const char *p, qsizetype n)
 {
-    // Eight bytes a step, without a branch on their content: the units are
-    // the bytes that start a character (not 10xxxxxx), a four-byte
-    // sequence's lead (11110xxx) counting two; the breaks are the '\n'.
+    // Plain ASCII, the common case, 32 bytes a step; otherwise eight bytes
+    // a step without a branch on their content: the units are the bytes
+    // that start a character (not 10xxxxxx), a four-byte sequence's lead
+    // (11110xxx) counting two; the breaks are the '\n'.
+    // For ASCII words, breakBits puts a 1 in the low bit of each '\n' byte
+    // (adding 0x7F to a byte below 0x80 sets its top bit unless it is
+    // zero); summed over four words a byte holds at most 4.
+    auto breakBits = [](quint64 word) {
+        const quint64 x = word ^ (kOnes * '\n');
+        return (~(x + kLow7) & kHigh) >> 7;
+    };
+    auto total = [](quint64 bits) { return qint64((bits * kOnes) >> 56); };
     Counts c;
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     qint64 units = 0, lines = 0;
-    for (; n - i >= 8; i += 8) {
+    while (n - i >= 8) {
+        if (n - i >= 32) {
+            quint64 w[4];
+            std::memcpy(w, u + i, 32);
+            if (!((w[0] | w[1] | w[2] | w[3]) & kHigh)) {
+                lines += total(breakBits(w[0]) + breakBits(w[1]) + breakBits(w[2]) + breakBits(w[3]));
+                units += 32;
+                i += 32;
+                continue;
+            }
+        }
         quint64 w;
         std::memcpy(&w, u + i, 8);
         const quint64 x = w ^ (kOnes * '\n');
         const quint64 newline = ~(((x & kLow7) + kLow7) | x | kLow7);
         lines += marked(newline);
-        if (!(w & kHigh)) {
-            units += 8;
-            continue;
+        units += 8;
+        if (w & kHigh) {
+            const quint64 continuation = w & ~(w << 1) & kHigh;
+            const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kHigh;
+            units += marked(fourByteLead) - marked(continuation);
         }
-        const quint64 continuation = w & ~(w << 1) & kHigh;
-        const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kHigh;
-        units += 8 - marked(continuation) + marked(fourByteLead);
+        i += 8;
     }
     for (; i < n; ++i) {
         const uchar b = u[i];
@@ -139,8 +158,8 @@ bool isStrictUtf8(const char *p, qsizetype n)
     const auto *u = reinterpret_cast<const uchar *>(p);
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII, 32 bytes a step, else eight.
         if (n - i >= 32) {
-            // Plain ASCII, the common case: thirty-two bytes a step.
             quint64 w[4];
             std::memcpy(w, u + i, 32);
             if (!((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)) {
@@ -149,9 +168,9 @@ bool isStrictUtf8(const char *p, qsizetype n)
             }
         }
         if (n - i >= 8) {
-            quint64 chunk;
-            std::memcpy(&chunk, u + i, 8);
-            if (!(chunk & 0x8080808080808080ULL)) {
+            quint64 w;
+            std::memcpy(&w, u + i, 8);
+            if (!(w & 0x8080808080808080ULL)) {
                 i += 8;
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "engine/view/EarlyPage.h"
 #include "engine/view/EditingPalette.h"
 
 #include <QAccessible>
@@ -277,6 +278,10 @@ void TextEngineView::paintEvent(QPaintEvent *e)
     const QRect dirty = e->rect();
     p.fillRect(dirty, Qt::white);
     p.setPen(Qt::black);
+    if (m_earlyPage) {
+        paintEarlyPage(p, dirty);
+        return;
+    }
     const qint64 hValue = hOffset();
     const int top = firstVisibleLine();
     // Only the lines the dirty area touches.

@@ -11,8 +11,10 @@
 #include "engine/file/TextFileIo.h"
 #include "engine/text/TextDocument.h"
 
+class EarlyPage;
 class IFileJobObserver;
 class QMimeData;
+class QPainter;
 
 // The editing area on the text engine: a scroll area that shows a
 // TextDocument and speaks the editing-control contract. Only the visible
@@ -90,6 +92,11 @@ public:
     // (invalid: no file to check). Nothing to undo.
     void adoptText(const TextDocument &built, const TextFileFormat &format, bool encodingSettled,
                    const QString &diskPath, const FileStamp &stamp);
+    // While a large file's load runs on a worker, its first page is shown
+    // in place of the document as soon as its bytes settle it (see
+    // EarlyPage); the document, caret and undo stay the ones before the
+    // load, and input stays refused, until the load ends.
+    bool showingEarlyPage() const { return m_earlyPage != nullptr; }
     // Told about loads and saves long enough to run beside the window
     // (see FileJob); none by default.
     void setFileJobObserver(IFileJobObserver *observer) { m_fileJobs = observer; }
@@ -145,6 +152,8 @@ signals:
     void coloursChanged(int from, int to);
     // Another stretch of the text is on screen (scrolled or resized).
     void viewMoved();
+    // A load running on a worker shows its first page (showingEarlyPage()).
+    void earlyPageShown();
 
 public:
     // Line breaks in any style as '\n' (the form setSelText stores).
@@ -198,6 +207,12 @@ private:
         qint64 x = 0;      // left edge in content coordinates
         std::shared_ptr<QTextLayout> layout;
     };
+    // How a line (or a segment of one) is laid out.
+    static QTextOption lineOption();
+    // Shows `head`, the first bytes of the file that load number `load`
+    // reads, when that load still runs and they settle a page.
+    void showEarlyPage(quint64 load, const QByteArray &head, bool wholeFile);
+    void paintEarlyPage(QPainter &p, const QRect &dirty);
     // Where a line starts and where its text ends (remembered until the
     // next edit: painting asks for the same lines many times).
     std::pair<int, int> lineSpan(int line) const;
@@ -248,6 +263,9 @@ private:
     QString m_diskPath;               // the file last read or written
     FileStamp m_diskStamp;            // and how it looked then
     IFileJobObserver *m_fileJobs = nullptr;
+    std::unique_ptr<EarlyPage> m_earlyPage;
+    quint64 m_loads = 0;         // loads begun
+    quint64 m_runningLoad = 0;   // the number of the load running now (0: none)
     QString m_fontName;
     double m_fontSize = 0;
     int m_lineHeight = 16;

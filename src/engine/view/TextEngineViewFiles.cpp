@@ -2,6 +2,8 @@
 #include "engine/view/TextEngineView.h"
 
 #include <QFileInfo>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "engine/file/FileErrors.h"
+#include "engine/view/EarlyPage.h"
 #include "engine/view/FileJob.h"
 #include "engine/file/EngineSavePieces.h"
 #include "engine/file/EngineTextFile.h"
@@ -17,16 +20,40 @@ FileError TextEngineView::loadFile(const QString &path)
 {
     // A large file is read and decoded on a worker while the window keeps
     // painting; the document is replaced here, in one step, once all of it
-    // is in.
+    // is in. Its first page shows as soon as it is read (showEarlyPage()),
+    // drawn over the document, which stays as it was until then.
     EngineTextFile::Loaded loaded;
     FileError err;
-    FileJob::run(IFileJobObserver::Kind::Opening, path, QFileInfo(path).size(), m_fileJobs,
-                 [&](FileJob::Progress *progress) {
-                     EngineTextFile::Progress report;
-                     if (progress)
-                         report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
-                     err = EngineTextFile::read(path, loaded, report);
-                 });
+    const quint64 load = ++m_loads;
+    m_runningLoad = load;
+    // The early page goes as the load ends, whatever its outcome.
+    auto endLoad = [this] {
+        m_runningLoad = 0;
+        if (m_earlyPage) {
+            m_earlyPage.reset();
+            viewport()->update();
+        }
+    };
+    const qint64 size = QFileInfo(path).size();
+    const EngineTextFile::Head head = [this, load, size](const QByteArray &first) {
+        // From the worker: shown by this thread, in its event loop.
+        const bool wholeFile = first.size() >= size;
+        QMetaObject::invokeMethod(
+            this, [this, load, first, wholeFile] { showEarlyPage(load, first, wholeFile); },
+            Qt::QueuedConnection);
+    };
+    try {
+        FileJob::run(IFileJobObserver::Kind::Opening, path, size, m_fileJobs, [&](FileJob::Progress *progress) {
+            EngineTextFile::Progress report;
+            if (progress)
+                report = [progress](qint64 done, qint64 total) { progress->set(done, total); };
+            err = EngineTextFile::read(path, loaded, report, progress ? head : EngineTextFile::Head());
+        });
+    } catch (...) {
+        endLoad();
+        throw;
+    }
+    endLoad();
     if (!err.ok())
         return err;
     const TextFileFormat format = loaded.format;
@@ -47,6 +74,32 @@ FileError TextEngineView::loadFile(const QString &path)
     m_desiredX = -1;
     notifyChange();
     return FileError::none();
+}
+
+void TextEngineView::showEarlyPage(quint64 load, const QByteArray &head, bool wholeFile)
+{
+    if (load != m_runningLoad || m_earlyPage)
+        return;
+    // As many lines as the view may show once its window is on screen
+    // (during start-up it may not be yet).
+    const int screenLines = screen() ? screen()->geometry().height() / m_lineHeight : 0;
+    const int lines = qMax(visibleLines(), screenLines) + 1;
+    m_earlyPage = EarlyPage::fromHead(head, wholeFile, lines, WholeLineUnits, SegmentUnits);
+    if (!m_earlyPage)
+        return;
+    viewport()->update();
+    emit earlyPageShown();
+}
+
+void TextEngineView::paintEarlyPage(QPainter &p, const QRect &dirty)
+{
+    EarlyPage::Look look;
+    look.font = font();
+    look.option = lineOption();
+    look.lineHeight = m_lineHeight;
+    look.advance = m_advance;
+    look.width = viewport()->width();
+    m_earlyPage->paint(p, dirty, look);
 }
 
 void TextEngineView::adoptText(const TextDocument &built, const TextFileFormat &format, bool encodingSettled,

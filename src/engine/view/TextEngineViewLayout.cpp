@@ -44,6 +44,19 @@ int TextEngineView::segmentCount(int line) const
     return (len + SegmentUnits - 1) / SegmentUnits;
 }
 
+QTextOption TextEngineView::lineOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    // Tab stops every 80 pixels, as the earlier editing area (a plain
+    // QPlainTextEdit) had them. Lines run left to right whatever their
+    // first letter; runs of right-to-left script are ordered within them.
+    option.setTabStopDistance(80);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    return option;
+}
+
 TextEngineView::Segment TextEngineView::segment(int line, int index) const
 {
     const quint64 key = (quint64(quint32(line)) << 32) | quint32(index);
@@ -58,15 +71,7 @@ TextEngineView::Segment TextEngineView::segment(int line, int index) const
     s.length = qMax(0, end - s.start);
     s.x = index == 0 ? 0 : qRound64(double(index) * SegmentUnits * m_advance);
     s.layout = std::make_shared<QTextLayout>(m_doc.textRange(s.start, s.length), font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    // Tab stops every 80 pixels, as the earlier editing area (a plain
-    // QPlainTextEdit) had them. Lines run left to right whatever their
-    // first letter; runs of right-to-left script are ordered within them.
-    option.setTabStopDistance(80);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    s.layout->setTextOption(option);
+    s.layout->setTextOption(lineOption());
     // Kept shaped: the layout is drawn on every repaint while it is cached.
     s.layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> formats;
