@@ -2,7 +2,10 @@
 // the time until the first page is painted in colour, the time until the
 // background colouring has coloured the whole text, the longest the event
 // loop was held by one turn meanwhile, and the peak memory.
-//   bench_opencolour [MB] [edit]
+//   bench_opencolour [MB] [edit] [single]
+// With "single", the far half is not coloured on a thread of its own, so
+// that the colouring's processor time with and without edits compares the
+// work of one thread.
 // With "edit", keys are typed near the top while the colouring runs (letters,
 // Backspace, Enter and a small paste in turn, every other turn of the event
 // loop, a hundred edits in all), each followed by a repaint:
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 #include <ctime>
 #include <QKeyEvent>
 
@@ -79,6 +83,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
     const bool editing = argc > 2 && QByteArray(argv[2]) == "edit";
+    bool single = false;
+    for (int i = 2; i < argc; ++i)
+        single = single || QByteArray(argv[i]) == "single";
 
     QTemporaryDir work;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath(QStringLiteral("config")));
@@ -103,6 +110,8 @@ int main(int argc, char **argv)
 
     TextEngineView &ed = *form.Text1;
     BackgroundColourer &bg = form.backgroundColourer();
+    if (single)
+        bg.farHalfMinimum = std::numeric_limits<int>::max();
     QElapsedTimer t;
     t.start();
     const double cpuAtOpen = cpuSeconds();
