@@ -55,6 +55,7 @@ void TstByteTagSlice::equalsRangeColouring_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("loadedFile");
     QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("shared");   // read from the loaded bytes, an edit in the middle
 
     const QString page = QStringLiteral(
         "<HTML>\r\n<head><title>Caf\u00e9 \u4e2d\u6587 \U0001F600</title></head>\r\n"
@@ -95,11 +96,15 @@ void TstByteTagSlice::equalsRangeColouring_data()
     const char *names[] = {"page.html", "", "page.asp", "page.cfm"};
     for (const auto &t : texts) {
         for (const char *name : names) {
-            for (int step : {1, 2, 3, 7, 64, 100000})
-                QTest::newRow(qPrintable(QStringLiteral("%1, \"%2\", slices of %3")
-                                             .arg(QLatin1String(t.name), QLatin1String(name))
-                                             .arg(step)))
-                    << t.text << QString::fromLatin1(name) << step;
+            for (int step : {1, 2, 3, 7, 64, 100000}) {
+                for (bool shared : {false, true}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, \"%2\", slices of %3%4")
+                                                 .arg(QLatin1String(t.name), QLatin1String(name))
+                                                 .arg(step)
+                                                 .arg(shared ? QStringLiteral(", loaded") : QString())))
+                        << t.text << QString::fromLatin1(name) << step << shared;
+                }
+            }
         }
     }
 }
@@ -109,14 +114,24 @@ void TstByteTagSlice::equalsRangeColouring()
     QFETCH(QString, text);
     QFETCH(QString, loadedFile);
     QFETCH(int, step);
+    QFETCH(bool, shared);
+    TextEngineView view;
+    if (shared) {
+        // Loaded bytes, then a tag typed in the middle: the stored bytes
+        // run unbroken up to it and on from after it.
+        view.document()->loadUtf8(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+        view.setSelStart(view.doc().snap(view.length() / 2, true));
+        view.setSelText(QStringLiteral("<i x=1>"));
+        text = view.text();
+    } else {
+        view.setPlainText(text);
+    }
     const QVector<quint32> expected = rangeColours(text, loadedFile);
     // The passes the range colouring runs for this name.
     const bool unnamed = loadedFile.isEmpty();
     const std::array<bool, ByteSlice::PassCount> active = {
         true, unnamed || loadedFile.endsWith(QLatin1String("asp")), unnamed || loadedFile.endsWith(QLatin1String("cfm"))};
 
-    TextEngineView view;
-    view.setPlainText(text);
     const int length = view.length();
     QCOMPARE(length, expected.size());
     const ByteSlice::Colours colours = schemeColours();
@@ -131,9 +146,14 @@ void TstByteTagSlice::equalsRangeColouring()
             if (active[size_t(i)] && !states[size_t(i)].done)
                 from = qMin(from, states[size_t(i)].next - 1);
         }
-        Utf8Window window([&view](int offset, int minBytes, QByteArray &out) {
+        const Utf8Window::Reader read = [&view](int offset, int minBytes, QByteArray &out) {
             return view.appendUtf8(offset, minBytes, out);
-        }, from, length, 16);
+        };
+        const Utf8Window::SharedReader stored = [&view](int offset, int minBytes, qsizetype &byte, qsizetype &count,
+                                                        int &end) {
+            return view.storedRun(offset, minBytes, byte, count, end);
+        };
+        Utf8Window window(read, shared ? stored : Utf8Window::SharedReader(), from, length, 16);
         const int end = slice.colour(window, colours, active, states, boundary, boundary + step);
         const ColourRuns::Runs &runs = slice.runs();
         if (!window.valid()) {

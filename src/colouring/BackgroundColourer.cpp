@@ -226,6 +226,11 @@ bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
             const int end = m_editor.appendUtf8(offset + shift, minBytes, out);
             return end < 0 ? -1 : end - shift;
         },
+        [this, shift](int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end) {
+            const QByteArray stored = m_editor.storedRun(offset + shift, minBytes, byte, count, end);
+            end -= shift;
+            return stored;
+        },
         from, length, minEnd - from + 1024);
     if (!window.valid())
         return false;

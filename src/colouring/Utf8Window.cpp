@@ -9,6 +9,28 @@ Utf8Window::Utf8Window(Reader read, int from, int length, int firstBytes)
     m_end = from >= length ? length : m_read(from, m_chunk, m_bytes);
 }
 
+Utf8Window::Utf8Window(Reader read, const SharedReader &shared, int from, int length, int firstBytes)
+    : m_read(std::move(read)), m_from(from), m_length(length), m_end(-1), m_chunk(qMax(firstBytes, 4096))
+{
+    if (from >= length) {
+        m_end = length;
+        return;
+    }
+    qsizetype byte = -1;
+    qsizetype count = 0;
+    int end = -1;
+    const QByteArray stored = shared ? shared(from, m_chunk, byte, count, end) : QByteArray();
+    if (!stored.isEmpty() && byte >= 0 && count > 0 && byte + count <= stored.size() && end > from) {
+        // Appending to these bytes (grow()) copies them first.
+        m_stored = stored;
+        m_bytes = QByteArray::fromRawData(stored.constData() + byte, count);
+        m_end = end;
+        return;
+    }
+    m_bytes.reserve(m_chunk + 4096);
+    m_end = m_read(from, m_chunk, m_bytes);
+}
+
 Utf8Window::Utf8Window(const QByteArray &stored, qsizetype fromByte, int from, int length)
     : m_stored(stored),
       m_bytes(QByteArray::fromRawData(stored.constData() + fromByte, stored.size() - fromByte)),

@@ -15,6 +15,14 @@ public:
     using Reader = std::function<int(int offset, int minBytes, QByteArray &out)>;
 
     Utf8Window(Reader read, int from, int length, int firstBytes);
+    // Shares stored bytes instead of copying them where it can: gives the
+    // stored block holding the text from `offset` on, as far as it runs
+    // unbroken (at least `minBytes` where it does): `count` bytes from
+    // `byte`, `end` the offset after them; empty when it cannot. Growing
+    // past them copies what is held and goes on with `read`.
+    using SharedReader =
+        std::function<QByteArray(int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end)>;
+    Utf8Window(Reader read, const SharedReader &shared, int from, int length, int firstBytes);
     // All of the text from `from` on at once: `stored` from byte
     // `fromByte` to its end, shared rather than copied.
     Utf8Window(const QByteArray &stored, qsizetype fromByte, int from, int length);

@@ -40,3 +40,11 @@ std::vector<quint32> IEditor::reserveColours(const std::vector<quint32> &)
 {
     return {};
 }
+
+QByteArray IEditor::storedRun(int, int, qsizetype &byte, qsizetype &count, int &end) const
+{
+    byte = -1;
+    count = 0;
+    end = -1;
+    return QByteArray();
+}

@@ -83,6 +83,10 @@ public:
     // after a load); `byte` is where the text at `offset` starts in them.
     // Empty when they do not.
     virtual QByteArray storedTail(int offset, qsizetype &byte) const;
+    // The same for a stretch from `offset` on, as far as the stored bytes
+    // run unbroken and at least `minBytes` of them where they do: `count`
+    // bytes from `byte`, `end` the offset after them.
+    virtual QByteArray storedRun(int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end) const;
     // The colours from `from` on replaced by a stretch of runs coloured
     // elsewhere (for instance on another thread); false when this editor
     // cannot take one.

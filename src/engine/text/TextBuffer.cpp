@@ -262,6 +262,40 @@ QByteArray TextBuffer::loadedTail(qint64 offset, qsizetype &byte) const
     return m_buffers[0];
 }
 
+QByteArray TextBuffer::loadedRun(qint64 offset, qsizetype minBytes, qsizetype &byte, qsizetype &count,
+                                 qint64 &end) const
+{
+    byte = -1;
+    count = 0;
+    end = -1;
+    if (offset < 0 || offset >= length())
+        return QByteArray();
+    qsizetype next = -1;   // where the next piece must start in buffer 0
+    m_tree.forEachFrom(offset, [&](const Piece &p, const Piece::Sum &before) {
+        if (p.buffer != 0 || (next >= 0 && qsizetype(p.start) != next))
+            return false;
+        if (next < 0) {
+            const char *bytes = bytesOf(p);
+            qint64 key = before.key();
+            qsizetype skip = 0;
+            while (key < offset && skip < qsizetype(p.bytes))
+                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
+            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
+                ++skip;
+            if (key != offset)
+                return false;
+            byte = qsizetype(p.start) + skip;
+        }
+        next = qsizetype(p.start) + qsizetype(p.bytes);
+        end = before.key() + p.key();
+        return next - byte < minBytes;
+    });
+    if (byte < 0 || end <= offset)
+        return QByteArray();
+    count = next - byte;
+    return m_buffers[0];
+}
+
 QByteArray TextBuffer::bytesAt(qint64 byte, qsizetype max) const
 {
     QByteArray out;

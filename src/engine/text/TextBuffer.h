@@ -106,6 +106,12 @@ public:
     // them (as after a load); `byte` is where it starts in them. Empty
     // when it is not, or `offset` falls inside a character.
     QByteArray loadedTail(qint64 offset, qsizetype &byte) const;
+    // The loaded bytes from editor offset `offset` on, without a copy, as
+    // far as they run unbroken and at least `minBytes` of them where they
+    // do: `byte` is where they start, `count` how many, `end` the offset
+    // after them. Empty when the text at `offset` is not loaded bytes or
+    // `offset` falls inside a character.
+    QByteArray loadedRun(qint64 offset, qsizetype minBytes, qsizetype &byte, qsizetype &count, qint64 &end) const;
 
     const char *bytesOf(const Piece &p) const { return m_buffers[p.buffer].constData() + p.start; }
 

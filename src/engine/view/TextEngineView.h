@@ -65,6 +65,13 @@ public:
     {
         return m_doc.buffer().loadedTail(offset, byte);
     }
+    QByteArray storedRun(int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end) const override
+    {
+        qint64 after = -1;
+        const QByteArray bytes = m_doc.buffer().loadedRun(offset, minBytes, byte, count, after);
+        end = int(after);
+        return bytes;
+    }
     std::vector<quint32> reserveColours(const std::vector<quint32> &colours) override
     {
         return m_doc.reserveColours(colours);
