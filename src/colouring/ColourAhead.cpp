@@ -1,6 +1,7 @@
 #include "ColourAhead.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "Utf8Window.h"
 #include "editor/IEditor.h"
@@ -38,8 +39,13 @@ void ColourAhead::start(const QByteArray &stored, qsizetype fromByte, int from, 
     m_runs = ColourRuns();
     m_runs.reserveColours(palette);
     m_runs.insert(0, length - from, colours.tags.background);
-    m_active = true;
-    m_thread = std::thread(&ColourAhead::run, this, stored, fromByte, colours, active, sliceUnits);
+    try {
+        m_thread = std::thread(&ColourAhead::run, this, stored, fromByte, colours, active, sliceUnits);
+        m_active = true;
+    } catch (const std::system_error &) {
+        // No thread to be had: the colouring does it all by itself.
+        m_active = false;
+    }
 }
 
 void ColourAhead::run(QByteArray stored, qsizetype fromByte, ByteSlice::Colours colours,
@@ -118,7 +124,7 @@ bool ColourAhead::startOnFarHalf(IEditor &editor, int length, int minimum, const
         const std::vector<quint32> palette = editor.reserveColours(
             {colours.tags.background, colours.tags.tag, colours.tags.attrib, colours.tags.comment, colours.script});
         start(stored, byte, from, length, colours, active, palette, sliceUnits);
-        return true;
+        return m_active;
     }
     return false;
 }
