@@ -42,6 +42,15 @@ QByteArray makeLog(qint64 bytes, const QByteArray &breakStyle, const QByteArray 
 }
 
 // What the view draws now.
+// A large ASCII log whose one byte beyond ASCII, near its end, is not
+// UTF-8 (so it reads as Windows-1252); the bytes are not kept in memory.
+void writeLogNotUtf8AtItsEnd(const QString &path)
+{
+    QByteArray bytes = makeLog(kFileBytes, "\n");
+    bytes[bytes.size() - 3] = char(0xE9);
+    writeBytes(path, bytes);
+}
+
 QImage shown(TextEngineView &view)
 {
     return view.viewport()->grab().toImage();
@@ -263,11 +272,7 @@ void tst_EarlyPage::failedLoadKeepsDocument()
     // the Windows-1252 copy of the text finds no room next to the bytes read.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.log"));
-    QByteArray bytes = makeLog(kFileBytes, "\n");
-    bytes[bytes.size() - 3] = char(0xE9);
-    writeBytes(path, bytes);
-    bytes.clear();
-    bytes.squeeze();
+    writeLogNotUtf8AtItsEnd(path);
 
     ShownView v;
     TextEngineView &view = v.view;
@@ -297,11 +302,7 @@ void tst_EarlyPage::failedOpenKeepsDocumentAndSaysWhy()
         QSKIP("a sanitized build reserves too much address space for a limit");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.log"));
-    QByteArray bytes = makeLog(kFileBytes, "\n");
-    bytes[bytes.size() - 3] = char(0xE9);
-    writeBytes(path, bytes);
-    bytes.clear();
-    bytes.squeeze();
+    writeLogNotUtf8AtItsEnd(path);
 
     MainFixture fx;
     fx.form->show();

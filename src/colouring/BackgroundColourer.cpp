@@ -198,18 +198,23 @@ ByteSlice::Colours BackgroundColourer::byteColours() const
     return colours;
 }
 
-bool BackgroundColourer::meetAhead(int length)
+ByteSlice::States BackgroundColourer::byteStates() const
 {
-    if (!m_ahead.active() || m_reconciling || !m_typed.isEmpty() || !m_ahead.ready())
-        return false;
-    ColourAhead::States states;
+    ByteSlice::States states;
     for (int i = 0; i < ByteSlice::PassCount; ++i) {
         const PassState &s = m_passes[size_t(i)];
         states[size_t(i)] = ByteSlice::State{s.next, s.done, s.open};
     }
+    return states;
+}
+
+bool BackgroundColourer::meetAhead(int length)
+{
+    if (!m_ahead.active() || m_reconciling || !m_typed.isEmpty() || !m_ahead.ready())
+        return false;
     {
         const QScopedValueRollback<bool> own(m_painting, true);
-        if (!m_ahead.meet(m_editor, m_boundary, states, m_active))
+        if (!m_ahead.meet(m_editor, m_boundary, byteStates(), m_active))
             return false;
     }
     m_boundary = length;
@@ -235,11 +240,7 @@ bool BackgroundColourer::colourBytes(int from, int minEnd, int length)
     if (!window.valid())
         return false;
     const ByteSlice::Colours colours = byteColours();
-    std::array<ByteSlice::State, ByteSlice::PassCount> states;
-    for (int i = 0; i < ByteSlice::PassCount; ++i) {
-        const PassState &s = m_passes[size_t(i)];
-        states[size_t(i)] = ByteSlice::State{s.next, s.done, s.open};
-    }
+    ByteSlice::States states = byteStates();
     const int end = m_byteSlice.colour(window, colours, m_active, states, m_boundary, minEnd);
     {
         const QScopedValueRollback<bool> own(m_painting, true);

@@ -136,6 +136,8 @@ private:
     // The far half's colours taken at the boundary when they fit there.
     bool meetAhead(int length);
     ByteSlice::Colours byteColours() const;
+    // The passes' states as the byte slices keep them.
+    ByteSlice::States byteStates() const;
     // Colours one slice straight from the text's bytes when no typed text
     // lies ahead; false when it cannot (then the slice reads UTF-16).
     bool colourBytes(int from, int minEnd, int length);

@@ -5,7 +5,7 @@
 #include "Utf8Window.h"
 
 int ByteSlice::colour(Utf8Window &window, const Colours &colours, const std::array<bool, PassCount> &active,
-                      std::array<State, PassCount> &states, int boundary, int minEnd)
+                      States &states, int boundary, int minEnd)
 {
     m_runs.clear();
     m_scriptSpans.clear();

@@ -18,13 +18,14 @@ public:
     };
     using State = ByteTagSlice::State;
     static constexpr int PassCount = 3;   // tags, server script, script tags
+    using States = std::array<State, PassCount>;
 
     // Colours [boundary, end) and returns the end: at least `minEnd` (or
     // the text's end), on a character boundary. `states` are the passes'
     // states, moved on; the window starts where the earliest active pass
     // searches on, or at the boundary.
     int colour(Utf8Window &window, const Colours &colours, const std::array<bool, PassCount> &active,
-               std::array<State, PassCount> &states, int boundary, int minEnd);
+               States &states, int boundary, int minEnd);
     const ColourRuns::Runs &runs() const { return m_runs; }
 
 private:

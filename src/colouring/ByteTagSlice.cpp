@@ -1,48 +1,9 @@
 #include "ByteTagSlice.h"
 
-#include <cstring>
 #include <vector>
 
+#include "TagValues.h"
 #include "Utf8Window.h"
-
-namespace {
-
-// The next occurrence of one byte in a tag at or after a position,
-// remembered: searches only move forward through a tag, so a long tag with
-// many values is still scanned a bounded number of times.
-class NextOf {
-public:
-    NextOf(const char *tag, qsizetype n, char c) : m_tag(tag), m_n(n), m_c(c) {}
-    qsizetype from(qsizetype pos)
-    {
-        if (m_found == kNone)
-            return -1;
-        if (m_found == kUnknown || m_found < pos) {
-            const void *hit = pos < m_n ? std::memchr(m_tag + pos, m_c, size_t(m_n - pos)) : nullptr;
-            m_found = hit ? static_cast<const char *>(hit) - m_tag : kNone;
-        }
-        return m_found == kNone ? -1 : m_found;
-    }
-
-private:
-    static constexpr qsizetype kUnknown = -2;
-    static constexpr qsizetype kNone = -1;
-    const char *m_tag;
-    qsizetype m_n;
-    char m_c;
-    qsizetype m_found = kUnknown;
-};
-
-qsizetype indexIn(const char *tag, qsizetype n, qsizetype from, char c)
-{
-    for (qsizetype i = from; i < n; ++i) {
-        if (tag[i] == c)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
 
 ByteTagSlice::ByteTagSlice(Utf8Window &window, const Colours &colours, int boundary, State &state,
                            ColourRuns::Runs &runs)
@@ -126,59 +87,27 @@ void ByteTagSlice::finish(int end)
 
 void ByteTagSlice::tag(qsizetype first, qsizetype last)
 {
-    // The whole tag in the tag colour, then each value in the attribute
-    // colour; a "<" met where a name would start paints the whole tag
-    // again over the values before it.
-    const char *t = m_cursor.window().data() + first;
-    const qsizetype n = last - first + 1;
+    // The values that stand when the tag is read to its end: a whole-tag
+    // repaint drops those before it.
     struct Value {
         qsizetype from, to;
     };
     Value values[16];
     std::vector<Value> more;
     int count = 0;
-    auto add = [&](qsizetype from, qsizetype to) {
-        if (count < 16)
-            values[count] = Value{from, to};
-        else
-            more.push_back(Value{from, to});
-        ++count;
-    };
-    NextOf blank(t, n, ' ');
-    NextOf quote(t, n, '"');
-    qsizetype r = 0;
-    bool firstCycle = true;
-    while (r < n) {
-        const qsizetype e = indexIn(t, n, r, '=');
-        if (firstCycle && e < 0)
-            break;
-        if (e >= 0 && t[r] == '<') {
+    TagValues::find(
+        m_cursor.window().data() + first, last - first + 1,
+        [&] {
             count = 0;
             more.clear();
-            r = e + 1;
-        }
-        firstCycle = false;
-        const qsizetype s = blank.from(r);
-        qsizetype valueLen = s < 0 ? 0 : s - r + 1;
-        if (valueLen > 0) {
-            const qsizetype q = quote.from(r);
-            if (q >= 0 && q <= s) {
-                const qsizetype k = quote.from(r + 1);
-                if (k >= 0)
-                    valueLen = k - r + 1;
-            }
-        }
-        if (valueLen > 0)
-            add(r, r + valueLen);
-        r += valueLen;
-        const qsizetype e2 = indexIn(t, n, r, '=');
-        if (e2 < 0) {
-            if (n - r - 1 > 0)
-                add(r, n - 1);
-            break;
-        }
-        r = e2 + 1;
-    }
+        },
+        [&](qsizetype from, qsizetype to) {
+            if (count < 16)
+                values[count] = Value{from, to};
+            else
+                more.push_back(Value{from, to});
+            ++count;
+        });
     lay(m_cursor.unitAt(first), m_colours.background);
     for (int i = 0; i < count; ++i) {
         const Value &v = i < 16 ? values[i] : more[size_t(i - 16)];
@@ -187,4 +116,3 @@ void ByteTagSlice::tag(qsizetype first, qsizetype last)
     }
     lay(m_cursor.unitAt(last) + 1, m_colours.tag);
 }
-

@@ -1,6 +1,7 @@
 #include "ColourAhead.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "Utf8Window.h"
@@ -117,9 +118,12 @@ bool ColourAhead::startOnFarHalf(IEditor &editor, int length, int minimum, const
         return false;
     // The middle, or the next character boundary after it.
     for (int from = length / 2; from < length / 2 + 4; ++from) {
+        // All of the far half in one block, which the thread reads to its end.
         qsizetype byte = -1;
-        const QByteArray stored = editor.storedTail(from, byte);
-        if (stored.isEmpty() || byte < 0)
+        qsizetype count = 0;
+        int end = -1;
+        const QByteArray stored = editor.storedRun(from, std::numeric_limits<int>::max(), byte, count, end);
+        if (stored.isEmpty() || end != length || byte + count != stored.size())
             continue;
         const std::vector<quint32> palette = editor.reserveColours(
             {colours.tags.background, colours.tags.tag, colours.tags.attrib, colours.tags.comment, colours.script});

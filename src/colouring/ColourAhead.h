@@ -23,7 +23,7 @@ class IEditor;
 class ColourAhead {
 public:
     using State = ByteSlice::State;
-    using States = std::array<State, ByteSlice::PassCount>;
+    using States = ByteSlice::States;
     struct End {
         int offset = 0;
         States states;

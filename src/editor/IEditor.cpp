@@ -25,12 +25,6 @@ int IEditor::appendUtf8(int, int, QByteArray &) const
     return -1;
 }
 
-QByteArray IEditor::storedTail(int, qsizetype &byte) const
-{
-    byte = -1;
-    return QByteArray();
-}
-
 bool IEditor::colourStretch(int, const ColourRuns::Stretch &)
 {
     return false;

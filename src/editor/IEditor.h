@@ -78,14 +78,11 @@ public:
     // or `offset` falls inside a character. Lets a scanner read the text
     // without converting it.
     virtual int appendUtf8(int offset, int minBytes, QByteArray &out) const;
-    // The stored UTF-8 bytes of the text from `offset` to its end, shared
-    // rather than copied, when they lie in one unbroken block (as right
-    // after a load); `byte` is where the text at `offset` starts in them.
-    // Empty when they do not.
-    virtual QByteArray storedTail(int offset, qsizetype &byte) const;
-    // The same for a stretch from `offset` on, as far as the stored bytes
-    // run unbroken and at least `minBytes` of them where they do: `count`
-    // bytes from `byte`, `end` the offset after them.
+    // The stored UTF-8 bytes of the text from `offset` on, shared rather
+    // than copied, as far as they lie in one unbroken block (as right
+    // after a load) and at least `minBytes` of them where they do: `count`
+    // bytes from `byte`, `end` the offset after them. Empty when the text
+    // at `offset` is not such bytes.
     virtual QByteArray storedRun(int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end) const;
     // The colours from `from` on replaced by a stretch of runs coloured
     // elsewhere (for instance on another thread); false when this editor

@@ -200,6 +200,19 @@ qint64 TextBuffer::keyAtByte(qint64 byte) const
     return place.before.key() + c.units + c.lines;
 }
 
+qsizetype TextBuffer::byteInPiece(const Piece &p, qint64 pieceKey, qint64 offset) const
+{
+    const char *bytes = bytesOf(p);
+    qint64 key = pieceKey;
+    qsizetype skip = 0;
+    while (key < offset && skip < qsizetype(p.bytes))
+        key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
+    // Past the continuation bytes of the character just counted.
+    while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
+        ++skip;
+    return key == offset ? skip : -1;
+}
+
 qint64 TextBuffer::appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out) const
 {
     if (offset < 0 || offset > length())
@@ -213,12 +226,8 @@ qint64 TextBuffer::appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out
         qsizetype skip = 0;
         if (end < 0) {
             // The first piece: from the character at `offset`.
-            qint64 key = before.key();
-            while (key < offset && skip < qsizetype(p.bytes))
-                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
-            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
-                ++skip;
-            if (key != offset)
+            skip = byteInPiece(p, before.key(), offset);
+            if (skip < 0)
                 return false;
         }
         out.append(bytes + skip, qsizetype(p.bytes) - skip);
@@ -226,40 +235,6 @@ qint64 TextBuffer::appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out
         return out.size() - start < minBytes;
     });
     return end;
-}
-
-QByteArray TextBuffer::loadedTail(qint64 offset, qsizetype &byte) const
-{
-    byte = -1;
-    if (offset < 0 || offset >= length())
-        return QByteArray();
-    qsizetype next = -1;   // where the next piece must start in buffer 0
-    bool whole = true;
-    m_tree.forEachFrom(offset, [&](const Piece &p, const Piece::Sum &before) {
-        if (p.buffer != 0 || (next >= 0 && qsizetype(p.start) != next)) {
-            whole = false;
-            return false;
-        }
-        if (next < 0) {
-            const char *bytes = bytesOf(p);
-            qint64 key = before.key();
-            qsizetype skip = 0;
-            while (key < offset && skip < qsizetype(p.bytes))
-                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
-            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
-                ++skip;
-            if (key != offset) {
-                whole = false;
-                return false;
-            }
-            byte = qsizetype(p.start) + skip;
-        }
-        next = qsizetype(p.start) + qsizetype(p.bytes);
-        return true;
-    });
-    if (!whole || byte < 0 || next != m_buffers[0].size())
-        return QByteArray();
-    return m_buffers[0];
 }
 
 QByteArray TextBuffer::loadedRun(qint64 offset, qsizetype minBytes, qsizetype &byte, qsizetype &count,
@@ -275,14 +250,8 @@ QByteArray TextBuffer::loadedRun(qint64 offset, qsizetype minBytes, qsizetype &b
         if (p.buffer != 0 || (next >= 0 && qsizetype(p.start) != next))
             return false;
         if (next < 0) {
-            const char *bytes = bytesOf(p);
-            qint64 key = before.key();
-            qsizetype skip = 0;
-            while (key < offset && skip < qsizetype(p.bytes))
-                key += Utf8Text::keyOfLead(uchar(bytes[skip++]));
-            while (skip < qsizetype(p.bytes) && Utf8Text::keyOfLead(uchar(bytes[skip])) == 0)
-                ++skip;
-            if (key != offset)
+            const qsizetype skip = byteInPiece(p, before.key(), offset);
+            if (skip < 0)
                 return false;
             byte = qsizetype(p.start) + skip;
         }

@@ -101,14 +101,9 @@ public:
     // character (between CR and LF, inside a surrogate pair) or past the end.
     qint64 appendUtf8(qint64 offset, qsizetype minBytes, QByteArray &out) const;
 
-    // The loaded bytes that hold the text from editor offset `offset` to
-    // its end, without a copy, when that stretch is one unbroken run of
-    // them (as after a load); `byte` is where it starts in them. Empty
-    // when it is not, or `offset` falls inside a character.
-    QByteArray loadedTail(qint64 offset, qsizetype &byte) const;
     // The loaded bytes from editor offset `offset` on, without a copy, as
-    // far as they run unbroken and at least `minBytes` of them where they
-    // do: `byte` is where they start, `count` how many, `end` the offset
+    // far as they run unbroken (as after a load) and at least `minBytes`
+    // of them where they do: `byte` is where they start, `count` how many, `end` the offset
     // after them. Empty when the text at `offset` is not loaded bytes or
     // `offset` falls inside a character.
     QByteArray loadedRun(qint64 offset, qsizetype minBytes, qsizetype &byte, qsizetype &count, qint64 &end) const;
@@ -117,6 +112,9 @@ public:
 
 private:
     Piece makePiece(quint32 buffer, quint32 start, quint32 bytes) const;
+    // The byte of piece `p` (starting at editor offset `pieceKey`) where
+    // the character at `offset` starts; -1 when `offset` falls inside one.
+    qsizetype byteInPiece(const Piece &p, qint64 pieceKey, qint64 offset) const;
     std::pair<Piece, Piece> cut(const Piece &p, qint64 key) const;
     Pieces appendText(const QByteArray &utf8);
 

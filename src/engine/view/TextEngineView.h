@@ -61,10 +61,6 @@ public:
     {
         return int(m_doc.buffer().appendUtf8(offset, minBytes, out));
     }
-    QByteArray storedTail(int offset, qsizetype &byte) const override
-    {
-        return m_doc.buffer().loadedTail(offset, byte);
-    }
     QByteArray storedRun(int offset, int minBytes, qsizetype &byte, qsizetype &count, int &end) const override
     {
         qint64 after = -1;
