@@ -38,12 +38,10 @@ public:
     // The byte index of offset `offset` (at or after the cursor; inside a
     // character: the byte after it), moving there.
     qsizetype seek(int offset);
-    // The byte index of offset `offset` (at or after the cursor; inside a
-    // character: the byte after it; past the text: its end), the cursor
-    // staying where it is.
-    qsizetype byteOf(int offset) const { return byteOf(place(), offset); }
-    // The same counted from `from` (at or before it), which may be
-    // another scan's place in the same window.
+    // The byte index of offset `offset` (inside a character: the byte
+    // after it; past the text: its end), counted from `from` (at or before
+    // it), which may be another scan's place in the same window; the
+    // cursor stays where it is.
     qsizetype byteOf(Place from, int offset) const;
     // The offset of byte `index`, counted from `from` (at or before it).
     int unitOf(Place from, qsizetype index) const;
