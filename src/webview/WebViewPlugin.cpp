@@ -1,12 +1,10 @@
 #include "webview/WebViewPlugin.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
+#include "platform/OnDemandPlugin.h"
 #include "webview/IWebViewFactory.h"
 
 // Qt Gui's own hook for the context that every OpenGL context of the
@@ -17,7 +15,8 @@ QT_END_NAMESPACE
 
 namespace {
 
-const char PluginBaseName[] = "voror_webengine";
+const char PluginName[] = "voror_webengine";
+const char FolderVariable[] = "VOROR_WEBVIEW_PLUGIN_DIR";
 
 IWebViewFactory *g_factory = nullptr;
 
@@ -45,12 +44,7 @@ void makeShareContext()
 
 QStringList WebViewPlugin::searchFolders()
 {
-    const QString chosen = qEnvironmentVariable("VOROR_WEBVIEW_PLUGIN_DIR");
-    if (!chosen.isEmpty())
-        return {chosen};
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return {programFolder, QDir::cleanPath(programFolder + QStringLiteral("/..")),
-            QDir::cleanPath(programFolder + QStringLiteral("/" VOROR_WEBVIEW_PLUGIN_RELATIVE_DIR))};
+    return OnDemandPlugin::searchFolders(FolderVariable);
 }
 
 bool WebViewPlugin::loaded()
@@ -67,33 +61,15 @@ IWebViewFactory *WebViewPlugin::factory(QString *reason)
 {
     if (g_factory)
         return g_factory;
-    const QString fileName = QStringLiteral("lib") + QLatin1String(PluginBaseName) + QStringLiteral(".so");
-    QString path;
-    const QStringList folders = searchFolders();
-    for (const QString &folder : folders) {
-        const QString candidate = QDir(folder).filePath(fileName);
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        if (reason)
-            *reason = QStringLiteral("the web view plugin %1 is in none of the folders %2.")
-                          .arg(fileName, folders.join(QStringLiteral(", ")));
+    const QString path = OnDemandPlugin::locate(QLatin1String(PluginName), FolderVariable, reason);
+    if (path.isEmpty())
         return nullptr;
-    }
     makeShareContext();
-    // The loader stays loaded for the run: the engine cannot be unloaded.
-    auto *loader = new QPluginLoader(path, QCoreApplication::instance());
-    QObject *instance = loader->instance();
+    QObject *instance = OnDemandPlugin::load(path, reason);
     IWebViewFactory *factory = qobject_cast<IWebViewFactory *>(instance);
     if (!factory) {
-        if (reason)
-            *reason = instance ? QStringLiteral("%1 is not a web view plugin of this program.").arg(path)
-                               : loader->errorString();
-        loader->unload();
-        delete loader;
+        if (instance && reason)
+            *reason = QStringLiteral("%1 is not a web view plugin of this program.").arg(path);
         return nullptr;
     }
     g_factory = factory;

@@ -8,11 +8,8 @@ class IWebViewFactory;
 // engine and its OpenGL stack) the first time a preview needs it, so that
 // a start without a preview pays for neither.
 //
-// The plugin is looked for in the folder named by VOROR_WEBVIEW_PLUGIN_DIR
-// when that is set (and only there), else next to the program (the build
-// tree), one folder above it (the build tree's tests and benchmarks), and
-// in the installed library folder (<prefix>/lib/voror). A failed load is
-// tried again at the next use; a loaded plugin stays for the whole run.
+// The plugin is found and loaded as OnDemandPlugin says, with
+// VOROR_WEBVIEW_PLUGIN_DIR naming the one folder to look in.
 class WebViewPlugin {
 public:
     // The factory, loading the plugin if need be; null when it cannot be
