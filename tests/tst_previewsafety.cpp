@@ -13,7 +13,7 @@
 #include "WebWait.h"
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
-#include "webview/PreviewFileServer.h"
+#include "webengine/PreviewFileServer.h"
 #include "webview/PreviewSite.h"
 
 // What a previewed page may load and what its scripts may read: the rules

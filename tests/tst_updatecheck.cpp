@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "document/DocumentState.h"
 #include "update/UpdateChk.h"
+#include "platform/NetworkPlugin.h"
 #include "ScriptedPlatform.h"
 #include "ScriptedPrompts.h"
 
@@ -105,6 +106,10 @@ class TestUpdateCheck : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    // These two come first: the network plugin, once loaded, stays for the
+    // run.
+    void missingNetworkPlugin();
+    void firstCheckLoadsNetworkPlugin();
     void reply_data();
     void reply();
     void dataFile_data();
@@ -264,6 +269,42 @@ void TestUpdateCheck::missingDataFile()
     file.close();
     check.setDataFolders({installed.path()});
     QCOMPARE(runCheck(check), Outcome::Question);
+}
+
+void TestUpdateCheck::missingNetworkPlugin()
+{
+    QTemporaryDir empty;
+    qputenv("VOROR_NETWORK_PLUGIN_DIR", QFile::encodeName(empty.path()));
+    m_server->body = "1.3.19";
+    writeDataFile((versionUrl() + QLatin1Char(',') + downloadUrl()).toLatin1());
+    UpdateChk check(m_prompts, m_platform, [] {});
+    check.setDataFolders({});
+    m_prompts.answerMsgBox(IPrompts::OK);
+    check.checkupdate();
+    qunsetenv("VOROR_NETWORK_PLUGIN_DIR");
+    QCOMPARE(m_prompts.asked.size(), 1);
+    const ScriptedPrompts::Question q = m_prompts.asked.first();
+    QVERIFY2(q.text.startsWith(QStringLiteral("The update check is not available: ")), qPrintable(q.text));
+    QVERIFY2(q.text.contains(QStringLiteral("libvoror_network.so")), qPrintable(q.text));
+    QVERIFY2(q.text.contains(empty.path()), qPrintable(q.text));
+    QCOMPARE(q.style, 16);
+    QCOMPARE(q.title, QStringLiteral("Voror"));
+    QCOMPARE(m_server->connections, 0);
+    QVERIFY(!NetworkPlugin::loaded());
+}
+
+void TestUpdateCheck::firstCheckLoadsNetworkPlugin()
+{
+    QVERIFY(!NetworkPlugin::loaded());
+    m_server->body = "1.3.19";
+    writeDataFile((versionUrl() + QLatin1Char(',') + downloadUrl()).toLatin1());
+    UpdateChk check(m_prompts, m_platform, [] {});
+    check.setDataFolders({});
+    QCOMPARE(runCheck(check), Outcome::Question);
+    QVERIFY(NetworkPlugin::loaded());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(maps.readAll().contains("/libvoror_network.so"));
 }
 
 void TestUpdateCheck::unreachablePort()

@@ -1548,6 +1548,10 @@ Fehler Nr. </translation>
         <translation>Sie sind nicht mit dem Internet verbunden</translation>
     </message>
     <message>
+        <source>The update check is not available: %1</source>
+        <translation>Die Suche nach Aktualisierungen ist nicht verfügbar: %1</translation>
+    </message>
+    <message>
         <source>There is no updated version of the %1 is avaiblable at this time. </source>
         <translation>Zurzeit ist keine neuere Version von %1 verfügbar. </translation>
     </message>

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -15,6 +14,9 @@
 #include <QWidget>
 
 #include <cmath>
+
+#include "platform/INetworkAccess.h"
+#include "platform/NetworkPlugin.h"
 
 namespace {
 
@@ -145,14 +147,11 @@ QString QtPlatform::findExecutable(const QString &name) const
 bool QtPlatform::internetConnected() const
 {
     // A local network counts as a connection (the update server may stand
-    // on it); only a backend that reports no connection at all says no.
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true;
-    const QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
-        return true;
-    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    // on it); only a system that reports no connection at all says no.
+    // Without the network plugin the state is unknown: the request that
+    // follows reports why it cannot be made.
+    INetworkAccess *network = NetworkPlugin::access();
+    return !network || network->connected();
 }
 
 QString QtPlatform::environmentValue(const QString &name) const

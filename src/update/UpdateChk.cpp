@@ -1,21 +1,17 @@
 #include "UpdateChk.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
 #include "StripTrim.h"
 #include "UpdateDataFile.h"
 #include "VersionText.h"
 #include "platform/DataFiles.h"
 #include "engine/file/FileErrors.h"
+#include "platform/INetworkAccess.h"
 #include "platform/IPlatform.h"
 #include "platform/IPrompts.h"
+#include "platform/NetworkPlugin.h"
 #include "platform/VersionInfo.h"
 
 namespace {
@@ -32,18 +28,6 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-// The proxies the system's settings name for each request: the desktop's
-// proxy configuration or, without one, the http_proxy, https_proxy and
-// no_proxy environment variables. Set on the check's own network access
-// manager only, leaving the application-wide setting alone.
-class SystemProxies : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
-    {
-        return systemProxyForQuery(query);
-    }
 };
 
 } // namespace
@@ -73,48 +57,9 @@ void UpdateChk::unexpectedError(int number)
                      16, AppTitle);
 }
 
-QByteArray UpdateChk::fetch(const QString &url) const
+QByteArray UpdateChk::fetch(INetworkAccess &network, const QString &url) const
 {
-    QNetworkAccessManager manager;
-    // Through the proxy the system is set to use, so that the check works
-    // on networks that reach the outside only through one.
-    manager.setProxyFactory(new SystemProxies);
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Rired Update checker"));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-        if (reply->bytesAvailable() >= ReplySize)
-            loop.quit();
-    });
-    timer.start(m_timeoutMs);
-    // The window keeps painting while the check waits, but takes no input:
-    // no other command can start in the middle of it.
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    QByteArray data;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool failed = timedOut || reply->error() != QNetworkReply::NoError || status >= 400;
-    if (!failed)
-        data = reply->read(ReplySize);
-    reply->disconnect();
-    reply->abort();
-    delete reply;
-    return data;
+    return network.fetch(url, QStringLiteral("Rired Update checker"), m_timeoutMs, ReplySize);
 }
 
 void UpdateChk::checkupdate()
@@ -149,10 +94,16 @@ void UpdateChk::checkupdate()
     if (!isHttpAddress(versionAddress) || !isHttpAddress(downloadPage))
         return;
 
+    QString unavailable;
+    INetworkAccess *network = NetworkPlugin::access(&unavailable);
+    if (!network) {
+        m_prompts.msgBox(tr("The update check is not available: %1").arg(unavailable), 16, AppTitle);
+        return;
+    }
     QByteArray buffer(ReplySize, ' ');
     {
         BusyCursor busy;
-        const QByteArray received = fetch(versionAddress);
+        const QByteArray received = fetch(*network, versionAddress);
         buffer.replace(0, received.size(), received);
     }
     // Each byte as the character of the same code, so that StripText sees

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class INetworkAccess;
 class IPlatform;
 class IPrompts;
 
@@ -31,14 +32,12 @@ public:
     // the installed data folders.
     void setDataFolders(const QStringList &folders);
 
-    // The first ReplySize bytes of the answer to one GET of `url`, sent with
-    // the agent name and never answered from a cache; empty when the server
-    // cannot be reached, answers with an error, or does not answer in time.
-    QByteArray fetch(const QString &url) const;
-
     static bool isHttpAddress(const QString &item);
 
 private:
+    // The first ReplySize bytes of the answer to one GET of `url`, sent with
+    // the checker's agent name (INetworkAccess::fetch).
+    QByteArray fetch(INetworkAccess &network, const QString &url) const;
     void unexpectedError(int number);
 
     IPrompts &m_prompts;

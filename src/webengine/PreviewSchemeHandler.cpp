@@ -1,6 +1,6 @@
 #include "webengine/PreviewSchemeHandler.h"
 
-#include "webview/PreviewFileServer.h"
+#include "webengine/PreviewFileServer.h"
 #include "webview/PreviewSite.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "webview/PreviewFileServer.h"
+#include "webengine/PreviewFileServer.h"
 
 #include <QFile>
 #include <QMimeDatabase>
