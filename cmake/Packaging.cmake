@@ -18,12 +18,10 @@ install(FILES ${VOROR_GENERATED_DIR}/${VOROR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the scalable drawing, and PNGs of the usual sizes rendered from
-# it at build time by Qt's SVG renderer. 16 pixels has a drawing of its own,
+# it at build time by Qt's SVG renderer (voror_iconrender). 16 pixels has a drawing of its own,
 # made on the pixel grid so that it stays legible.
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-add_executable(voror_iconrender ${CMAKE_SOURCE_DIR}/tools/iconrender.cpp)
-target_link_libraries(voror_iconrender PRIVATE Qt6::Gui voror_warnings)
 set(VOROR_ICON_SIZES 16 24 32 48 64 128 256)
 set(VOROR_ICON_PNGS)
 foreach(size ${VOROR_ICON_SIZES})

@@ -15,6 +15,7 @@
 #include "editing/CaretKeyboard.h"
 #include "editing/KeyStatePanels.h"
 #include "document/DocumentState.h"
+#include "widgets/PictureIconEngine.h"
 #include "ScriptedKeyLocks.h"
 
 // The main window's menus, toolbar and status bar as they stand after the
@@ -427,15 +428,18 @@ void TestMainWindow::toolbarPicturesDistinct()
     // Our own pictures are there for a desktop without an icon theme.
     for (const char *name : {"new", "open", "save", "saveas", "print", "undo", "redo", "cut", "copy",
                              "paste", "delete", "find", "run", "folders", "help"}) {
-        const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-        QVERIFY2(!own.pixmap(QSize(24, 24)).isNull(), name);
+        const QIcon own = PictureIconEngine::icon(QStringLiteral(":/pictures/") + QLatin1String(name), {16, 24, 32, 48});
+        for (int size : {16, 24, 48})
+            QCOMPARE(own.pixmap(QSize(size, size)).size(), QSize(size, size));
+        QVERIFY2(!own.pixmap(QSize(24, 24), QIcon::Disabled).isNull(), name);
     }
 }
 
 void TestMainWindow::windowIcon()
 {
     MainFixture f;
-    QVERIFY(QFile::exists(QStringLiteral(":/voror.svg")));
+    QVERIFY(QFile::exists(QStringLiteral(":/pictures/voror-16.png")));
+    QVERIFY(QFile::exists(QStringLiteral(":/pictures/voror-64.png")));
     QVERIFY(!f.form->windowIcon().isNull());
     QVERIFY(!f.form->windowIcon().pixmap(QSize(32, 32)).isNull());
 }

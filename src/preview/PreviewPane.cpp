@@ -12,6 +12,20 @@
 #include "webview/WebViewPlugin.h"
 #include "widgets/ToolBarExtension.h"
 
+namespace {
+
+struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
+const Button buttons[] = {
+    {"Back", "Back", QStyle::SP_ArrowBack, "go-previous"},
+    {"Forward", "Forward", QStyle::SP_ArrowForward, "go-next"},
+    {"Refresh", "Refresh Page", QStyle::SP_BrowserReload, "view-refresh"},
+    {"Stop", "Stop Page", QStyle::SP_BrowserStop, "process-stop"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+    {"editmode", "Stop Preview (F5)", QStyle::SP_DialogCloseButton, "document-edit"},
+};
+
+} // namespace
+
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("PreWebFra"));
@@ -26,22 +40,13 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
     m_toolbar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolbar->setAccessibleName(tr("Preview toolbar"));
     ToolBarExtension::name(m_toolbar);
-    struct Button { const char *key; const char *tip; QStyle::StandardPixmap icon; const char *theme; };
-    static const Button buttons[] = {
-        {"Back", "Back", QStyle::SP_ArrowBack, "go-previous"},
-        {"Forward", "Forward", QStyle::SP_ArrowForward, "go-next"},
-        {"Refresh", "Refresh Page", QStyle::SP_BrowserReload, "view-refresh"},
-        {"Stop", "Stop Page", QStyle::SP_BrowserStop, "process-stop"},
-        {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"editmode", "Stop Preview (F5)", QStyle::SP_DialogCloseButton, "document-edit"},
-    };
     for (const Button &b : buttons) {
         if (!b.key) {
             m_toolbar->addSeparator();
             continue;
         }
-        const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), style()->standardIcon(b.icon));
-        QAction *a = m_toolbar->addAction(icon, QString::fromLatin1(b.tip));
+        // The pictures come when the pane is first shown (showEvent).
+        QAction *a = m_toolbar->addAction(QString::fromLatin1(b.tip));
         a->setObjectName(QStringLiteral("tb_") + QLatin1String(b.key));
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
@@ -55,6 +60,25 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent)
     hide();
     if (parent)
         parent->installEventFilter(this);
+}
+
+void PreviewPane::showEvent(QShowEvent *event)
+{
+    // The pictures are read and scaled only when the pane is first seen: a
+    // run that previews nothing does without them.
+    if (!m_iconsSet) {
+        m_iconsSet = true;
+        const QList<QAction *> actions = m_toolbar->actions();
+        for (const Button &b : buttons) {
+            if (!b.key)
+                continue;
+            for (QAction *a : actions) {
+                if (a->data().toString() == QLatin1String(b.key))
+                    a->setIcon(QIcon::fromTheme(QLatin1String(b.theme), style()->standardIcon(b.icon)));
+            }
+        }
+    }
+    QFrame::showEvent(event);
 }
 
 bool PreviewPane::eventFilter(QObject *watched, QEvent *event)

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 signals:
     // A button of tbToolBar, by its key.
@@ -42,6 +43,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     IPreviewBrowser *m_browser = nullptr;
     QString m_unavailable;
+    bool m_iconsSet = false;
     QString m_initialAddress = QStringLiteral("about:blank");
     BrowserFactory m_factory;
 };

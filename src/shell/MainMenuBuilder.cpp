@@ -12,16 +12,20 @@
 
 #include "document/CommandSet.h"
 #include "document/MainUi.h"
+#include "widgets/PictureIconEngine.h"
 #include "widgets/ToolBarExtension.h"
 
 // The pictures are compiled into the static library; naming their
 // initialiser here links them into every program that builds the window.
 static void initResources()
 {
-    Q_INIT_RESOURCE(voror);
+    Q_INIT_RESOURCE(voror_pictures);
 }
 
 namespace {
+
+// The sizes our own pictures are rendered in at build time.
+const QList<int> PictureSizes{16, 24, 32, 48};
 
 // The command's one action, added to `menu`.
 QAction *item(QMenu *menu, const CommandSet &commands, CommandId id)
@@ -59,7 +63,7 @@ QMenu *topMenu(QMainWindow &w, const char *name, const QString &caption)
 void MainMenuBuilder::build(QMainWindow &window, MainUi &ui, CommandSet &commands)
 {
     initResources();
-    window.setWindowIcon(QIcon(QStringLiteral(":/voror.svg")));
+    window.setWindowIcon(PictureIconEngine::icon(QStringLiteral(":/pictures/voror"), {16, 24, 32, 48, 64}));
     buildFileMenus(window, ui, commands);
     buildEditMenu(window, ui, commands);
     buildViewMenu(window, ui, commands);
@@ -141,7 +145,7 @@ void MainMenuBuilder::buildViewMenu(QMainWindow &w, MainUi &ui, const CommandSet
     ui.livePreview->setCheckable(true);
     ui.livePreview->setToolTip(tr("Live Preview"));
     ui.livePreview->setIcon(QIcon::fromTheme(QStringLiteral("view-split-left-right"),
-                                             QIcon(QStringLiteral(":/icons/livepreview.svg"))));
+                                             PictureIconEngine::icon(QStringLiteral(":/pictures/livepreview"), PictureSizes)));
     ui.openInBrowser = item(m, c, CommandId::OpenInBrowser);
 }
 
@@ -273,7 +277,7 @@ void MainMenuBuilder::buildToolbar(QMainWindow &w, MainUi &ui, CommandSet &c)
             a = ui.Toolbar->addSeparator();
         } else {
             const QString key = QLatin1String(c.command(b.id).toolbarKey);
-            const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.picture)));
+            const QIcon own = PictureIconEngine::icon(QStringLiteral(":/pictures/") + QLatin1String(b.picture), PictureSizes);
             const QIcon icon = QIcon::fromTheme(QLatin1String(b.theme), own);
             a = ui.Toolbar->addAction(icon, tr(b.tip));
             a->setData(key);
