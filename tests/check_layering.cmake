@@ -21,6 +21,7 @@ set(VOROR_LAYERS
   "lists       | | any"
   "webview     | platform | any"
   "webengine   | platform webview | any"
+  "printing    | platform | any"
   "widgets     | | any"
   "document    | editor engine/file engine/text platform | any"
   "colouring   | editor engine/file engine/text | any"

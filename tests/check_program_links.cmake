@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.21)
-# Checks that the program loads neither the web engine nor an OpenGL
-# driver at start: none is among the libraries it needs, directly or
-# through another (the web engine comes with its plugin at the first
-# preview). Run with cmake -P:
+# Checks that the program loads neither the web engine, an OpenGL driver
+# nor Qt Print Support at start: none is among the libraries it needs,
+# directly or through another (the web engine comes with its plugin at the
+# first preview, Qt Print Support with its plugin at the first print). Run
+# with cmake -P:
 #   cmake -DVOROR_PROGRAM=<voror> -P check_program_links.cmake
 if(NOT VOROR_PROGRAM)
   message(FATAL_ERROR "check_program_links: pass -DVOROR_PROGRAM=<program>")
@@ -12,7 +13,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "check_program_links: ldd ${VOROR_PROGRAM} failed")
 endif()
 set(bad)
-foreach(pattern "libQt6WebEngine[A-Za-z]*" "libQt6Quick[A-Za-z]*" "libGLX_mesa" "libLLVM[-.0-9a-z]*")
+foreach(pattern "libQt6WebEngine[A-Za-z]*" "libQt6PrintSupport" "libQt6Quick[A-Za-z]*" "libGLX_mesa" "libLLVM[-.0-9a-z]*")
   string(REGEX MATCHALL "${pattern}" found "${libraries}")
   list(APPEND bad ${found})
 endforeach()
@@ -20,4 +21,4 @@ if(bad)
   list(REMOVE_DUPLICATES bad)
   message(FATAL_ERROR "the program loads at start: ${bad}")
 endif()
-message(STATUS "the program loads no web engine and no OpenGL driver at start")
+message(STATUS "the program loads no web engine, no OpenGL driver and no Qt Print Support at start")
