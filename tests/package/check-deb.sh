@@ -23,6 +23,7 @@ echo "package: $(basename "$deb")"
 id=com.riredsoftware.voror
 {
   echo /usr/bin/voror
+  echo /usr/$libdir/voror/libvoror_print.so
   echo /usr/$libdir/voror/libvoror_webengine.so
   echo /usr/share/applications/$id.desktop
   echo /usr/share/metainfo/$id.metainfo.xml
