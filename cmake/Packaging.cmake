@@ -10,7 +10,9 @@ set(VOROR_APP_ID com.riredsoftware.voror)
 install(TARGETS voror RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The web view plugin, which the program loads at the first preview from
 # <libdir>/voror (found from the program's own folder, see WebViewPlugin).
-install(TARGETS voror_webengine voror_network LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voror)
+# The plugins, loaded at the first preview, update check and print (see
+# OnDemandPlugin).
+install(TARGETS voror_webengine voror_network voror_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voror)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The metainfo as configured with the project's version.

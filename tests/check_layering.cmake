@@ -22,6 +22,7 @@ set(VOROR_LAYERS
   "webview     | platform | any"
   "webengine   | platform webview | any"
   "network     | platform | any"
+  "printing    | platform | any"
   "widgets     | | any"
   "document    | editor engine/file engine/text platform | any"
   "colouring   | editor engine/file engine/text | any"

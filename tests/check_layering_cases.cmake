@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.21)
 
 # The word spelled apart, so that this file itself does not trip the check.
 set(G GLOB)
-set(folders engine/text engine/file editor engine/view platform lists webview webengine network widgets
+set(folders engine/text engine/file editor engine/view platform lists webview webengine network printing widgets
             document colouring authoring editing preview update about recovery shell)
 
 # Makes a tree whose every layer holds a file that breaks nothing, then

@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -59,6 +61,8 @@ private slots:
     void realInputBox_data();
     void realInputBox();
     void realSaveDialogPreselectsAndReports();
+    void realPrinterDialog_data();
+    void realPrinterDialog();
 };
 
 void TestPrompts::scriptedRecordsEveryQuestion()
@@ -329,6 +333,73 @@ void TestPrompts::realSaveDialogPreselectsAndReports()
     QCOMPARE(result.filterIndex, 1);
     QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("page.htm"));
     QCOMPARE(QFileInfo(result.path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+void TestPrompts::realPrinterDialog_data()
+{
+    QTest::addColumn<bool>("leaveOut");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("every choice, cancelled") << false << false;
+    QTest::newRow("choices left out, accepted") << true << true;
+}
+
+// The printer dialog comes from the printing plugin, owned by the window in
+// use, with the printer the plugin keeps for the run.
+void TestPrompts::realPrinterDialog()
+{
+    QFETCH(bool, leaveOut);
+    QFETCH(bool, accept);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QtPrompts prompts(&owner);
+    PrinterDialogRequest req;
+    req.noSelection = leaveOut;
+    req.noPageRange = leaveOut;
+    req.printToFileHidden = leaveOut;
+    QWidget *parent = nullptr;
+    QPrinter *shownPrinter = nullptr;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    onNextModal([&](QWidget *dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        QVERIFY(printDialog);
+        parent = printDialog->parentWidget();
+        shownPrinter = printDialog->printer();
+        options = printDialog->options();
+        if (accept)
+            printDialog->accept();
+        else
+            printDialog->reject();
+    });
+    const PrinterDialogResult result = prompts.choosePrinter(req);
+    QCOMPARE(parent, &owner);
+    QVERIFY(shownPrinter);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintToFile), !leaveOut);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintSelection), !leaveOut);
+    QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintPageRange), !leaveOut);
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    QCOMPARE(result.accepted, accept);
+    if (!accept) {
+        QVERIFY(!result.printer);
+        QVERIFY(!prompts.printer());
+        return;
+    }
+    QCOMPARE(result.printer, shownPrinter);
+    QCOMPARE(prompts.printer(), shownPrinter);
+
+    // The next dialog, from other prompts too, starts from the same
+    // printer; cancelling it keeps the last choice.
+    QtPrompts later(&owner);
+    QPrinter *laterPrinter = nullptr;
+    onNextModal([&](QWidget *dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        QVERIFY(printDialog);
+        laterPrinter = printDialog->printer();
+        printDialog->reject();
+    });
+    QVERIFY(!later.choosePrinter(req).accepted);
+    QCOMPARE(laterPrinter, shownPrinter);
+    QCOMPARE(later.printer(), shownPrinter);
 }
 
 QTEST_MAIN(TestPrompts)

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -64,6 +65,7 @@ void TestTranslations::shownTexts_data()
         {"action", "button_saveas", "Save As", "Speichern unter"},
         {"panel", "panel1", "File: < Untitled >", "Datei: < Unbenannt >"},
         {"message", "Not found.", "Not found.", "Nicht gefunden."},
+        {"print", "no printing plugin", "Printing is not available: ", "Drucken ist nicht verfügbar: "},
     };
     for (const auto &r : rows) {
         QTest::addRow("C %s", r.name) << "C" << r.kind << r.name << QString::fromUtf8(r.english);
@@ -97,6 +99,16 @@ void TestTranslations::shownTexts()
         auto *panel = f.form->findChild<QLabel *>(name);
         QVERIFY(panel);
         QCOMPARE(panel->text(), expected);
+    } else if (kind == QLatin1String("print")) {
+        // Without the printing plugin File > Print says why; the reason
+        // that follows names the plugin's file and folder.
+        QTemporaryDir empty;
+        qputenv("VOROR_PRINT_PLUGIN_DIR", QFile::encodeName(empty.path()));
+        f.prompts.answerMsgBox(IPrompts::OK);
+        f.ui().MMPrint->trigger();
+        qunsetenv("VOROR_PRINT_PLUGIN_DIR");
+        const QString text = f.prompts.last(ScriptedPrompts::Kind::MsgBox).text;
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
     } else {
         f.prompts.answerInput(QStringLiteral("no such text"));
         f.form->findCommands().Find();

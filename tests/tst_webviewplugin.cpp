@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "FileBytes.h"
+#include "MappedLibraries.h"
 #include "TestSupport.h"
 #include "preview/PreviewPane.h"
 #include "document/DocumentState.h"
@@ -28,31 +29,6 @@ private slots:
 };
 
 namespace {
-
-// The file names of the libraries mapped into this process.
-QStringList mappedLibraries()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QStringList names;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const int slash = line.lastIndexOf('/');
-        if (slash >= 0)
-            names << QString::fromLocal8Bit(line.mid(slash + 1));
-    }
-    names.removeDuplicates();
-    return names;
-}
-
-bool mapped(const QString &prefix)
-{
-    for (const QString &name : mappedLibraries()) {
-        if (name.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
 
 struct PluginFixture : MainFixture {
     PluginFixture()

@@ -1232,6 +1232,17 @@ Z. B. http://www.example.com  File://C:\Meine Seiten\seite.htm  mailto:name@exam
     </message>
 </context>
 <context>
+    <name>PlainTextPrinter</name>
+    <message>
+        <source>Printer information unavailable</source>
+        <translation>Druckerinformationen nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Printer error</source>
+        <translation>Druckerfehler</translation>
+    </message>
+</context>
+<context>
     <name>PreviewCommands</name>
     <message>
         <source>The preview page could not be written.<byte value="xd"/>
@@ -1293,9 +1304,12 @@ Fehlercode</translation>
         <source>Error Code </source>
         <translation>Fehlercode </translation>
     </message>
+</context>
+<context>
+    <name>PrintPlugin</name>
     <message>
-        <source>Printer information unavailable</source>
-        <translation>Druckerinformationen nicht verfügbar</translation>
+        <source>Printing is not available: %1</source>
+        <translation>Drucken ist nicht verfügbar: %1</translation>
     </message>
 </context>
 <context>

@@ -1,23 +1,29 @@
 #include "PrintCommand.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPrinter>
-#include <QTextLayout>
-
 #include <new>
 
 #include "document/DocumentState.h"
 #include "engine/file/FileErrors.h"
+#include "platform/IPrintSupport.h"
 #include "platform/IPrompts.h"
+#include "platform/PrintPlugin.h"
 
 PrintCommand::PrintCommand(DocumentState &doc, IPrompts &prompts)
-    : m_doc(doc), m_prompts(prompts), m_print(&PrintCommand::printText)
+    : m_doc(doc), m_prompts(prompts)
 {
 }
 
 void PrintCommand::MMPrint_Click()
 {
+    // The printer dialog and the printing come with the printing plugin,
+    // loaded now if this is the run's first print. Without it the user is
+    // told why, and nothing else happens.
+    QString reason;
+    IPrintSupport *const support = PrintPlugin::support(&reason);
+    if (!support) {
+        m_prompts.msgBox(PrintPlugin::unavailableMessage(reason), 48, QStringLiteral("Voror"));
+        return;
+    }
     PrinterDialogRequest request;
     request.noSelection = true;
     request.noPageRange = true;
@@ -29,7 +35,8 @@ void PrintCommand::MMPrint_Click()
     Failure failure;
     try {
         // An empty line, then the text followed by a line end.
-        failure = m_print(*chosen.printer, QStringLiteral("\r\n") + m_doc.docText() + QStringLiteral("\r\n"));
+        const QString text = QStringLiteral("\r\n") + m_doc.docText() + QStringLiteral("\r\n");
+        failure = m_print ? m_print(*chosen.printer, text) : support->printText(*chosen.printer, text);
     } catch (const std::bad_alloc &) {
         failure = {7, FileErrors::description(7)};
     }
@@ -58,73 +65,4 @@ void PrintCommand::showFailure(const Failure &failure)
                          1, tr("ERROR"));
         break;
     }
-}
-
-PrintCommand::Failure PrintCommand::printText(QPrinter &printer, const QString &text)
-{
-    if (!printer.isValid())
-        return {484, tr("Printer information unavailable")};
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return {482, tr("Printer error")};
-    // The painter's font on a printer is the printer's default font.
-    const QFont font = painter.font();
-    const QFontMetricsF metrics(font, &printer);
-    const qreal lineHeight = metrics.lineSpacing();
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const qreal width = page.width();
-    const qreal bottom = page.height();
-    qreal y = 0;
-
-    qsizetype start = 0;
-    // The text ends with CR LF: every line, the last one too, is ended by one.
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1String("\r\n"), start);
-        if (end < 0)
-            end = text.size();
-        const QString line = text.mid(start, end - start);
-        start = end + 2;
-
-        // Lines longer than the page wrap onto the next printed lines.
-        QTextLayout layout(line, font, &printer);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QList<QTextLine> lines;
-        for (;;) {
-            QTextLine l = layout.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(width);
-            lines << l;
-        }
-        layout.endLayout();
-        if (lines.isEmpty()) {
-            y += lineHeight;
-        }
-        for (QTextLine &l : lines) {
-            if (y + lineHeight > bottom && y > 0) {
-                if (!printer.newPage()) {
-                    painter.end();
-                    return {482, tr("Printer error")};
-                }
-                y = 0;
-            }
-            l.setPosition(QPointF(0, 0));
-            l.draw(&painter, QPointF(0, y));
-            y += lineHeight;
-        }
-        if (y > bottom) {
-            // An empty line past the foot of the page starts the next one.
-            if (!printer.newPage()) {
-                painter.end();
-                return {482, tr("Printer error")};
-            }
-            y = 0;
-        }
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return {482, tr("Printer error")};
-    return {};
 }

@@ -7,9 +7,10 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
+
+#include "platform/IPrintSupport.h"
+#include "platform/PrintPlugin.h"
 
 namespace {
 
@@ -300,29 +301,22 @@ bool QtPrompts::chooseColour(quint32 &colour)
 
 PrinterDialogResult QtPrompts::choosePrinter(const PrinterDialogRequest &req)
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The dialog is the printing plugin's, which keeps the printer for the
+    // run. File > Print tells the user when the plugin is missing before it
+    // asks; here a missing plugin is a dialog that was not accepted.
+    IPrintSupport *const support = PrintPlugin::support();
+    if (!support)
+        return {};
     QWidget *const window = owner();
     const FocusReturn focusReturn(window);
-    QPrintDialog dialog(m_printer.get(), window);
-    makeUsable(dialog);
-    // Qt's dialog has one switch for printing to a file: disabled or hidden
-    // both leave it out.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile,
-                     !(req.printToFileDisabled || req.printToFileHidden));
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, !req.noSelection);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !req.noPageRange);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    PrinterDialogResult result;
-    result.accepted = dialog.exec() == QDialog::Accepted;
-    if (result.accepted) {
-        m_printerChosen = true;
-        result.printer = m_printer.get();
-    }
-    return result;
+    return support->choosePrinter(req, window);
 }
 
 QPrinter *QtPrompts::printer() const
 {
-    return m_printerChosen ? m_printer.get() : nullptr;
+    // Before the first print the plugin need not be loaded: nothing is
+    // chosen yet.
+    if (!PrintPlugin::loaded())
+        return nullptr;
+    return PrintPlugin::support()->chosenPrinter();
 }

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
 class QPrinter;
 
 // The program's questions shown as real Qt dialogs. A question belongs to
@@ -40,6 +38,7 @@ public:
     PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
 
     // The printer chosen in the last accepted printer dialog; null before.
+    // The printer and the dialog are the printing plugin's (PrintPlugin).
     QPrinter *printer() const;
 
     // "Desc|pat;pat|Desc|pat" -> Qt name filters "Desc (pat pat)".
@@ -54,6 +53,4 @@ private:
     FileDialogResult runFileDialog(const FileDialogRequest &req, bool save);
 
     QPointer<QWidget> m_parent;
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_printerChosen = false;
 };

@@ -24,6 +24,7 @@ id=com.riredsoftware.voror
 {
   echo /usr/bin/voror
   echo /usr/$libdir/voror/libvoror_network.so
+  echo /usr/$libdir/voror/libvoror_print.so
   echo /usr/$libdir/voror/libvoror_webengine.so
   echo /usr/share/applications/$id.desktop
   echo /usr/share/metainfo/$id.metainfo.xml
