@@ -153,6 +153,10 @@ void TestLivePreview::shownStateIsRemembered()
     QTemporaryDir config;
     {
         MainFixture f;
+        // Starting writes nothing back: the choice is stored when made.
+        QCOMPARE(f.settings->get(QStringLiteral("Voror"), QStringLiteral("startup"),
+                                 LivePreview::SettingKey, QStringLiteral("never written")),
+                 QStringLiteral("never written"));
         f.ui().livePreview->trigger();
         QCOMPARE(f.settings->get(QStringLiteral("Voror"), QStringLiteral("startup"),
                                  LivePreview::SettingKey, QString()),

@@ -52,14 +52,20 @@ void LivePreview::restore()
 {
     const QString value = m_settings.get(SettingValues::App, SettingValues::Section, SettingKey,
                                          QStringLiteral("False"));
-    setShown(SettingValues::toFlag(value).value_or(0) != 0);
+    // Only shown as stored: nothing is written back at start.
+    apply(SettingValues::toFlag(value).value_or(0) != 0);
 }
 
 void LivePreview::setShown(bool on)
 {
-    m_command.setChecked(on);
     m_settings.set(SettingValues::App, SettingValues::Section, SettingKey,
                    on ? QStringLiteral("True") : QStringLiteral("False"));
+    apply(on);
+}
+
+void LivePreview::apply(bool on)
+{
+    m_command.setChecked(on);
     if (on == !m_view.isHidden())
         return;
     m_view.setVisible(on);

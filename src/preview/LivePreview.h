@@ -36,6 +36,8 @@ public:
     static bool inUnfinishedTag(const QString &before, const QString &after);
 
 private:
+    // Shows or hides the pane and checks the command to match.
+    void apply(bool on);
     void textEdited();
     QString folder() const;
     QString name() const;
