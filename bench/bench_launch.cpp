@@ -3,8 +3,9 @@
 // program's entry does, runs its start-up with the file on the command line
 // (splash, load, pause and all), and notes when the editing area first paints
 // a page (a large file's early page counts) and when it paints with the
-// whole text in and editable. The clock starts in the parent just before the
-// new process is started, so process start-up is included.
+// whole text in and editable; and when the splash window, the first window
+// the program shows, first paints. The clock starts in the parent just
+// before the new process is started, so process start-up is included.
 //
 //   bench_launch              empty program, 50 MB and 100 MB HTML, 3 runs each
 //   bench_launch log [MB]     a log of 1000 MB (or MB) opened from the command line, 3 runs, and
@@ -49,6 +50,12 @@ public:
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
+        if (!m_splashSeen && e->type() == QEvent::Paint && obj->objectName() == QLatin1String("frmSplash")) {
+            m_splashSeen = true;
+            // Runs once this paint and its flush are done (the splash's
+            // pause processes events).
+            QTimer::singleShot(0, [this] { m_splash = seconds(); });
+        }
         if (m_done || e->type() != QEvent::Paint || obj != m_form.Text1->viewport() || !m_form.isVisible())
             return false;
         const bool text = m_form.Text1->length() > 0;
@@ -60,7 +67,8 @@ protected:
         if (m_firstSeen && (!m_wantText || (text && !FileJob::running()))) {
             m_done = true;
             QTimer::singleShot(0, [this] {
-                std::printf("%.3f %.3f %.0f %d\n", m_first, seconds(), bench::peakMiB(), m_form.Text1->length());
+                std::printf("%.3f %.3f %.0f %d %.3f\n", m_first, seconds(), bench::peakMiB(),
+                            m_form.Text1->length(), m_splash);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -76,7 +84,9 @@ private:
     bool m_wantText;
     bool m_firstSeen = false;
     bool m_done = false;
+    bool m_splashSeen = false;
     double m_first = 0;
+    double m_splash = 0;
 };
 
 int child(int argc, char **argv)
@@ -111,6 +121,7 @@ struct Launch {
     double firstPage = 0;   // launch to the first painted page
     double seconds = 0;     // launch to the whole text in and editable
     double peakMiB = 0;
+    double splash = 0;      // launch to the splash window painted
     bool ok = false;
 };
 
@@ -132,12 +143,13 @@ Launch launch(const char *self, const QString &file, const QString &home)
     if (!p.waitForFinished(120000))
         return l;
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-    if (f.size() < 4)
+    if (f.size() < 5)
         return l;
     l.firstPage = f.at(0).toDouble();
     l.seconds = f.at(1).toDouble();
     l.peakMiB = f.at(2).toDouble();
     l.ok = f.at(3).toInt() > 0 || file.isEmpty();
+    l.splash = f.at(4).toDouble();
     return l;
 }
 
@@ -155,7 +167,7 @@ int table(const char *self)
             file = dir.filePath(QStringLiteral("launch%1.html").arg(c.bytes >> 20));
             bench::writeFile(file, bench::html(c.bytes));
         }
-        QList<double> s, m;
+        QList<double> s, m, splash;
         for (int run = 0; run < 3; ++run) {
             QTemporaryDir home;   // a fresh profile each time
             const Launch l = launch(self, file, home.path());
@@ -165,11 +177,14 @@ int table(const char *self)
             }
             s << l.seconds;
             m << l.peakMiB;
+            splash << l.splash;
         }
         std::sort(s.begin(), s.end());
         std::sort(m.begin(), m.end());
-        std::printf("launch to first painted page, %s: %.3f s (runs %.3f..%.3f), peak %.0f MiB\n", c.name,
-                    s.at(1), s.first(), s.last(), m.at(1));
+        std::sort(splash.begin(), splash.end());
+        std::printf("launch to first painted page, %s: %.3f s (runs %.3f..%.3f), peak %.0f MiB; "
+                    "splash painted at %.3f s\n",
+                    c.name, s.at(1), s.first(), s.last(), m.at(1), splash.at(1));
     }
     return 0;
 }

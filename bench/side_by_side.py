@@ -11,7 +11,8 @@ interleaved, three of each, and the medians reported.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/side_by_side.py [build folder]
 
-The cases: the empty program against a bare Qt window and KWrite; a 50 MB
+The cases: the empty program against a bare Qt window, a plain Qt editor
+window with nothing behind it (bench_barewindow editor) and KWrite; a 50 MB
 and a 100 MB HTML page opened from the command line; a 1 GB log opened
 from the command line, then Ctrl+End and a key typed at its end.
 SBS_CASES chooses among them (default "empty,50,100,log"); SBS_LOG_MB sets
@@ -193,6 +194,7 @@ def main():
         editors = [("voror", [VOROR])]
         if os.path.exists(BARE):
             editors.append(("bare Qt window", [BARE]))
+            editors.append(("Qt editor window", [BARE, "editor"]))
         if KWRITE:
             editors.append(("kwrite", [KWRITE]))
         if "empty" in cases:
