@@ -132,6 +132,9 @@ private:
     // Runs the check with Yes or No queued for its question, and tells what
     // it showed.
     Outcome runCheck(UpdateChk &check, int answer = IPrompts::No);
+    // Runs the check with a newer version published and OK queued for a
+    // message; what it asked.
+    QList<ScriptedPrompts::Question> checkNewerAnsweringOk();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<VersionServer> m_server;
@@ -179,6 +182,17 @@ Outcome TestUpdateCheck::runCheck(UpdateChk &check, int answer)
         return Outcome::Question;
     qWarning() << "unexpected message" << q.text << q.style << q.title;
     return Outcome::Nothing;
+}
+
+QList<ScriptedPrompts::Question> TestUpdateCheck::checkNewerAnsweringOk()
+{
+    m_server->body = "1.3.19";
+    writeDataFile((versionUrl() + QLatin1Char(',') + downloadUrl()).toLatin1());
+    UpdateChk check(m_prompts, m_platform, [] {});
+    check.setDataFolders({});
+    m_prompts.answerMsgBox(IPrompts::OK);
+    check.checkupdate();
+    return m_prompts.asked;
 }
 
 void TestUpdateCheck::reply_data()
@@ -275,15 +289,10 @@ void TestUpdateCheck::missingNetworkPlugin()
 {
     QTemporaryDir empty;
     qputenv("VOROR_NETWORK_PLUGIN_DIR", QFile::encodeName(empty.path()));
-    m_server->body = "1.3.19";
-    writeDataFile((versionUrl() + QLatin1Char(',') + downloadUrl()).toLatin1());
-    UpdateChk check(m_prompts, m_platform, [] {});
-    check.setDataFolders({});
-    m_prompts.answerMsgBox(IPrompts::OK);
-    check.checkupdate();
+    const QList<ScriptedPrompts::Question> asked = checkNewerAnsweringOk();
     qunsetenv("VOROR_NETWORK_PLUGIN_DIR");
-    QCOMPARE(m_prompts.asked.size(), 1);
-    const ScriptedPrompts::Question q = m_prompts.asked.first();
+    QCOMPARE(asked.size(), 1);
+    const ScriptedPrompts::Question q = asked.first();
     QVERIFY2(q.text.startsWith(QStringLiteral("The update check is not available: ")), qPrintable(q.text));
     QVERIFY2(q.text.contains(QStringLiteral("libvoror_network.so")), qPrintable(q.text));
     QVERIFY2(q.text.contains(empty.path()), qPrintable(q.text));
@@ -351,12 +360,7 @@ void TestUpdateCheck::silentServerTimesOut()
 void TestUpdateCheck::noConnection()
 {
     m_platform.connected = false;
-    m_server->body = "1.3.19";
-    writeDataFile((versionUrl() + QLatin1Char(',') + downloadUrl()).toLatin1());
-    UpdateChk check(m_prompts, m_platform, [] {});
-    check.setDataFolders({});
-    m_prompts.answerMsgBox(IPrompts::OK);
-    check.checkupdate();
+    checkNewerAnsweringOk();
     QCOMPARE(m_prompts.asked.size(), 1);
     QCOMPARE(m_prompts.asked.first().text, QStringLiteral("You are not connected to internet"));
     QCOMPARE(m_prompts.asked.first().style, 64);
