@@ -115,14 +115,7 @@ void ByteScriptScan::overlay(ColourRuns::Runs &runs, int from, std::vector<Span>
     }
     ColourRuns::Runs out;
     out.reserve(runs.size() + 2 * joined.size());
-    auto put = [&out](qint64 length, quint32 c) {
-        if (length <= 0)
-            return;
-        if (!out.empty() && out.back().colour == c)
-            out.back().length += length;
-        else
-            out.push_back(ColourRuns::Run{length, c});
-    };
+    auto put = [&out](qint64 length, quint32 c) { ColourRuns::appendJoined(out, length, c); };
     size_t k = 0;
     qint64 at = from;
     for (const ColourRuns::Run &r : runs) {

@@ -31,15 +31,7 @@ void SliceEnds::append(qint64 end)
 
 int SliceEnds::lastBefore(qint64 offset) const
 {
-    int lo = 0, hi = size();   // the first end at or after offset
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (at(mid) < offset)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    int i = lo - 1;
+    int i = firstFrom(offset) - 1;
     while (i >= 0 && stale(i))
         --i;
     return i;

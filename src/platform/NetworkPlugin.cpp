@@ -1,7 +1,5 @@
 #include "platform/NetworkPlugin.h"
 
-#include <QObject>
-
 #include "platform/INetworkAccess.h"
 #include "platform/OnDemandPlugin.h"
 
@@ -12,11 +10,7 @@ const char FolderVariable[] = "VOROR_NETWORK_PLUGIN_DIR";
 
 INetworkAccess *NetworkPlugin::access(QString *reason)
 {
-    QObject *instance = OnDemandPlugin::instance(QLatin1String(PluginName), FolderVariable, reason);
-    INetworkAccess *access = qobject_cast<INetworkAccess *>(instance);
-    if (instance && !access && reason)
-        *reason = QStringLiteral("lib%1.so is not a network plugin of this program.").arg(QLatin1String(PluginName));
-    return access;
+    return OnDemandPlugin::instance<INetworkAccess>(QLatin1String(PluginName), FolderVariable, "network", reason);
 }
 
 bool NetworkPlugin::loaded()

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The loaded plugins by their file's base name; the loaders live as long
-// as the application.
+// The loaded plugins' root objects by the plugin's name; the loaders live
+// as long as the application.
 QHash<QString, QObject *> &loadedPlugins()
 {
     static QHash<QString, QObject *> plugins;
@@ -58,33 +58,27 @@ QString OnDemandPlugin::locate(const QString &name, const char *folderVariable, 
     return {};
 }
 
-QObject *OnDemandPlugin::load(const QString &path, QString *reason)
+QObject *OnDemandPlugin::loadedRoot(const QString &name)
+{
+    return loadedPlugins().value(name);
+}
+
+QObject *OnDemandPlugin::loadFitting(const QString &path, const char *kind, QString *reason,
+                                     bool (*fits)(QObject *))
 {
     const QString name = nameOfFile(path);
-    if (QObject *instance = loadedPlugins().value(name))
-        return instance;
+    if (QObject *root = loadedRoot(name))
+        return root;
     auto *loader = new QPluginLoader(path, QCoreApplication::instance());
-    QObject *instance = loader->instance();
-    if (!instance) {
+    QObject *root = loader->instance();
+    if (!root || !fits(root)) {
         if (reason)
-            *reason = loader->errorString();
+            *reason = root ? QStringLiteral("%1 is not a %2 plugin of this program.").arg(path, QLatin1String(kind))
+                           : loader->errorString();
         loader->unload();
         delete loader;
         return nullptr;
     }
-    loadedPlugins().insert(name, instance);
-    return instance;
-}
-
-QObject *OnDemandPlugin::instance(const QString &name, const char *folderVariable, QString *reason)
-{
-    if (QObject *instance = loadedPlugins().value(name))
-        return instance;
-    const QString path = locate(name, folderVariable, reason);
-    return path.isEmpty() ? nullptr : load(path, reason);
-}
-
-bool OnDemandPlugin::loaded(const QString &name)
-{
-    return loadedPlugins().contains(name);
+    loadedPlugins().insert(name, root);
+    return root;
 }

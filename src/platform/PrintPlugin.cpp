@@ -8,18 +8,11 @@ namespace {
 const char PluginName[] = "voror_print";
 const char FolderVariable[] = "VOROR_PRINT_PLUGIN_DIR";
 
-IPrintSupport *g_support = nullptr;
-
 } // namespace
-
-QStringList PrintPlugin::searchFolders()
-{
-    return OnDemandPlugin::searchFolders(FolderVariable);
-}
 
 bool PrintPlugin::loaded()
 {
-    return g_support != nullptr;
+    return OnDemandPlugin::loaded(QLatin1String(PluginName));
 }
 
 QString PrintPlugin::unavailableMessage(const QString &reason)
@@ -29,15 +22,5 @@ QString PrintPlugin::unavailableMessage(const QString &reason)
 
 IPrintSupport *PrintPlugin::support(QString *reason)
 {
-    if (g_support)
-        return g_support;
-    QObject *instance = OnDemandPlugin::instance(QLatin1String(PluginName), FolderVariable, reason);
-    IPrintSupport *support = qobject_cast<IPrintSupport *>(instance);
-    if (!support) {
-        if (instance && reason)
-            *reason = QStringLiteral("lib%1.so is not a printing plugin of this program.").arg(QLatin1String(PluginName));
-        return nullptr;
-    }
-    g_support = support;
-    return g_support;
+    return OnDemandPlugin::instance<IPrintSupport>(QLatin1String(PluginName), FolderVariable, "printing", reason);
 }

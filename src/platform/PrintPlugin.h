@@ -1,7 +1,6 @@
 #pragma once
 #include <QCoreApplication>
 #include <QString>
-#include <QStringList>
 
 class IPrintSupport;
 
@@ -20,8 +19,6 @@ public:
     static IPrintSupport *support(QString *reason = nullptr);
     // True once the plugin is loaded.
     static bool loaded();
-    // The folders searched, in order.
-    static QStringList searchFolders();
     // The message for the user when nothing can be printed.
     static QString unavailableMessage(const QString &reason);
 };

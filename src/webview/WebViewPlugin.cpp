@@ -18,8 +18,6 @@ namespace {
 const char PluginName[] = "voror_webengine";
 const char FolderVariable[] = "VOROR_WEBVIEW_PLUGIN_DIR";
 
-IWebViewFactory *g_factory = nullptr;
-
 // The web engine draws through a context shared with the widgets'. Qt
 // makes that context when the application starts if
 // Qt::AA_ShareOpenGLContexts is set, which loads the whole OpenGL stack
@@ -42,14 +40,9 @@ void makeShareContext()
 
 } // namespace
 
-QStringList WebViewPlugin::searchFolders()
-{
-    return OnDemandPlugin::searchFolders(FolderVariable);
-}
-
 bool WebViewPlugin::loaded()
 {
-    return g_factory != nullptr;
+    return OnDemandPlugin::loaded(QLatin1String(PluginName));
 }
 
 QString WebViewPlugin::unavailableMessage(const QString &reason)
@@ -59,19 +52,11 @@ QString WebViewPlugin::unavailableMessage(const QString &reason)
 
 IWebViewFactory *WebViewPlugin::factory(QString *reason)
 {
-    if (g_factory)
-        return g_factory;
+    if (loaded())
+        return OnDemandPlugin::instance<IWebViewFactory>(QLatin1String(PluginName), FolderVariable, "web view", reason);
     const QString path = OnDemandPlugin::locate(QLatin1String(PluginName), FolderVariable, reason);
     if (path.isEmpty())
         return nullptr;
     makeShareContext();
-    QObject *instance = OnDemandPlugin::load(path, reason);
-    IWebViewFactory *factory = qobject_cast<IWebViewFactory *>(instance);
-    if (!factory) {
-        if (instance && reason)
-            *reason = QStringLiteral("%1 is not a web view plugin of this program.").arg(path);
-        return nullptr;
-    }
-    g_factory = factory;
-    return g_factory;
+    return OnDemandPlugin::load<IWebViewFactory>(path, "web view", reason);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QStringList>
 
 class IWebViewFactory;
 
@@ -17,8 +16,6 @@ public:
     static IWebViewFactory *factory(QString *reason = nullptr);
     // True once the plugin is loaded.
     static bool loaded();
-    // The folders searched, in order.
-    static QStringList searchFolders();
     // The message for the user when the preview cannot be shown.
     static QString unavailableMessage(const QString &reason);
 };

@@ -42,19 +42,17 @@ void putRun(std::vector<quint8> &out, quint32 index, quint64 length)
     putNumber(out, length);
 }
 
-// Appends `length` units of `colour`, growing the last run when it has the
-// same colour, so that neighbours of one colour stay one run.
-void appendJoined(ColourRuns::Runs &out, qint64 length, quint32 colour)
+} // namespace
+
+void ColourRuns::appendJoined(Runs &out, qint64 length, quint32 colour)
 {
     if (length <= 0)
         return;
     if (!out.empty() && out.back().colour == colour)
         out.back().length += length;
     else
-        out.push_back(ColourRuns::Run{length, colour});
+        out.push_back(Run{length, colour});
 }
-
-} // namespace
 
 ColourRuns::Run ColourRuns::getRun(const quint8 *&p, const std::vector<quint32> &palette)
 {

@@ -22,6 +22,11 @@ public:
     };
     using Runs = std::vector<Run>;
 
+    // Appends `length` units of `colour` to `out` (nothing when `length` is
+    // not positive), growing the last run when it has the same colour, so
+    // that neighbours of one colour stay one run.
+    static void appendJoined(Runs &out, qint64 length, quint32 colour);
+
     // Everything in one colour.
     void reset(qint64 length, quint32 colour = 0);
     qint64 length() const { return m_tree.total().units; }

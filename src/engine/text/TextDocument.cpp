@@ -248,10 +248,7 @@ void TextDocument::colourSpans(const QVector<ColourSpan> &spans)
         bool tiled = true;
         for (qsizetype i = 0; i < spans.size() && tiled; ++i) {
             tiled = sp[i].length > 0 && (i == 0 || sp[i].start == sp[i - 1].start + sp[i - 1].length);
-            if (!runs.empty() && runs.back().colour == sp[i].colour)
-                runs.back().length += sp[i].length;
-            else
-                runs.push_back(ColourRuns::Run{sp[i].length, sp[i].colour});
+            ColourRuns::appendJoined(runs, sp[i].length, sp[i].colour);
         }
         if (tiled) {
             colourRuns(sp[0].start, runs);
