@@ -32,7 +32,7 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
     Drive1 = new DriveList(this);
     Drive1->setAccessibleName(tr("Drive"));
-    Drive1->setDrive(DriveList::driveOf(QDir::currentPath()));
+    Drive1->setDrive(Drive1->shownDriveOf(QDir::currentPath()));
     t.place(Drive1, 0, 120, 1815, 315);
     Dir1 = new FolderList(this);
     Dir1->setAccessibleName(tr("Folder"));

@@ -106,9 +106,27 @@ QStringList DriveList::volumeRoots(const QStringList &mediaRoots)
 
 QString DriveList::driveOf(const QString &path)
 {
+    return driveOf(path, volumeRoots(systemMediaRoots()));
+}
+
+QStringList DriveList::shownDrives() const
+{
+    QStringList drives;
+    for (int i = 0; i < count(); ++i)
+        drives << itemText(i);
+    return drives;
+}
+
+QString DriveList::shownDriveOf(const QString &path) const
+{
+    return driveOf(path, shownDrives());
+}
+
+QString DriveList::driveOf(const QString &path, const QStringList &drives)
+{
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString best = QDir::rootPath();
-    for (const QString &root : volumeRoots(systemMediaRoots())) {
+    for (const QString &root : drives) {
         const bool inside = clean == root || clean.startsWith(root + QLatin1Char('/'));
         if (inside && root.size() > best.size())
             best = root;
@@ -150,10 +168,7 @@ void DriveList::refresh()
     const QString current = drive();
     const QStringList roots = volumeRoots(m_mediaRoots);
     watchMediaRoots();
-    QStringList shown;
-    for (int i = 0; i < count(); ++i)
-        shown << itemText(i);
-    if (shown == roots)
+    if (shownDrives() == roots)
         return;
     m_filling = true;
     clear();

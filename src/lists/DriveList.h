@@ -34,6 +34,11 @@ public:
     // The listed drive (with the system's media roots) that holds `path`:
     // the longest drive path it lies in, "/" at least.
     static QString driveOf(const QString &path);
+    // The same among `drives`.
+    static QString driveOf(const QString &path, const QStringList &drives);
+    // The same among the drives this list shows (read at its last refresh,
+    // which its watch and its opening keep current): no mounts are read.
+    QString shownDriveOf(const QString &path) const;
 
 signals:
     // The chosen drive changed, by the user, by setDrive(), or because the
@@ -45,6 +50,7 @@ protected:
 
 private:
     void watchMediaRoots();
+    QStringList shownDrives() const;
 
     QStringList m_mediaRoots;
     QFileSystemWatcher *m_watcher = nullptr;

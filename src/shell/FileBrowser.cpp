@@ -55,7 +55,7 @@ QString FileBrowser::driveHolding(const QString &path) const
     // A folder shown while a drive is chosen belongs to that drive when it
     // lies in it, even where the drive list would name a shorter one (a
     // mount such as /proc chosen by name).
-    const QString listed = DriveList::driveOf(path);
+    const QString listed = m_drive1.shownDriveOf(path);
     const QString clean = QDir::cleanPath(path);
     const bool inChosen = !m_chosenDrive.isEmpty()
         && (clean == m_chosenDrive || clean.startsWith(m_chosenDrive + QLatin1Char('/')));
