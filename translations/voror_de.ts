@@ -1217,21 +1217,6 @@ Z. B. http://www.example.com  File://C:\Meine Seiten\seite.htm  mailto:name@exam
     </message>
 </context>
 <context>
-    <name>NewDocuments</name>
-    <message>
-        <source>Type the Title of Your New HTML.</source>
-        <translation>Geben Sie den Titel Ihres neuen HTML-Dokuments ein.</translation>
-    </message>
-    <message>
-        <source>New HTML - Title</source>
-        <translation>Neues HTML – Titel</translation>
-    </message>
-    <message>
-        <source>Your Html Tittle Gos Here</source>
-        <translation>Hier steht der Titel Ihres HTML-Dokuments</translation>
-    </message>
-</context>
-<context>
     <name>PlainTextPrinter</name>
     <message>
         <source>Printer information unavailable</source>

@@ -80,12 +80,16 @@ QString TextToHtml::buildPage(QStringView text, const QString &title)
 
 QString TextToHtml::ConvertToHtml(const QString &text, IPrompts &prompts)
 {
-    const QString title = prompts.inputBox(tr("Type the Title of Your New HTML."),
-                                           tr("New HTML - Title"),
-                                           tr("Your Html Tittle Gos Here"));
+    const QString title = askTitle(prompts);
     if (title.isEmpty())
         return QString();
     return buildPage(text, title);
+}
+
+QString TextToHtml::askTitle(IPrompts &prompts)
+{
+    return prompts.inputBox(tr("Type the Title of Your New HTML."), tr("New HTML - Title"),
+                            tr("Your Html Tittle Gos Here"));
 }
 
 void TextToHtml::makehltml_Click()

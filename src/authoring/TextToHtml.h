@@ -21,6 +21,9 @@ public:
 
     // The page for `text`, or an empty string when the user gives no title.
     static QString ConvertToHtml(const QString &text, IPrompts &prompts);
+    // Asks for a new page's title (as File > New HTML does too); empty when
+    // the user gives none.
+    static QString askTitle(IPrompts &prompts);
     // The page for `text` with the given title. Every line is taken: the
     // text is cut at CR LF and at a lone CR; a lone LF stays in its line, and
     // a text that ends with a line break has an empty last line.

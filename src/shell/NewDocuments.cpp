@@ -1,5 +1,7 @@
 #include "NewDocuments.h"
 
+#include "authoring/TextToHtml.h"
+
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
 #include "colouring/ColorScheme.h"
@@ -72,9 +74,7 @@ void NewDocuments::NEW_HTML_Click()
     m_doc.PhpModeOn = 0;
     m_doc.CurrentFile.clear();
     m_modes.ShowCurrentFile();
-    const QString title = m_prompts.inputBox(tr("Type the Title of Your New HTML."),
-                                             tr("New HTML - Title"),
-                                             tr("Your Html Tittle Gos Here"));
+    const QString title = TextToHtml::askTitle(m_prompts);
     if (title.isEmpty()) {
         m_modes.setRunAvailable(false);
         return;

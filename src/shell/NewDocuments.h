@@ -1,5 +1,4 @@
 #pragma once
-#include <QCoreApplication>
 #include <QString>
 
 class ColorScheme;
@@ -12,8 +11,6 @@ class IPrompts;
 // The four new documents: blank, HTML page from the template, batch
 // program and PHP script.
 class NewDocuments {
-    Q_DECLARE_TR_FUNCTIONS(NewDocuments)
-
 public:
     NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes,
                  const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform);
