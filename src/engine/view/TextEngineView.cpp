@@ -65,6 +65,9 @@ void TextEngineView::notifyChange()
 void TextEngineView::onEdited(int at, int removed, int added)
 {
     m_lineSpans.clear();
+    // Up and Down after an edit start from where the caret is now, not from
+    // where a run of vertical moves before the edit began.
+    m_desiredX = -1;
     // Layouts of lines before the edit stay; an edit within one line that
     // leaves the number of lines alone keeps every other line's layout.
     const int lines = m_doc.lineCount();
@@ -207,6 +210,7 @@ void TextEngineView::undo()
     if (!m_doc.canUndo())
         return;
     m_doc.undo();
+    m_desiredX = -1;   // the caret moved: Up and Down start from its new place
     ensureCaretVisible();
     notifyChange();
 }
@@ -216,6 +220,7 @@ void TextEngineView::redo()
     if (!m_doc.canRedo())
         return;
     m_doc.redo();
+    m_desiredX = -1;   // the caret moved: Up and Down start from its new place
     ensureCaretVisible();
     notifyChange();
 }

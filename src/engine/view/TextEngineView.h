@@ -206,6 +206,7 @@ protected:
 private:
     struct Segment {
         int start = 0;     // offset of its first character
+        int column = 0;    // the same, counted from the line's start
         int length = 0;    // units
         qint64 x = 0;      // left edge in content coordinates
         std::shared_ptr<QTextLayout> layout;

@@ -60,13 +60,19 @@ QTextOption TextEngineView::lineOption()
 TextEngineView::Segment TextEngineView::segment(int line, int index) const
 {
     const quint64 key = (quint64(quint32(line)) << 32) | quint32(index);
-    const auto hit = m_layouts.constFind(key);
-    if (hit != m_layouts.constEnd())
-        return *hit;
     const auto [lineStart, lineEnd] = lineSpan(line);
+    const auto hit = m_layouts.constFind(key);
+    if (hit != m_layouts.constEnd()) {
+        // A layout outlives edits on other lines, which move where its line
+        // starts: the cache keeps the column, the offset comes from the line.
+        Segment s = *hit;
+        s.start = lineStart + s.column;
+        return s;
+    }
     Segment s;
     const bool whole = segmentCount(line) == 1;
     s.start = index == 0 ? lineStart : m_doc.snap(qMin(lineEnd, lineStart + index * SegmentUnits), false);
+    s.column = s.start - lineStart;
     const int end = whole ? lineEnd : m_doc.snap(qMin(lineEnd, lineStart + (index + 1) * SegmentUnits), false);
     s.length = qMax(0, end - s.start);
     s.x = index == 0 ? 0 : qRound64(double(index) * SegmentUnits * m_advance);

@@ -150,6 +150,7 @@ void TextEngineView::mouseReleaseEvent(QMouseEvent *e)
         // A click inside the selection without dragging puts the caret there.
         m_dragPending = false;
         m_doc.setSelStart(offsetAt(e->position().toPoint()));
+        m_desiredX = -1;
     }
     m_autoScroll.stop();
     if (m_selecting)
