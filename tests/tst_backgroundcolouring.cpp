@@ -1,3 +1,5 @@
+#include <QDeadlineTimer>
+#include <QThread>
 // Colouring of an opened document: the screen at once, the rest in slices
 // on later turns of the event loop, ending in exactly the colours that
 // ColorRange(1, -1, 0) gives on the same text after a fresh load. Run
@@ -302,6 +304,13 @@ void TstBackgroundColouring::farHalfColouredAlongside()
     }
     TextEngineView &ed = fx.editor();
     QVERIFY(bg.running());
+    // The near part moves only while events are handled: the far half's
+    // thread is let finish first, so that where the two meet does not
+    // depend on how the threads were scheduled.
+    QDeadlineTimer farHalf(120000);
+    while (bg.farHalfPending() && !farHalf.hasExpired())
+        QThread::msleep(1);
+    QVERIFY(!bg.farHalfPending());
     if (edit) {
         ed.setSelStart(40);
         ed.setSelText(QStringLiteral("<!-- pasted -->\r\n<td align=left>x</td>"));
@@ -309,7 +318,9 @@ void TstBackgroundColouring::farHalfColouredAlongside()
     QVERIFY(waitForColouring(bg));
     const QVector<quint32> expected = rangeColoursOfText(ed.text(), fx.doc().LoadedFile);
     QCOMPARE(firstDifference(ed, expected, 0, ed.length()), -1);
-    // Taken: the near part stopped where the two met, about half way.
+    // Taken: the far half's runs were used where the two met, and the near
+    // part stopped there, about half way.
+    QCOMPARE(bg.farHalvesTaken(), taken ? 1 : 0);
     if (taken)
         QVERIFY2(bg.unitsColoured() < ed.length() * 3 / 4, qPrintable(QString::number(bg.unitsColoured())));
     else

@@ -50,6 +50,7 @@ void BackgroundColourer::start()
     m_active = {true, endsWith("asp") || endsWith("asa") || unnamed, endsWith("cfm") || unnamed};
     m_boundary = 0;
     m_unitsColoured = 0;
+    m_farHalvesTaken = 0;
     m_passes = passesAt(0);
     m_ends.clear();
     m_reconciling = false;
@@ -218,6 +219,7 @@ bool BackgroundColourer::meetAhead(int length)
             return false;
     }
     m_boundary = length;
+    ++m_farHalvesTaken;
     return true;
 }
 

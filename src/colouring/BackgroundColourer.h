@@ -101,6 +101,11 @@ public:
     // Units the slices have coloured since start(), counting a stretch
     // coloured again each time (for tests and benchmarks).
     qint64 unitsColoured() const { return m_unitsColoured; }
+    // The far half's thread is still colouring (see ColourAhead).
+    bool farHalfPending() const { return m_ahead.active() && !m_ahead.ready(); }
+    // How often the far half's runs were taken where the two parts met
+    // since start() (for tests and benchmarks).
+    int farHalvesTaken() const { return m_farHalvesTaken; }
 
     // The editor's text changed at `at`: `removed` units out, `added` in
     // (removed < 0: the whole text was replaced by a load); `typed` when the
@@ -177,6 +182,7 @@ private:
     std::array<bool, MarkupScanner::PassCount> m_active{};
     int m_boundary = 0;
     qint64 m_unitsColoured = 0;
+    int m_farHalvesTaken = 0;
     Passes m_passes;
     SliceRuns m_sliceRuns;
     ByteSlice m_byteSlice;
