@@ -167,14 +167,15 @@ private:
         }
         if (r < 46) {
             sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-            m_model.backspace();
-            m_desiredX = -1;
+            // Nothing to take leaves the caret's column for Up and Down.
+            if (m_model.backspace())
+                m_desiredX = -1;
             return QStringLiteral("Backspace");
         }
         if (r < 50) {
             sendKey(Qt::Key_Delete, Qt::NoModifier);
-            m_model.del();
-            m_desiredX = -1;
+            if (m_model.del())
+                m_desiredX = -1;
             return QStringLiteral("Delete");
         }
         if (r < 56) {

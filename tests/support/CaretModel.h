@@ -112,25 +112,28 @@ public:
         replaceSelection(s, join ? Kind::Join : (s.contains(QLatin1Char('\n')) || hasSelection() ? Kind::Plain
                                                                                                : Kind::Typing));
     }
-    void backspace()
+    // Backspace and Delete; false when there was nothing to take.
+    bool backspace()
     {
         if (hasSelection()) {
             replaceSelection(QString(), Kind::Plain);
-            return;
+            return true;
         }
         if (caret == Pos())
-            return;
+            return false;
         remove(previous(caret), caret);
+        return true;
     }
-    void del()
+    bool del()
     {
         if (hasSelection()) {
             replaceSelection(QString(), Kind::Plain);
-            return;
+            return true;
         }
         if (caret == end())
-            return;
+            return false;
         remove(caret, next(caret));
+        return true;
     }
     bool undo()
     {
