@@ -55,6 +55,10 @@ public:
     // record cut short at its end, if any, is cut off.
     void adopt(const QString &journalPath, std::unique_ptr<QLockFile> lock,
                const JournalReader::Contents &contents, const FileStamp &baseStamp);
+    // The text shown is unsaved work that no journal holds as it is now
+    // (recovered on another base, or in part): the next write, soon, is
+    // the whole text.
+    void markUnsaved();
 
     // The journal on disk now (empty when there is none).
     QString journalPath() const;
@@ -76,7 +80,7 @@ private:
     void removeJournal();
     bool startJournal();
     JournalFormat::Header header() const;
-    void finished(const QString &problem, quint64 generation);
+    void finished(const QString &problem, quint64 generation, const std::shared_ptr<JournalWriter::Base> &base);
 
     TextEngineView &m_view;
     std::function<QString()> m_currentPath;
@@ -89,6 +93,10 @@ private:
     bool m_baseFromFile = false;     // the clean point is the file ...
     QString m_basePath;
     FileStamp m_baseStamp;           // ... as it looked then
+    // The digest of a file's bytes, taken by the writer, and the stamp the
+    // file had: a new journal on the same file needs no second reading.
+    QByteArray m_digest;
+    FileStamp m_digestStamp;
     QByteArray m_pending;            // edit records not handed to the writer
     // The last edit, not yet a record: typing that goes on where it ended
     // (or Backspace inside it) joins it, so a run of keys is one record.

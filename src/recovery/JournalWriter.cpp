@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BaseFileHash.h"
 #include "JournalFormat.h"
 
 namespace {
@@ -44,10 +45,20 @@ void syncFolder(const QString &folder)
     }
 }
 
-QString writeWhole(const QString &target, const QByteArray &head,
+QString writeWhole(const QString &target, QByteArray head, const std::shared_ptr<JournalWriter::Base> &base,
                    const std::shared_ptr<JournalWriter::Snapshot> &snapshot, const QByteArray &tail,
                    JournalSlot &slot)
 {
+    if (base) {
+        // The digest of the base's bytes, read here rather than on the
+        // typing path; a file changed since the document read it is no base.
+        if (base->digest.isEmpty()
+            && BaseFileHash::compute(base->path, base->stamp, base->digest) != BaseFileHash::Outcome::Done) {
+            base->changed = true;
+            return QStringLiteral("%1: changed").arg(base->path);
+        }
+        head += JournalFormat::baseFileRecord(base->path, base->stamp, base->digest);
+    }
     const QString temp = target + QStringLiteral(".new");
     const QByteArray tempName = QFile::encodeName(temp);
     ::unlink(tempName.constData());
@@ -158,10 +169,10 @@ JournalWriter::~JournalWriter()
     m_thread.join();
 }
 
-void JournalWriter::replace(std::shared_ptr<JournalSlot> slot, QByteArray head,
+void JournalWriter::replace(std::shared_ptr<JournalSlot> slot, QByteArray head, std::shared_ptr<Base> base,
                             std::shared_ptr<Snapshot> snapshot, QByteArray tail, Done done)
 {
-    post([slot, head, snapshot, tail] { return writeWhole(slot->path(), head, snapshot, tail, *slot); },
+    post([slot, head, base, snapshot, tail] { return writeWhole(slot->path(), head, base, snapshot, tail, *slot); },
          std::move(done));
 }
 
