@@ -242,6 +242,8 @@ void tst_recovery::crash()
     QCOMPARE(readBytes(target), expected);
     QVERIFY(inFolder(QStringLiteral("*.vjournal")).isEmpty());
     QVERIFY(inFolder(QStringLiteral("*.bad")).isEmpty());
+    // Nothing of a killed save is left beside the file.
+    QVERIFY(QDir(m_files->path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void tst_recovery::answers_data()

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ FileStamp stampFrom(const struct stat &st)
 } // namespace
 
 BaseFileHash::Outcome BaseFileHash::compute(const QString &path, const FileStamp &expected, QByteArray &digest,
-                                            FileStamp *seen)
+                                            FileStamp *seen, const std::function<bool()> &stop)
 {
     digest.clear();
     // Not blocking: a pipe or a device under the file's name is refused by
@@ -44,8 +45,15 @@ BaseFileHash::Outcome BaseFileHash::compute(const QString &path, const FileStamp
         return Outcome::Changed;
 
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QByteArray buffer;
+    try {
+        buffer.resize(1 << 20);
+    } catch (const std::bad_alloc &) {
+        return Outcome::Unreadable;   // memory is short: the journal does without the file
+    }
     for (;;) {
+        if (stop && stop())
+            return Outcome::Stopped;
         const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
         if (got < 0) {
             if (errno == EINTR)

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "engine/file/FileStamp.h"
 
 // The digest of a file's bytes, read a slice at a time (memory stays flat
@@ -19,11 +21,13 @@ public:
         Done,
         Changed,      // the file does not look as `expected` said (before or after the read)
         Unreadable,   // missing, not an ordinary file, or a read failed
+        Stopped,      // `stop` said so
     };
 
     // Digests the file at `path` into `digest`. With a valid `expected`,
     // the file must have that stamp before and after the read; `seen`
-    // (if given) receives the stamp the file had while read.
+    // (if given) receives the stamp the file had while read. `stop` (if
+    // given) is asked between slices whether the digest is still wanted.
     static Outcome compute(const QString &path, const FileStamp &expected, QByteArray &digest,
-                           FileStamp *seen = nullptr);
+                           FileStamp *seen = nullptr, const std::function<bool()> &stop = {});
 };

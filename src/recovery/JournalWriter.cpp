@@ -52,8 +52,14 @@ QString writeWhole(const QString &target, QByteArray head, const std::shared_ptr
     if (base) {
         // The digest of the base's bytes, read here rather than on the
         // typing path; a file changed since the document read it is no base.
-        if (base->digest.isEmpty()
-            && BaseFileHash::compute(base->path, base->stamp, base->digest) != BaseFileHash::Outcome::Done) {
+        // A journal removed meanwhile (the document saved or closed) needs
+        // no digest: a large file is not read on to the end for nothing.
+        const BaseFileHash::Outcome outcome = base->digest.isEmpty()
+            ? BaseFileHash::compute(base->path, base->stamp, base->digest, nullptr, [&slot] { return slot.removed(); })
+            : BaseFileHash::Outcome::Done;
+        if (outcome == BaseFileHash::Outcome::Stopped)
+            return QString();
+        if (outcome != BaseFileHash::Outcome::Done) {
             base->changed = true;
             return QStringLiteral("%1: changed").arg(base->path);
         }
@@ -146,6 +152,12 @@ void JournalSlot::remove()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_removed = true;
     ::unlink(QFile::encodeName(m_path).constData());
+}
+
+bool JournalSlot::removed()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_removed;
 }
 
 bool JournalSlot::unlessRemoved(const std::function<void()> &step)

@@ -25,6 +25,7 @@ public:
     void remove();
     // Runs `step` unless the journal was removed; false when it was.
     bool unlessRemoved(const std::function<void()> &step);
+    bool removed();
 
 private:
     QString m_path;
