@@ -19,9 +19,10 @@ class TextEngineView;
 // (its own bytes only: the per-key cost does not depend on the document's
 // size) and kept in memory; at most every intervalMs after a change the
 // records go to the writer thread, which appends them and fsyncs. The
-// journal's base is the document's file (by stamp) when it was read from
-// one, else a snapshot of the text; when the edits outgrow the text, or the
-// file changed on disk, the writer compacts the journal into a snapshot.
+// journal's base is the document's file (by stamp, and by the digest of its
+// bytes, which the writer takes) when it was read from one, else a
+// snapshot of the text; when the edits outgrow the text, or the file
+// changed on disk, the writer compacts the journal into a snapshot.
 //
 // A failed write is reported once (reportProblem) and the next write starts
 // a whole new journal; typing and saving never wait for the journal. Each
