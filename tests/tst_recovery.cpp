@@ -4,6 +4,7 @@
 // be undone.
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,6 +20,7 @@
 
 #include "FileBytes.h"
 #include "TestSupport.h"
+#include "journaldriver/JournalDriver.h"
 #include "recovery/JournalFormat.h"
 #include "recovery/JournalKeeper.h"
 #include "recovery/JournalReader.h"
@@ -28,62 +30,12 @@
 #include "document/DocumentState.h"
 #include "shell/FileOpener.h"
 #include "shell/FileSaver.h"
+#include "engine/file/TextFileIo.h"
 #include "engine/text/TextDocument.h"
 
 namespace {
 
-// A child process editing in a main window of its own (see journaldriver).
-class Driver {
-public:
-    explicit Driver(const QString &configDir, int intervalMs = 300)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOROR_DRIVER_CONFIG"), configDir);
-        env.insert(QStringLiteral("VOROR_DRIVER_INTERVAL"), QString::number(intervalMs));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Copies of old bytes (in-place saves) go to the temporary folder too.
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), configDir);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(VOROR_JOURNALDRIVER), QStringList());
-    }
-    ~Driver()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    bool started() { return m_process.waitForStarted(10000); }
-    QByteArray send(const QByteArray &command)
-    {
-        m_process.write(command + '\n');
-        return line();
-    }
-    QByteArray line(int timeoutMs = 60000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_process.canReadLine() && t.elapsed() < timeoutMs)
-            m_process.waitForReadyRead(100);
-        return m_process.readLine().trimmed();
-    }
-    // The text the child shows once its journal has written everything.
-    QString synced()
-    {
-        const QByteArray reply = send("sync");
-        return reply.startsWith("text ") ? QUrl::fromPercentEncoding(reply.mid(5)) : QStringLiteral("<no reply>");
-    }
-    void kill()
-    {
-        m_process.kill();   // SIGKILL
-        m_process.waitForFinished(10000);
-    }
-    QProcess &process() { return m_process; }
-
-private:
-    QProcess m_process;
-};
+using Driver = JournalDriver;
 
 QByteArray utf16leCr(const QString &text)
 {
@@ -109,6 +61,12 @@ char firstByte(const QString &path)
     return f.open(QIODevice::ReadOnly) && f.getChar(&c) ? c : char(0);
 }
 
+// The copies of old contents that in-place saves keep.
+QStringList copies()
+{
+    return QDir(TextFileIo::backupFolder()).entryList({QStringLiteral("*.old")}, QDir::Files | QDir::Hidden);
+}
+
 QByteArray md5Of(const QString &path)
 {
     QFile f(path);
@@ -123,6 +81,8 @@ QByteArray md5Of(const QString &path)
 class tst_recovery : public QObject {
     Q_OBJECT
 private:
+    // The copies of in-place saves, this process's and the drivers' alike.
+    QTemporaryDir m_cache;
     std::unique_ptr<QTemporaryDir> m_state;
     std::unique_ptr<QTemporaryDir> m_files;
     QString file(const QString &name) const { return m_files->filePath(name); }
@@ -131,6 +91,7 @@ private:
     QByteArray twoStepJournal(QString &text1, QString &text2);
 
 private slots:
+    void initTestCase();
     void init();
     void crash_data();
     void crash();
@@ -139,6 +100,12 @@ private slots:
     void corruption_data();
     void corruption();
     void baseFileChanged();
+    void touchedBase_data();
+    void touchedBase();
+    void interruptedSaveAnsweredNo();
+    void killedSaveTemporary_data();
+    void killedSaveTemporary();
+    void formatOne();
     void noJournalLeft_data();
     void noJournalLeft();
     void fullDisk();
@@ -149,6 +116,12 @@ private slots:
     void recordChecksum_data();
     void recordChecksum();
 };
+
+void tst_recovery::initTestCase()
+{
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+}
 
 void tst_recovery::init()
 {
@@ -269,23 +242,27 @@ void tst_recovery::crash()
     QCOMPARE(readBytes(target), expected);
     QVERIFY(inFolder(QStringLiteral("*.vjournal")).isEmpty());
     QVERIFY(inFolder(QStringLiteral("*.bad")).isEmpty());
+    // Nothing of a killed save is left beside the file.
+    QVERIFY(QDir(m_files->path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void tst_recovery::answers_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("textRecovered");
-    QTest::addColumn<bool>("journalKept");
-    QTest::newRow("yes") << int(IPrompts::Yes) << true << true;   // kept: the window continues it
-    QTest::newRow("no") << int(IPrompts::No) << false << false;
-    QTest::newRow("later") << int(IPrompts::Cancel) << false << true;
+    QTest::addColumn<int>("journalsKept");
+    // Yes: the first journal goes on in this window, the second is handed
+    // to a new window (which takes it over): both stay.
+    QTest::newRow("yes") << int(IPrompts::Yes) << true << 2;
+    QTest::newRow("no") << int(IPrompts::No) << false << 0;
+    QTest::newRow("later") << int(IPrompts::Cancel) << false << 2;
 }
 
 void tst_recovery::answers()
 {
     QFETCH(int, answer);
     QFETCH(bool, textRecovered);
-    QFETCH(bool, journalKept);
+    QFETCH(int, journalsKept);
 
     // Two killed instances: their journals are offered one after another.
     QTemporaryDir config;
@@ -297,27 +274,29 @@ void tst_recovery::answers()
         shown << child.synced();
         child.kill();
     }
-    QCOMPARE(inFolder(QStringLiteral("*.vjournal")).size(), 2);
+    const QStringList journals = RecoveryFolder::journals();
+    QCOMPARE(journals.size(), 2);
 
     MainFixture f;
     f.prompts.answerMsgBox(answer);
     f.prompts.answerMsgBox(answer);
-    // A second Yes replaces the first recovered text only after the
-    // save-changes question (answered No here).
-    if (answer == IPrompts::Yes)
-        f.prompts.answerMsgBox(IPrompts::No);
     f.form->offerRecovery();
+    // Nothing asks to save or drop the first recovered text.
     QCOMPARE(f.prompts.unexpected(), 0);
     QCOMPARE(f.prompts.pending(), 0);
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 2);
     if (textRecovered) {
-        QVERIFY(shown.contains(f.editor().text()));
+        QCOMPARE(f.editor().text(), shown.at(0));
         QCOMPARE(f.doc().TextChanged, qint16(-1));
+        QCOMPARE(f.form->recovery().keeper().journalPath(), journals.at(0));
+        QCOMPARE(f.platform.started.size(), 1);
+        QCOMPARE(f.platform.started.at(0).second,
+                 (QStringList{QStringLiteral("--"), RecoveryOffer::HandOverArgument, journals.at(1)}));
     } else {
         QCOMPARE(f.editor().text(), QString());
+        QVERIFY(f.platform.started.isEmpty());
     }
-    // Yes: the second replaced the first (whose journal went with it).
-    const int kept = !journalKept ? 0 : answer == IPrompts::Yes ? 1 : 2;
-    QCOMPARE(inFolder(QStringLiteral("*.vjournal")).size(), kept);
+    QCOMPARE(inFolder(QStringLiteral("*.vjournal")).size(), journalsKept);
 }
 
 QByteArray tst_recovery::twoStepJournal(QString &text1, QString &text2)
@@ -407,16 +386,21 @@ void tst_recovery::corruption()
 
 void tst_recovery::baseFileChanged()
 {
-    // A journal built on a file holds only the edits: when the file has
-    // changed since, the work cannot be rebuilt, and the user is told.
+    // A journal built on a file holds only the edits: when the file's bytes
+    // have changed since and no copy of the old ones is kept, the work
+    // cannot be rebuilt. What was typed comes back all the same, untitled,
+    // and the journal is kept aside whole.
     const QString path = file(QStringLiteral("base.txt"));
-    writeBytes(path, "base text\n");
+    writeBytes(path, "base text\nsecond line\n");
     QByteArray bytes;
     {
         MainFixture f;
         QVERIFY(f.form->fileOpener().LoadDocument(path));
         f.doc().markClean();
         QTest::keyClicks(&f.editor(), QStringLiteral("typed "));
+        f.editor().setSelStart(int(f.editor().text().indexOf(QStringLiteral("second"))));
+        QTest::keyClicks(&f.editor(), QStringLiteral("more"));
+        QTest::keyClick(&f.editor(), Qt::Key_Backspace);
         f.form->recovery().keeper().flushNow();
         bytes = readBytes(f.form->recovery().keeper().journalPath());
     }
@@ -432,8 +416,211 @@ void tst_recovery::baseFileChanged()
     QCOMPARE(f.prompts.unexpected(), 0);
     const auto q = f.prompts.last(ScriptedPrompts::Kind::MsgBox);
     QVERIFY2(q.text.contains(QStringLiteral("has been changed since")), qPrintable(q.text));
+    QVERIFY2(q.text.contains(QStringLiteral("kept as ") + journal + QStringLiteral(".bad")), qPrintable(q.text));
     QCOMPARE(readBytes(journal + QStringLiteral(".bad")), bytes);
-    QCOMPARE(f.editor().text(), QString());
+    QCOMPARE(f.editor().text(), QStringLiteral("typed \r\n\r\nmor"));
+    QCOMPARE(f.doc().CurrentFile, QString());
+    QCOMPARE(f.doc().TextChanged, qint16(-1));
+    QCOMPARE(readBytes(path), QByteArray("changed by another program\n"));
+    // The recovered pieces are journalled anew.
+    f.form->recovery().keeper().flushNow();
+    TextDocument rebuilt;
+    QCOMPARE(JournalReader::rebuild(JournalReader::read(f.form->recovery().keeper().journalPath()), rebuilt),
+             QString());
+    QCOMPARE(rebuilt.text(), f.editor().text());
+}
+
+void tst_recovery::touchedBase_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("touched") << QStringLiteral("touch");
+    QTest::newRow("replaced by the same bytes") << QStringLiteral("copy");
+}
+
+void tst_recovery::touchedBase()
+{
+    QFETCH(QString, how);
+    // Killed with unsaved work; then the file gets another time (or is
+    // replaced by a file of the same bytes): the work is rebuilt on it, as
+    // the document of that file.
+    const QString path = file(QStringLiteral("touched.txt"));
+    writeBytes(path, "line one\nline two\n");
+    QTemporaryDir config;
+    QString shown;
+    {
+        Driver child(config.path());
+        QVERIFY(child.started());
+        QCOMPARE(child.send("open " + path.toUtf8()), QByteArray("ok"));
+        QCOMPARE(child.send("caret 5"), QByteArray("ok"));
+        QCOMPARE(child.send("type typed%20"), QByteArray("ok"));
+        shown = child.synced();
+        child.kill();
+    }
+    if (how == QLatin1String("touch")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600), QFileDevice::FileModificationTime));
+    } else {
+        const QString other = file(QStringLiteral("other.txt"));
+        writeBytes(other, readBytes(path));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(other, path));
+    }
+
+    MainFixture f;
+    f.prompts.answerMsgBox(IPrompts::Yes);
+    f.form->offerRecovery();
+    QCOMPARE(f.prompts.unexpected(), 0);
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+    QCOMPARE(f.editor().text(), shown);
+    QCOMPARE(f.doc().CurrentFile, path);
+    QVERIFY(inFolder(QStringLiteral("*.bad")).isEmpty());
+    // Saved without a word about a changed file.
+    f.prompts.answerMsgBox(IPrompts::OK);
+    QVERIFY(f.form->fileSaver().Save());
+    QCOMPARE(f.prompts.unexpected(), 0);
+    QCOMPARE(readBytes(path), shown.toUtf8().replace("\r\n", "\n"));
+    QVERIFY(inFolder(QStringLiteral("*.vjournal")).isEmpty());
+}
+
+void tst_recovery::interruptedSaveAnsweredNo()
+{
+    // An in-place save killed half-way, and No to putting the old contents
+    // back: the file is as the save left it, and the work typed before the
+    // save is rebuilt on the copy of the old contents, as a new untitled
+    // document. The copy goes once the work is journalled on its own.
+    const QString path = file(QStringLiteral("linked.txt"));
+    const QString link = file(QStringLiteral("second-name.txt"));
+    QByteArray old;
+    for (int i = 0; old.size() < (3 << 20); ++i)
+        old += "old line " + QByteArray::number(i) + '\n';
+    writeBytes(path, old);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    QTemporaryDir config;
+    QString shown;
+    {
+        Driver child(config.path());
+        QVERIFY(child.started());
+        QCOMPARE(child.send("open " + path.toUtf8()), QByteArray("ok"));
+        QCOMPARE(child.send("caret 9"), QByteArray("ok"));
+        QCOMPARE(child.send("type typed%20before%20the%20save"), QByteArray("ok"));
+        shown = child.synced();
+        QCOMPARE(child.send("stallsave " + path.toUtf8() + " inplace"), QByteArray("stalled"));
+        child.kill();
+    }
+    QCOMPARE(firstByte(path), 'N');
+    QCOMPARE(copies().size(), 1);
+
+    {
+        MainFixture f;
+        f.prompts.answerMsgBox(IPrompts::No);    // keep the file as it is
+        f.prompts.answerMsgBox(IPrompts::Yes);   // recover the work
+        f.prompts.answerMsgBox(IPrompts::OK);
+        f.form->offerRecovery();
+        QCOMPARE(f.prompts.unexpected(), 0);
+        QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 3);
+        const QString asked = f.prompts.asked.at(0).text;
+        QVERIFY2(asked.contains(QStringLiteral("No keeps the file as it is now and deletes the copy")), qPrintable(asked));
+        const auto told = f.prompts.last(ScriptedPrompts::Kind::MsgBox);
+        QVERIFY2(told.text.contains(QStringLiteral("rebuilt on the old contents")), qPrintable(told.text));
+        QCOMPARE(f.editor().text(), shown);
+        QCOMPARE(f.doc().CurrentFile, QString());
+        QCOMPARE(firstByte(path), 'N');
+        // Needed until the work is journalled on its own.
+        QCOMPARE(copies().size(), 1);
+        f.form->recovery().keeper().flushNow();
+        TextDocument rebuilt;
+        QCOMPARE(JournalReader::rebuild(JournalReader::read(f.form->recovery().keeper().journalPath()), rebuilt),
+                 QString());
+        QCOMPARE(rebuilt.text(), shown);
+        // As the program killed now would leave it.
+        QVERIFY(QFile::copy(f.form->recovery().keeper().journalPath(), m_state->filePath(QStringLiteral("kept"))));
+    }
+    QVERIFY(inFolder(QStringLiteral("*.vjournal")).isEmpty());
+    QVERIFY(QFile::rename(m_state->filePath(QStringLiteral("kept")),
+                          RecoveryFolder::newName(RecoveryFolder::JournalSuffix)));
+    MainFixture again;
+    again.prompts.answerMsgBox(IPrompts::Yes);
+    again.form->offerRecovery();
+    QCOMPARE(again.prompts.unexpected(), 0);
+    QCOMPARE(again.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+    QCOMPARE(again.editor().text(), shown);
+    // Nothing needs the copy any more.
+    QVERIFY(copies().isEmpty());
+}
+
+void tst_recovery::killedSaveTemporary_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("temporaryKept");
+    QTest::newRow("recovered") << int(IPrompts::Yes) << false;
+    QTest::newRow("discarded") << int(IPrompts::No) << false;
+    QTest::newRow("later") << int(IPrompts::Cancel) << true;
+}
+
+void tst_recovery::killedSaveTemporary()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, temporaryKept);
+    // A save by a new file, killed while that file is written: the hidden
+    // file goes at the next start once its journal is dealt with.
+    const QString path = file(QStringLiteral("doc.txt"));
+    writeBytes(path, "some text\n");
+    writeBytes(file(QStringLiteral(".doc.txt.1-2.tmp")), "not this program's");   // no process 1 wrote it
+    QTemporaryDir config;
+    QString shown;
+    qint64 pid = 0;
+    {
+        Driver child(config.path());
+        QVERIFY(child.started());
+        pid = child.pid();
+        QCOMPARE(child.send("open " + path.toUtf8()), QByteArray("ok"));
+        QCOMPARE(child.send("type typed%20"), QByteArray("ok"));
+        shown = child.synced();
+        QCOMPARE(child.send("stallsave " + path.toUtf8() + " replace"), QByteArray("stalled"));
+        child.kill();
+    }
+    const QString pattern = QStringLiteral(".doc.txt.%1-*.tmp").arg(pid);
+    QCOMPARE(QDir(m_files->path()).entryList({pattern}, QDir::Files | QDir::Hidden).size(), 1);
+
+    MainFixture f;
+    f.prompts.answerMsgBox(answer);
+    f.form->offerRecovery();
+    QCOMPARE(f.prompts.unexpected(), 0);
+    QCOMPARE(f.editor().text(), answer == IPrompts::Yes ? shown : QString());
+    QCOMPARE(QDir(m_files->path()).entryList({pattern}, QDir::Files | QDir::Hidden).size(), temporaryKept ? 1 : 0);
+    QVERIFY(QFile::exists(file(QStringLiteral(".doc.txt.1-2.tmp"))));
+    QCOMPARE(readBytes(path), QByteArray("some text\n"));
+}
+
+void tst_recovery::formatOne()
+{
+    // A journal of the first format (its base record has no digest) still
+    // reads back, on the file as it was.
+    const QString path = file(QStringLiteral("one.txt"));
+    writeBytes(path, "abc\n");
+    JournalFormat::Header h;
+    h.path = path;
+    QByteArray bytes = JournalFormat::opening();
+    bytes[8] = 1;
+    bytes += JournalFormat::headerRecord(h);
+    const FileStamp stamp = TextFileIo::stampOf(path);
+    QByteArray base;
+    JournalFormat::putU64(base, stamp.device);
+    JournalFormat::putU64(base, stamp.inode);
+    JournalFormat::putU64(base, quint64(stamp.size));
+    JournalFormat::putU64(base, quint64(stamp.mtimeNs));
+    base += path.toUtf8();
+    bytes += JournalFormat::frame(JournalFormat::Record::BaseFile, base);
+    bytes += JournalFormat::editRecord(3, 0, QStringLiteral("d"));
+    QVERIFY(RecoveryFolder::ensure().size() > 0);
+    const QString journal = RecoveryFolder::newName(RecoveryFolder::JournalSuffix);
+    writeBytes(journal, bytes);
+    const JournalReader::Contents c = JournalReader::read(journal);
+    QVERIFY(c.readable && c.fromFile && c.baseDigest.isEmpty());
+    TextDocument doc;
+    QCOMPARE(JournalReader::rebuild(c, doc), QString());
+    QCOMPARE(doc.text(), QStringLiteral("abcd\r\n"));
 }
 
 void tst_recovery::noJournalLeft_data()
@@ -513,13 +700,15 @@ void tst_recovery::fullDisk()
         struct rlimit old;
         void (*oldHandler)(int) = SIG_DFL;
         bool set = false;
-        ~Limit()
+        void lift()
         {
             if (set) {
                 setrlimit(RLIMIT_FSIZE, &old);
                 std::signal(SIGXFSZ, oldHandler);
             }
+            set = false;
         }
+        ~Limit() { lift(); }
     } limit;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit.old), 0);
     limit.oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -536,9 +725,15 @@ void tst_recovery::fullDisk()
     f.editor().undo();
     f.editor().undo();
     QCOMPARE(f.editor().text(), QStringLiteral("small file\r\n"));
+    f.prompts.answerMsgBox(IPrompts::OK);
     keeper.flushNow();
     QCOMPARE(messages.count(), 1);
-    QVERIFY(messages.at(0).at(0).toString().startsWith(QStringLiteral("The recovery journal cannot be written")));
+    const QString told = messages.at(0).at(0).toString();
+    QVERIFY(told.startsWith(QStringLiteral("The recovery journal cannot be written")));
+    // The status bar cuts it off: it is shown whole, once, in a message.
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+    QCOMPARE(f.prompts.last(ScriptedPrompts::Kind::MsgBox).text, told);
+    QCOMPARE(f.prompts.last(ScriptedPrompts::Kind::MsgBox).style, 48);
     // Still failing (the whole text is now too large): not told again.
     f.editor().setSelText(QString(100 * 1024, QLatin1Char('q')));
     keeper.flushNow();
@@ -553,6 +748,22 @@ void tst_recovery::fullDisk()
     QCOMPARE(readBytes(path), QByteArray("typed small file\n"));
     QCOMPARE(f.prompts.unexpected(), 0);
     QCOMPARE(messages.count(), 1);
+    const int shownMessages = f.prompts.count(ScriptedPrompts::Kind::MsgBox);
+    // Failing again after writes went through: the status bar says so, and
+    // no second message interrupts the typing.
+    limit.lift();
+    f.editor().setSelStart(0);
+    QTest::keyClicks(&f.editor(), QStringLiteral("again "));
+    keeper.flushNow();
+    QCOMPARE(messages.count(), 1);
+    limit.oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    limit.set = true;
+    f.editor().setSelText(QString(100 * 1024, QLatin1Char('r')));
+    keeper.flushNow();
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), shownMessages);
+    QCOMPARE(f.prompts.unexpected(), 0);
 }
 
 void tst_recovery::twoInstances()
@@ -697,6 +908,9 @@ void tst_recovery::interruptedInPlaceSave()
     MainFixture f;
     f.prompts.answerMsgBox(putBack ? IPrompts::Yes : IPrompts::No);
     f.form->offerRecovery();
+    // The copy of the old contents goes either way: put back, or not
+    // wanted (no journal was built on it).
+    QVERIFY(copies().isEmpty());
     if (killWhen == QLatin1String("never")) {
         QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 0);
         QVERIFY(inFolder(QStringLiteral("*.vsave")).isEmpty());

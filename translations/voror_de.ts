@@ -1004,6 +1004,10 @@ Z. B. http://www.example.com  File://C:\Meine Seiten\seite.htm  mailto:name@exam
         <source>the copy %1 does not hold all of the old contents</source>
         <translation>die Kopie %1 enthält nicht den ganzen alten Inhalt</translation>
     </message>
+    <message>
+        <source>%1 is no longer the file that was being saved: another file has taken its name since</source>
+        <translation>%1 ist nicht mehr die Datei, die gespeichert wurde: Eine andere Datei hat seitdem ihren Namen übernommen</translation>
+    </message>
 </context>
 <context>
     <name>JournalKeeper</name>
@@ -1053,6 +1057,34 @@ Z. B. http://www.example.com  File://C:\Meine Seiten\seite.htm  mailto:name@exam
     <message>
         <source>an edit in it falls outside the text</source>
         <translation>eine Änderung darin liegt außerhalb des Textes</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, not a journal</source>
+        <translation>es ist eine symbolische Verknüpfung, kein Journal</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is larger (%1 MB) than the journal of any text Voror can hold</source>
+        <translation>es ist größer (%1 MB) als das Journal jedes Textes, den Voror fassen kann</translation>
+    </message>
+    <message>
+        <source>there is not memory enough at hand to read its text back (%1 MB)</source>
+        <translation>es ist nicht genug Speicher verfügbar, um seinen Text zurückzulesen (%1 MB)</translation>
+    </message>
+    <message>
+        <source>there is not memory enough at hand to read it back (%1 MB)</source>
+        <translation>es ist nicht genug Speicher verfügbar, um es zurückzulesen (%1 MB)</translation>
+    </message>
+    <message>
+        <source>there is not memory enough at hand to read it back</source>
+        <translation>es ist nicht genug Speicher verfügbar, um es zurückzulesen</translation>
+    </message>
+    <message>
+        <source>it was not read whole</source>
+        <translation>es wurde nicht vollständig gelesen</translation>
     </message>
 </context>
 <context>
@@ -1326,14 +1358,6 @@ Fehlercode</translation>
         <translation>Unbenannt</translation>
     </message>
     <message>
-        <source>%1 cannot be used: %2.<byte value="xd"/>
-<byte value="xd"/>
-%3</source>
-        <translation>%1 kann nicht verwendet werden: %2.<byte value="xd"/>
-<byte value="xd"/>
-%3</translation>
-    </message>
-    <message>
         <source>It is kept as %1.</source>
         <translation>Sie wird als %1 aufbewahrt.</translation>
     </message>
@@ -1354,32 +1378,80 @@ Fehlercode</translation>
         <translation>die Kopie des alten Inhalts von %1 fehlt</translation>
     </message>
     <message>
-        <source>A save of %1 was interrupted (%2): the file may hold part of the new text and part of the old.<byte value="xd"/>
-<byte value="xd"/>
-Put the old contents back?<byte value="xd"/>
-<byte value="xd"/>
-Yes puts the file back as it was before that save. No keeps the file as it is now; the copy of its old contents stays in %3.</source>
-        <translation>Das Speichern von %1 wurde unterbrochen (%2): Die Datei kann teils den neuen und teils den alten Text enthalten.<byte value="xd"/>
-<byte value="xd"/>
-Den alten Inhalt wiederherstellen?<byte value="xd"/>
-<byte value="xd"/>
-Ja stellt die Datei so wieder her, wie sie vor diesem Speichern war. Nein lässt die Datei, wie sie jetzt ist; die Kopie ihres alten Inhalts bleibt in %3.</translation>
-    </message>
-    <message>
-        <source>The old contents could not be put back: %1.<byte value="xd"/>
-<byte value="xd"/>
-The copy stays in %2.</source>
-        <translation>Der alte Inhalt konnte nicht zurückgeschrieben werden: %1.<byte value="xd"/>
-<byte value="xd"/>
-Die Kopie bleibt in %2.</translation>
-    </message>
-    <message>
         <source>A recovery journal</source>
         <translation>Ein Wiederherstellungsjournal</translation>
     </message>
     <message>
         <source>The recovery journal of %1</source>
         <translation>Das Wiederherstellungsjournal von %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used: %2<byte value="xd"/>
+<byte value="xd"/>
+%3</source>
+        <translation>%1 kann nicht verwendet werden: %2<byte value="xd"/>
+<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source>A save of %1 was interrupted (%2): the file may hold part of the new text and part of the old.<byte value="xd"/>
+<byte value="xd"/>
+Put the old contents back?<byte value="xd"/>
+<byte value="xd"/>
+Yes puts the file back as it was before that save. No keeps the file as it is now and deletes the copy of its old contents, %3. Either way, unsaved work that a recovery journal kept is offered next.</source>
+        <translation>Das Speichern von %1 wurde unterbrochen (%2): Die Datei kann teils den neuen und teils den alten Text enthalten.<byte value="xd"/>
+<byte value="xd"/>
+Den alten Inhalt wiederherstellen?<byte value="xd"/>
+<byte value="xd"/>
+Ja stellt die Datei so wieder her, wie sie vor diesem Speichern war. Nein lässt die Datei, wie sie jetzt ist, und löscht die Kopie ihres alten Inhalts, %3. In beiden Fällen wird danach ungespeicherte Arbeit angeboten, die ein Wiederherstellungsjournal bewahrt hat.</translation>
+    </message>
+    <message>
+        <source>The old contents could not be put back: %1<byte value="xd"/>
+<byte value="xd"/>
+The copy stays in %2; the record of that save is kept as %3.</source>
+        <translation>Der alte Inhalt konnte nicht zurückgeschrieben werden: %1<byte value="xd"/>
+<byte value="xd"/>
+Die Kopie bleibt in %2; das Protokoll dieses Speicherns wird als %3 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The old contents could not be put back: %1<byte value="xd"/>
+<byte value="xd"/>
+The copy stays in %2.</source>
+        <translation>Der alte Inhalt konnte nicht zurückgeschrieben werden: %1<byte value="xd"/>
+<byte value="xd"/>
+Die Kopie bleibt in %2.</translation>
+    </message>
+    <message>
+        <source>No new window could be opened for the unsaved work of %1. It is kept and offered again at the next start.</source>
+        <translation>Für die ungespeicherte Arbeit von %1 konnte kein neues Fenster geöffnet werden. Sie wird aufbewahrt und beim nächsten Start erneut angeboten.</translation>
+    </message>
+    <message>
+        <source>The recovery journal %1 cannot be read now: %2<byte value="xd"/>
+<byte value="xd"/>
+It stays, and is offered again at the next start.</source>
+        <translation>Das Wiederherstellungsjournal %1 kann jetzt nicht gelesen werden: %2<byte value="xd"/>
+<byte value="xd"/>
+Es bleibt erhalten und wird beim nächsten Start erneut angeboten.</translation>
+    </message>
+    <message>
+        <source>The unsaved work of %1 cannot be put back into that file: %2</source>
+        <translation>Die ungespeicherte Arbeit von %1 kann nicht in diese Datei zurückgebracht werden: %2</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+The old contents of the file are kept nowhere, so the work cannot be rebuilt as it was. The text typed in it opens as a new, untitled document, one piece after another; the recovery journal is kept as %1.</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+Der alte Inhalt der Datei ist nirgends aufbewahrt, daher kann die Arbeit nicht so wiederhergestellt werden, wie sie war. Der darin eingegebene Text öffnet sich als neues, unbenanntes Dokument, ein Stück nach dem anderen; das Wiederherstellungsjournal wird als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+It was rebuilt on the old contents of the file, which the interrupted save had kept, and opens as a new, untitled document, so that nothing in the file is overwritten. Save it under a name of your choice.</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+Sie wurde auf dem alten Inhalt der Datei wiederhergestellt, den das unterbrochene Speichern aufbewahrt hatte, und öffnet sich als neues, unbenanntes Dokument, damit nichts in der Datei überschrieben wird. Speichern Sie sie unter einem Namen Ihrer Wahl.</translation>
     </message>
 </context>
 <context>

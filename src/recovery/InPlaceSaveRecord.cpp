@@ -97,10 +97,19 @@ void InPlaceSaveRecord::end(const QString &recordPath)
 
 bool InPlaceSaveRecord::read(const QString &recordPath, InPlaceSaveRecord &r)
 {
-    QFile f(recordPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(recordPath).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    // A record is a few lines; a larger file is not one.
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    struct stat st;
+    const ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, bytes.data(), size_t(bytes.size())) : -1;
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    bytes.truncate(qsizetype(n));
+    const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() < 6 || lines.at(0) != Magic)
         return false;
     r.recordPath = recordPath;
@@ -126,16 +135,37 @@ bool InPlaceSaveRecord::read(const QString &recordPath, InPlaceSaveRecord &r)
     return true;
 }
 
-QString InPlaceSaveRecord::putOldBytesBack() const
+QString InPlaceSaveRecord::putOldBytesBack(bool *replaced) const
 {
-    QFile from(copy);
-    if (!from.open(QIODevice::ReadOnly))
-        return tr("the copy %1 cannot be read: %2").arg(copy, from.errorString());
+    if (replaced)
+        *replaced = false;
+    const int copyFd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    QFile from;
+    if (copyFd < 0 || !from.open(copyFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = copyFd < 0 ? errnoText(errno) : from.errorString();
+        if (copyFd >= 0)
+            ::close(copyFd);
+        return tr("the copy %1 cannot be read: %2").arg(copy, why);
+    }
     if (from.size() != old.size)
         return tr("the copy %1 does not hold all of the old contents").arg(copy);
     const QByteArray name = QFile::encodeName(target);
-    // In place again: the file keeps its identity, links and owner.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // In place again: the file keeps its identity, links and owner. The
+    // name was the file's own (links resolved) when the save began; a link
+    // there now, or another file, is not the file that save wrote.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    if ((fd < 0 && (errno == ELOOP || errno == ENXIO))
+        || (fd >= 0
+            && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != old.device
+                || quint64(st.st_ino) != old.inode))) {
+        if (fd >= 0)
+            ::close(fd);
+        if (replaced)
+            *replaced = true;
+        return tr("%1 is no longer the file that was being saved: another file has taken its name since")
+            .arg(target);
+    }
     if (fd < 0)
         return QStringLiteral("%1: %2").arg(target, errnoText(errno));
     qint64 done = 0;

@@ -28,9 +28,12 @@ public:
     static QString begin(const QString &target, const QString &copy, const FileStamp &old, qint64 newSize);
     static void end(const QString &recordPath);
 
-    // Reads a record; false when it is not one.
+    // Reads a record (never through a link); false when it is not one.
     static bool read(const QString &recordPath, InPlaceSaveRecord &record);
     // Puts the old bytes back from the copy (and the file's old time, so
-    // that it is again the file it was); empty or why not.
-    QString putOldBytesBack() const;
+    // that it is again the file it was); empty or why not. Only into the
+    // file the save wrote (the device and inode the record keeps): when
+    // another file has taken its name since, nothing is written and
+    // `replaced` (if given) is set.
+    QString putOldBytesBack(bool *replaced = nullptr) const;
 };

@@ -129,13 +129,15 @@ QByteArray headerRecord(const Header &h)
     return frame(Record::Header, p);
 }
 
-QByteArray baseFileRecord(const QString &path, const FileStamp &s)
+QByteArray baseFileRecord(const QString &path, const FileStamp &s, const QByteArray &digest)
 {
     QByteArray p;
     putU64(p, s.device);
     putU64(p, s.inode);
     putU64(p, quint64(s.size));
     putU64(p, quint64(s.mtimeNs));
+    putU32(p, quint32(digest.size()));
+    p += digest;
     p += path.toUtf8();
     return frame(Record::BaseFile, p);
 }

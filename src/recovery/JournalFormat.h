@@ -16,9 +16,11 @@
 // - Header: what the document is (path or none, encoding, break style, BOM,
 //   whether the encoding is settled, the file's stamp), the writer's process
 //   id and the time;
-// - one base: BaseFile (the text is the file at the given path, as long as
-//   the file still has this stamp) or Snapshot (the text itself, UTF-8
-//   with '\n' breaks, with the per-break styles of a mixed file);
+// - one base: BaseFile (the text is the file at the given path, as it was
+//   with this stamp; from format 2 on also the digest of its bytes, so that
+//   the same bytes are recognised under another stamp or in a copy) or
+//   Snapshot (the text itself, UTF-8 with '\n' breaks, with the per-break
+//   styles of a mixed file);
 // - Edits: at `at` (editor units, a break counting two) `removed` units were
 //   replaced by a text. Appending an edit costs only its own bytes, whatever
 //   the size of the document.
@@ -27,7 +29,7 @@
 namespace JournalFormat {
 
 constexpr char Magic[8] = {'V', 'O', 'R', 'J', 'R', 'N', 'L', '\n'};
-constexpr quint32 Version = 1;
+constexpr quint32 Version = 2;
 constexpr int OpeningBytes = 12;      // magic and version
 constexpr int FrameBytes = 1 + 8 + 4; // type, length, CRC
 
@@ -57,7 +59,8 @@ QByteArray frameStart(Record type, quint64 payloadBytes);
 QByteArray frameEnd(quint32 crc);
 
 QByteArray headerRecord(const Header &header);
-QByteArray baseFileRecord(const QString &path, const FileStamp &stamp);
+// `digest`: BaseFileHash of the file's bytes (empty: not known).
+QByteArray baseFileRecord(const QString &path, const FileStamp &stamp, const QByteArray &digest = QByteArray());
 QByteArray editRecord(qint64 at, qint64 removed, const QString &text);
 // The start of a snapshot payload: break style, per-break styles; the
 // UTF-8 text follows.

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BaseFileHash.h"
 #include "RecoveryFolder.h"
 #include "engine/file/TextFileIo.h"
 #include "engine/view/TextEngineView.h"
@@ -70,13 +75,38 @@ void JournalKeeper::adopt(const QString &journalPath, std::unique_ptr<QLockFile>
     m_basePath = contents.basePath;
     m_baseStamp = baseStamp;
     m_baseFromFile = contents.fromFile;
-    if (contents.cutShort)
-        QFile::resize(journalPath, contents.completeBytes);
+    if (contents.cutShort) {
+        // Cut back in place, never through a link.
+        const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        struct stat st;
+        if (fd >= 0) {
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+                (void)::ftruncate(fd, off_t(contents.completeBytes));
+            ::close(fd);
+        }
+    }
+    // The file's bytes were found to be the base's (whatever its stamp).
+    if (contents.fromFile && !contents.baseDigest.isEmpty() && baseStamp.valid) {
+        m_digest = contents.baseDigest;
+        m_digestStamp = baseStamp;
+    }
     m_slot = std::make_shared<JournalSlot>(journalPath);
     m_lock = std::move(lock);
     m_journalBytes = contents.completeBytes;
     m_journalEdits = qint64(contents.edits.size());
     m_rewrite = false;
+}
+
+void JournalKeeper::markUnsaved()
+{
+    m_dirty = true;
+    m_baseFromFile = false;
+    m_rewrite = true;
+    m_pending.clear();
+    m_pendingEdits = 0;
+    m_openEdit = OpenEdit();
+    if (m_enabled && !m_timer.isActive())
+        m_timer.start(m_intervalMs);
 }
 
 QString JournalKeeper::journalPath() const
@@ -177,7 +207,7 @@ void JournalKeeper::flush()
         return;
     closeEdit();
     if (!startJournal()) {
-        finished(tr("no private folder %1").arg(RecoveryFolder::path()), m_generation);
+        finished(tr("no private folder %1").arg(RecoveryFolder::path()), m_generation, nullptr);
         return;
     }
     const qint64 textBytes = m_view.doc().buffer().byteCount();
@@ -189,16 +219,26 @@ void JournalKeeper::flush()
     const bool outgrown = m_journalBytes + m_pending.size() > qMax<qint64>(qint64(1) << 20, textBytes)
         || m_journalEdits + m_pendingEdits > qMax<qint64>(20000, textBytes / 256);
     const quint64 generation = m_generation;
-    auto done = [this, generation](const QString &problem) { finished(problem, generation); };
 
     if (baseGone)
         m_baseFromFile = false;
     if (m_rewrite || baseGone || outgrown || m_journalBytes == 0) {
         QByteArray head = JournalFormat::opening() + JournalFormat::headerRecord(header());
+        std::shared_ptr<JournalWriter::Base> base;
         std::shared_ptr<JournalWriter::Snapshot> snapshot;
         QByteArray tail;
+        qint64 baseBytes = 0;
         if (m_baseFromFile && !m_rewrite && !outgrown && !baseGone) {
-            head += JournalFormat::baseFileRecord(m_basePath, m_baseStamp);
+            // The writer takes the digest of the file's bytes, unless it is
+            // known for the file as it is.
+            base = std::make_shared<JournalWriter::Base>();
+            base->path = m_basePath;
+            base->stamp = m_baseStamp;
+            if (m_digestStamp.sameAs(m_baseStamp))
+                base->digest = m_digest;
+            baseBytes = JournalFormat::baseFileRecord(m_basePath, m_baseStamp,
+                                                      QByteArray(BaseFileHash::DigestBytes, '\0'))
+                            .size();
             tail = m_pending;
             m_journalEdits = m_pendingEdits;
         } else {
@@ -214,11 +254,13 @@ void JournalKeeper::flush()
                 + JournalFormat::snapshotPrefix(snapshot->breaks.common(), snapshot->breaks.styles()).size()
                 + snapshot->text.byteCount()
             : 0;
-        m_journalBytes = head.size() + snapshotBytes + tail.size();
-        m_writer.replace(m_slot, std::move(head), std::move(snapshot), std::move(tail), done);
+        m_journalBytes = head.size() + baseBytes + snapshotBytes + tail.size();
+        m_writer.replace(m_slot, std::move(head), base, std::move(snapshot), std::move(tail),
+                         [this, generation, base](const QString &problem) { finished(problem, generation, base); });
         m_rewrite = false;
     } else if (!m_pending.isEmpty()) {
-        m_writer.append(m_slot, m_pending, m_journalBytes, done);
+        m_writer.append(m_slot, m_pending, m_journalBytes,
+                        [this, generation](const QString &problem) { finished(problem, generation, nullptr); });
         m_journalBytes += m_pending.size();
         m_journalEdits += m_pendingEdits;
     }
@@ -226,10 +268,27 @@ void JournalKeeper::flush()
     m_pendingEdits = 0;
 }
 
-void JournalKeeper::finished(const QString &problem, quint64 generation)
+void JournalKeeper::finished(const QString &problem, quint64 generation,
+                             const std::shared_ptr<JournalWriter::Base> &base)
 {
     if (generation != m_generation)
         return;   // about a journal dropped since
+    if (base && !base->digest.isEmpty()) {
+        m_digest = base->digest;
+        m_digestStamp = base->stamp;
+    }
+    if (base && base->changed) {
+        // The file changed before its bytes were read: the journal starts
+        // again from the whole text. Writes posted after this one were
+        // about the journal that was not written; they are not news.
+        ++m_generation;
+        if (m_baseFromFile && m_basePath == base->path && m_baseStamp.sameAs(base->stamp))
+            m_baseFromFile = false;
+        m_rewrite = true;
+        if (m_dirty && m_enabled && !m_timer.isActive())
+            m_timer.start(m_intervalMs);
+        return;
+    }
     if (problem.isEmpty()) {
         m_reported = false;
         emit written();

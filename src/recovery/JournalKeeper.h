@@ -19,9 +19,10 @@ class TextEngineView;
 // (its own bytes only: the per-key cost does not depend on the document's
 // size) and kept in memory; at most every intervalMs after a change the
 // records go to the writer thread, which appends them and fsyncs. The
-// journal's base is the document's file (by stamp) when it was read from
-// one, else a snapshot of the text; when the edits outgrow the text, or the
-// file changed on disk, the writer compacts the journal into a snapshot.
+// journal's base is the document's file (by stamp, and by the digest of its
+// bytes, which the writer takes) when it was read from one, else a
+// snapshot of the text; when the edits outgrow the text, or the file
+// changed on disk, the writer compacts the journal into a snapshot.
 //
 // A failed write is reported once (reportProblem) and the next write starts
 // a whole new journal; typing and saving never wait for the journal. Each
@@ -55,6 +56,10 @@ public:
     // record cut short at its end, if any, is cut off.
     void adopt(const QString &journalPath, std::unique_ptr<QLockFile> lock,
                const JournalReader::Contents &contents, const FileStamp &baseStamp);
+    // The text shown is unsaved work that no journal holds as it is now
+    // (recovered on another base, or in part): the next write, soon, is
+    // the whole text.
+    void markUnsaved();
 
     // The journal on disk now (empty when there is none).
     QString journalPath() const;
@@ -76,7 +81,7 @@ private:
     void removeJournal();
     bool startJournal();
     JournalFormat::Header header() const;
-    void finished(const QString &problem, quint64 generation);
+    void finished(const QString &problem, quint64 generation, const std::shared_ptr<JournalWriter::Base> &base);
 
     TextEngineView &m_view;
     std::function<QString()> m_currentPath;
@@ -89,6 +94,10 @@ private:
     bool m_baseFromFile = false;     // the clean point is the file ...
     QString m_basePath;
     FileStamp m_baseStamp;           // ... as it looked then
+    // The digest of a file's bytes, taken by the writer, and the stamp the
+    // file had: a new journal on the same file needs no second reading.
+    QByteArray m_digest;
+    FileStamp m_digestStamp;
     QByteArray m_pending;            // edit records not handed to the writer
     // The last edit, not yet a record: typing that goes on where it ended
     // (or Backspace inside it) joins it, so a run of keys is one record.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BaseFileHash.h"
 #include "JournalFormat.h"
 
 namespace {
@@ -44,10 +45,26 @@ void syncFolder(const QString &folder)
     }
 }
 
-QString writeWhole(const QString &target, const QByteArray &head,
+QString writeWhole(const QString &target, QByteArray head, const std::shared_ptr<JournalWriter::Base> &base,
                    const std::shared_ptr<JournalWriter::Snapshot> &snapshot, const QByteArray &tail,
                    JournalSlot &slot)
 {
+    if (base) {
+        // The digest of the base's bytes, read here rather than on the
+        // typing path; a file changed since the document read it is no base.
+        // A journal removed meanwhile (the document saved or closed) needs
+        // no digest: a large file is not read on to the end for nothing.
+        const BaseFileHash::Outcome outcome = base->digest.isEmpty()
+            ? BaseFileHash::compute(base->path, base->stamp, base->digest, nullptr, [&slot] { return slot.removed(); })
+            : BaseFileHash::Outcome::Done;
+        if (outcome == BaseFileHash::Outcome::Stopped)
+            return QString();
+        if (outcome != BaseFileHash::Outcome::Done) {
+            base->changed = true;
+            return QStringLiteral("%1: changed").arg(base->path);
+        }
+        head += JournalFormat::baseFileRecord(base->path, base->stamp, base->digest);
+    }
     const QString temp = target + QStringLiteral(".new");
     const QByteArray tempName = QFile::encodeName(temp);
     ::unlink(tempName.constData());
@@ -137,6 +154,12 @@ void JournalSlot::remove()
     ::unlink(QFile::encodeName(m_path).constData());
 }
 
+bool JournalSlot::removed()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_removed;
+}
+
 bool JournalSlot::unlessRemoved(const std::function<void()> &step)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -158,10 +181,10 @@ JournalWriter::~JournalWriter()
     m_thread.join();
 }
 
-void JournalWriter::replace(std::shared_ptr<JournalSlot> slot, QByteArray head,
+void JournalWriter::replace(std::shared_ptr<JournalSlot> slot, QByteArray head, std::shared_ptr<Base> base,
                             std::shared_ptr<Snapshot> snapshot, QByteArray tail, Done done)
 {
-    post([slot, head, snapshot, tail] { return writeWhole(slot->path(), head, snapshot, tail, *slot); },
+    post([slot, head, base, snapshot, tail] { return writeWhole(slot->path(), head, base, snapshot, tail, *slot); },
          std::move(done));
 }
 

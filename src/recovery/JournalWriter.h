@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/file/FileStamp.h"
 #include "engine/text/LineBreakStyles.h"
 #include "engine/text/TextBuffer.h"
 
@@ -24,6 +25,7 @@ public:
     void remove();
     // Runs `step` unless the journal was removed; false when it was.
     bool unlessRemoved(const std::function<void()> &step);
+    bool removed();
 
 private:
     QString m_path;
@@ -42,16 +44,23 @@ public:
 
     using Done = std::function<void(const QString &problem)>;
 
-    // A whole new journal: `head` (opening, header and a base record),
-    // then, when `snapshot` is given, a snapshot record of that text, then
-    // `tail` (edit records). Written beside the journal, made durable and
-    // renamed over it.
+    // A whole new journal: `head` (opening and header), then a base
+    // record: of the file `base` names when given (its digest taken first,
+    // when not known yet), else a snapshot record of `snapshot`'s text;
+    // then `tail` (edit records). Written beside the journal, made durable
+    // and renamed over it.
     struct Snapshot {
         TextBuffer text;
         LineBreakStyles breaks;
     };
-    void replace(std::shared_ptr<JournalSlot> slot, QByteArray head, std::shared_ptr<Snapshot> snapshot,
-                 QByteArray tail, Done done);
+    struct Base {
+        QString path;
+        FileStamp stamp;
+        QByteArray digest;      // filled in by the writer when empty
+        bool changed = false;   // set when the file no longer had the stamp: nothing was written
+    };
+    void replace(std::shared_ptr<JournalSlot> slot, QByteArray head, std::shared_ptr<Base> base,
+                 std::shared_ptr<Snapshot> snapshot, QByteArray tail, Done done);
     // Appends `records` to a journal expected to hold `expectedBytes`; on
     // failure the journal is cut back to that length.
     void append(std::shared_ptr<JournalSlot> slot, QByteArray records, qint64 expectedBytes, Done done);

@@ -23,10 +23,16 @@ public:
     // Journals / records in the folder, oldest name first.
     static QStringList journals();
     static QStringList saveRecords();
+    // Records of interrupted saves set aside (BadSuffix), oldest name first.
+    static QStringList setAsideSaveRecords();
     // The lock of a journal or record whose writer is no longer running,
-    // taken for this process; null while its writer runs (its lock names a
-    // live process of this machine).
-    static std::unique_ptr<QLockFile> lockIfOrphaned(const QString &path);
+    // taken for this process; null while its writer runs. A lock counts as
+    // held while a process keeps it locked, or while the process it names
+    // runs on this machine, is the program that wrote it and started before
+    // it was written (a lock of another machine counts as held). An empty,
+    // damaged or foreign lock file holds nothing. `formerPid` (if given)
+    // receives the process number an orphaned lock named (0: none).
+    static std::unique_ptr<QLockFile> lockIfOrphaned(const QString &path, qint64 *formerPid = nullptr);
     // A new name in the folder for this process (unique within it).
     static QString newName(const char *suffix);
 };

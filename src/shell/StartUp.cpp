@@ -22,6 +22,7 @@
 #include "platform/StartFolder.h"
 #include "platform/TimedWait.h"
 #include "platform/VersionInfo.h"
+#include "recovery/RecoveryOffer.h"
 
 StartUp::StartUp(frmMain &form) : m_form(form), m_pause(&TimedWait::pause) {}
 
@@ -82,8 +83,12 @@ void StartUp::run(const QStringList &arguments)
     // Several names that do not together name a file are documents of their
     // own: the first opens here, each further one in a new window.
     QStringList own = arguments;
-    const QStringList documents = CommandLine::separateDocuments(arguments);
-    if (!documents.isEmpty()) {
+    // Handed a journal by another window: an empty editor that recovers it.
+    const QString handedJournal = RecoveryOffer::handedJournal(arguments);
+    const QStringList documents = handedJournal.isEmpty() ? CommandLine::separateDocuments(arguments) : QStringList();
+    if (!handedJournal.isEmpty()) {
+        own.clear();
+    } else if (!documents.isEmpty()) {
         own = QStringList{documents.first()};
         for (int i = 1; i < documents.size(); ++i)
             openInNewWindow(m_form.platform(), documents.at(i));
@@ -134,7 +139,7 @@ void StartUp::run(const QStringList &arguments)
     if (form == CommandLine::Form::NewHtml && doc.ViewHtmlToolbar == -1)
         ui.HTMLTOOLBAR->setChecked(true);
     m_form.show();
-    m_form.offerRecovery();
+    m_form.offerRecovery(handedJournal);
 }
 
 void StartUp::leaveSplash()
@@ -159,6 +164,12 @@ bool StartUp::openInNewWindow(IPlatform &platform, const QString &path)
     // name that starts with a dash is not taken for a toolkit option.
     return platform.startProgram(QCoreApplication::applicationFilePath(),
                                  {QStringLiteral("--"), path});
+}
+
+bool StartUp::recoverInNewWindow(IPlatform &platform, const QString &journal)
+{
+    return platform.startProgram(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--"), RecoveryOffer::HandOverArgument, journal});
 }
 
 void StartUp::fitToScreen()

@@ -24,6 +24,10 @@ public:
     // Starts another process of the program on the document `path`; false
     // when it could not start.
     static bool openInNewWindow(IPlatform &platform, const QString &path);
+    // Starts another process of the program that recovers the journal
+    // `journal` (whose recovery the user chose here); false when it could
+    // not start.
+    static bool recoverInNewWindow(IPlatform &platform, const QString &journal);
     // Waits by this many milliseconds; tests may replace it.
     void setPause(void (*pause)(int)) { m_pause = pause; }
 

@@ -122,8 +122,10 @@ public:
     void Toolbar_ButtonMenuClick(const QString &key);
     void CreateNew_Click(int index);
 
-    // Offers back the work that a crash or a cut-short save left (start-up).
-    void offerRecovery();
+    // Offers back the work that a crash or a cut-short save left (start-up);
+    // with `handedJournal`, recovers only that journal, which another
+    // window handed over (see StartUp::recoverInNewWindow).
+    void offerRecovery(const QString &handedJournal = QString());
 
     // Runs the command the document's file commands need; set by wiring.
     std::function<void()> cmdLoad;

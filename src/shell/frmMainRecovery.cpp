@@ -1,33 +1,59 @@
 #include "frmMain.h"
 
+#include <QCoreApplication>
 #include <QStatusBar>
+#include <QTimer>
 
+#include <memory>
+
+#include "StartUp.h"
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
+#include "platform/IPrompts.h"
 #include "recovery/JournalKeeper.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
 #include "engine/view/TextEngineView.h"
 
 // Wiring of the recovery journal: it follows the document's clean points,
-// reports a failing journal in the status bar, and start-up offers back
-// what a crash left.
+// reports a failing journal in the status bar (and once a run in a
+// message), and start-up offers back what a crash left.
 void frmMain::wireRecovery()
 {
     m_recovery = std::make_unique<RecoveryJournal>(*Text1, m_settings, *ui.MMView,
                                                    [this] { return m_doc->CurrentFile; });
     m_doc->cleaned = [this] { m_recovery->keeper().markClean(); };
-    m_recovery->keeper().reportProblem = [this](const QString &message) {
+    // The status bar cuts a long message off: the first failure of a run is
+    // also shown whole, in a message, once no file job or question is
+    // under way.
+    auto told = std::make_shared<bool>(false);
+    auto tell = std::make_shared<std::function<void(QString)>>();
+    *tell = [this, weak = std::weak_ptr<std::function<void(QString)>>(tell)](const QString &message) {
+        if (commandsRefused()) {
+            QTimer::singleShot(500, this, [weak, message] {
+                if (const auto again = weak.lock())
+                    (*again)(message);
+            });
+            return;
+        }
+        m_prompts.msgBox(message, 48, QCoreApplication::translate("RecoveryOffer", "Recovery"));
+    };
+    m_recovery->keeper().reportProblem = [this, told, tell](const QString &message) {
         statusBar()->showMessage(message, 15000);
+        if (*told)
+            return;
+        *told = true;
+        (*tell)(message);
     };
 }
 
-void frmMain::offerRecovery()
+void frmMain::offerRecovery(const QString &handedJournal)
 {
     RecoveryOffer offer(m_prompts, m_recovery->keeper());
+    offer.windowFree = [this] {
+        return m_doc->CurrentFile.isEmpty() && Text1->length() == 0 && m_doc->TextChanged != -1;
+    };
     offer.open = [this](const TextDocument &built, const JournalFormat::Header &header, const FileStamp &stamp) {
-        if (!m_modes->AskSaveChanges())
-            return false;
         TextFileFormat format;
         format.encoding = header.encoding;
         format.lineBreak = header.lineBreak;
@@ -36,7 +62,12 @@ void frmMain::offerRecovery()
         m_modes->ShowCurrentFile();
         m_modes->setSaveExistingEnabled(!header.path.isEmpty());
         m_doc->TextChanged = -1;
-        return true;
     };
-    offer.run();
+    offer.openElsewhere = [this](const QString &journal) {
+        return StartUp::recoverInNewWindow(m_platform, journal);
+    };
+    if (handedJournal.isEmpty())
+        offer.run();
+    else
+        offer.recoverHanded(handedJournal);
 }

@@ -13,6 +13,11 @@
 //   save               File > Save (Save As into PATH when untitled: "save PATH") -> "saving", then "saved"
 //   rawsave PATH BYTES writes BYTES bytes in place over PATH (a save of
 //                      the file layer alone)                 -> "saving", then "saved"
+//   stallsave PATH inplace|replace
+//                      starts a save of the file layer alone over PATH
+//                      (written in place, or by a new file renamed over
+//                      it), writes its first MiB of 'N's, then stops for
+//                      good: the test kills it there -> "stalled"
 //   journal            -> "journal <path of the journal or ->"
 //   quit               closes the window, not saving         -> exits
 // The recovery folder follows XDG_STATE_HOME; settings live in the folder
@@ -23,6 +28,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <cstdio>
@@ -154,6 +160,24 @@ int main(int argc, char **argv)
             reply("saving");
             const FileError e = TextFileIo::writeAtomic(path, source, bytes, nullptr, TextFileIo::Strategy::InPlace);
             reply(e.ok() ? "saved" : "failed");
+        } else if (command == QLatin1String("stallsave")) {
+            const QString path = arg.section(QLatin1Char(' '), 0, 0);
+            const bool inPlace = arg.section(QLatin1Char(' '), 1) == QLatin1String("inplace");
+            int pieces = 0;
+            const TextFileIo::PieceSource source = [&](QByteArray &piece) {
+                if (pieces++ == 0) {
+                    piece = QByteArray(1 << 20, 'N');
+                    return TextFileIo::Piece::More;
+                }
+                // The first piece is written: the file (or its new copy)
+                // is part way now, and stays so until the kill.
+                reply("stalled");
+                for (;;)
+                    QThread::sleep(1);
+            };
+            TextFileIo::writeAtomic(path, source, qint64(4) << 20, nullptr,
+                                    inPlace ? TextFileIo::Strategy::InPlace : TextFileIo::Strategy::Automatic);
+            reply("failed");
         } else if (command == QLatin1String("quit")) {
             prompts.answerMsgBox(IPrompts::No);
             form.close();
