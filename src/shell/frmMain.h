@@ -152,6 +152,7 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireSaveHint();
     void wireHelp();
     void wireAuthoring();
     void wirePreview();
