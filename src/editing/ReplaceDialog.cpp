@@ -108,6 +108,7 @@ void ReplaceDialog::useAccessKey(QWidget *owner)
         return;
     }
     owner->setFocus(Qt::ShortcutFocusReason);
+    owner->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 bool ReplaceDialog::eventFilter(QObject *watched, QEvent *event)
