@@ -11,28 +11,43 @@
 #include "platform/QtPlatform.h"
 #include "platform/QtPrompts.h"
 
-int main(int argc, char *argv[])
+namespace {
+// Prints the help or the version text when the command line asks for it;
+// returns whether it did.
+bool printedInformation(const QStringList &arguments)
 {
-    // The toolkit sees only the options before a "--"; every other argument
-    // is the program's own command line, passed on unaltered.
-    std::vector<char *> qtArgv;
-    QStringList arguments;
-    CommandLine::split(argc, argv, qtArgv, arguments);
-
-    const QString commandLine = CommandLine::join(arguments);
-    switch (CommandLine::formOf(commandLine)) {
+    switch (CommandLine::formOf(CommandLine::join(arguments))) {
     case CommandLine::Form::Help:
         std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
-        return 0;
+        return true;
     case CommandLine::Form::Version:
         std::fputs(CommandLine::versionText().toLocal8Bit().constData(), stdout);
-        return 0;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+} // namespace
 
+int main(int argc, char *argv[])
+{
+    // The toolkit is handed everything before a "--" and takes out its own
+    // options; what it leaves, and everything after the "--", is the
+    // program's own command line.
+    std::vector<char *> qtArgv;
+    QStringList afterSeparator;
+    CommandLine::split(argc, argv, qtArgv, afterSeparator);
     int qtArgc = int(qtArgv.size()) - 1;
+
+    // "--help" and "--version" alone hold no toolkit option: they are
+    // answered before the toolkit starts, so they need no display.
+    if (printedInformation(CommandLine::programArguments(qtArgc, qtArgv.data(), afterSeparator)))
+        return 0;
+
     QApplication app(qtArgc, qtArgv.data());
+    const QStringList arguments = CommandLine::programArguments(qtArgc, qtArgv.data(), afterSeparator);
+    if (printedInformation(arguments))
+        return 0;
     StartUp::nameApplication();
     Translations::install(app, QLocale::system());
 

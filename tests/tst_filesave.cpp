@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QtTest>
 
@@ -61,6 +62,7 @@ private slots:
     void cleanup();
 
     void untitledSaveAsksForName();
+    void saveKeys();
     void saveAsFollowsKind_data();
     void saveAsFollowsKind();
     void saveWritesCurrentFile();
@@ -140,6 +142,53 @@ void tst_FileSave::untitledSaveAsksForName()
     QCOMPARE(QDir::currentPath(), target.path());
     QCOMPARE(fx.form->Dir1->path(), target.path());
     QVERIFY(fx.form->File1->fileNames().contains(QStringLiteral("named.txt")));
+}
+
+// Ctrl+Shift+S is Save As; Ctrl+S on an untitled document, where Save is
+// off, says so in the status bar; on a titled one it saves, once.
+void tst_FileSave::saveKeys()
+{
+    MainFixture fx;
+    fx.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+    fx.editor().setFocus();
+    QTest::keyClicks(&fx.editor(), QStringLiteral("new words"));
+    QVERIFY(!fx.ui().MMSaveExistingFile->isEnabled());
+    QCOMPARE(fx.ui().MMSave->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+    QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.form->statusBar()->currentMessage(),
+             QStringLiteral("Use Save As (Ctrl+Shift+S) to give the document a name"));
+    QVERIFY(fx.prompts.asked.isEmpty());
+    QVERIFY(fx.doc().CurrentFile.isEmpty());
+    QCOMPARE(fx.editor().text(), QStringLiteral("new words"));
+
+    const QString path = m_dir.filePath(QStringLiteral("keys.txt"));
+    fx.prompts.answerSaveFile({true, path, 0});
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fx.prompts.count(Kind::SaveFile), 1);
+    QCOMPARE(readBytes(path), QByteArray("new words"));
+    QCOMPARE(fx.doc().CurrentFile, path);
+    QVERIFY(fx.ui().MMSaveExistingFile->isEnabled());
+
+    // Titled: Ctrl+S saves, and only once; no hint.
+    fx.form->statusBar()->clearMessage();
+    QTest::keyClicks(&fx.editor(), QStringLiteral(" more"));
+    fx.prompts.answerMsgBox(IPrompts::OK);
+    const qsizetype asked = fx.prompts.asked.size();
+    QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readBytes(path), QByteArray("new words more"));
+    QCOMPARE(fx.prompts.asked.size(), asked + 1);
+    QCOMPARE(fx.prompts.last(Kind::MsgBox).text, QStringLiteral("File Saved ") + path);
+    QCOMPARE(fx.prompts.count(Kind::SaveFile), 1);
+    QVERIFY(fx.form->statusBar()->currentMessage().isEmpty());
+
+    // Ctrl+Shift+S on a titled document still asks for a name.
+    fx.prompts.answerSaveFile({});
+    QTest::keyClick(&fx.editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fx.prompts.count(Kind::SaveFile), 2);
+    QCOMPARE(fx.prompts.unexpected(), 0);
 }
 
 void tst_FileSave::saveAsFollowsKind_data()

@@ -59,6 +59,7 @@ private slots:
     void commentOpenerCompleted();
     void pasteIsColouredOnce();
     void batchStaysBlack();
+    void headingShortcutOnSelection_data();
     void headingShortcutOnSelection();
     void shortcuts_data();
     void shortcuts();
@@ -135,19 +136,50 @@ void TestKeyboard::batchStaysBlack()
         QCOMPARE(t.colour(i), 0u);
 }
 
+void TestKeyboard::headingShortcutOnSelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Ctrl+1 on Hi") << int(Qt::Key_1) << "MM_InsHtml_head_H1" << "Hi";
+    QTest::newRow("Ctrl+3 on abc") << int(Qt::Key_3) << "MM_InsHtml_head_H3" << "abc";
+    QTest::newRow("Ctrl+6 on two lines") << int(Qt::Key_6) << "MM_InsHtml_head_H6" << "one\r\ntwo";
+}
+
+// With a selection the heading shortcuts wrap it, as Html > Headings does:
+// the same text, selection and colours, and one undo step.
 void TestKeyboard::headingShortcutOnSelection()
 {
-    Typing t(kHtml + QStringLiteral("abc"));
-    t.editor().setSelStart(kHtml.size());
-    t.editor().setSelLength(3);
-    QTest::keyClick(&t.editor(), Qt::Key_3, Qt::ControlModifier);
-    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H3></H3>"));
-    QCOMPARE(t.editor().selStart(), kHtml.size() + 4);
-    QCOMPARE(t.colour(kHtml.size()), Tag);
-    QCOMPARE(t.colour(kHtml.size() + 8), Tag);
-    QTest::keyClick(&t.editor(), Qt::Key_Z);
-    QCOMPARE(t.editor().text(), kHtml + QStringLiteral("<H3>z</H3>"));
-    QCOMPARE(t.colour(kHtml.size() + 4), 0u);
+    QFETCH(int, key);
+    QFETCH(QString, menuItem);
+    QFETCH(QString, selected);
+    const QString before = kHtml + QStringLiteral("x ");
+    const QString after = QStringLiteral(" y");
+    const int level = key - Qt::Key_0;
+    const QString wrapped = before + QStringLiteral("<H%1>").arg(level) + selected
+        + QStringLiteral("</H%1>").arg(level) + after;
+
+    Typing byMenu(before + selected + after);
+    byMenu.editor().setSelStart(before.size());
+    byMenu.editor().setSelLength(selected.size());
+    auto *item = byMenu.form->findChild<QAction *>(menuItem);
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE(byMenu.editor().text(), wrapped);
+
+    Typing t(before + selected + after);
+    t.editor().document()->clearUndo();
+    t.editor().setSelStart(before.size());
+    t.editor().setSelLength(selected.size());
+    QTest::keyClick(&t.editor(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), wrapped);
+    QCOMPARE(t.editor().selStart(), byMenu.editor().selStart());
+    QCOMPARE(t.editor().selLength(), byMenu.editor().selLength());
+    for (int i = 0; i < wrapped.size(); ++i)
+        QCOMPARE(t.colour(i), byMenu.colour(i));
+
+    QTest::keyClick(&t.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.editor().text(), before + selected + after);
 }
 
 void TestKeyboard::shortcuts_data()
@@ -299,15 +331,20 @@ void TestKeyboard::shortcutWithCaretScrolledAway()
     QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4));
     QCOMPARE(t.colour(line4), Tag);
 
-    // The same with a selection over several lines, which the shortcut
-    // replaces: the lines it removes must not be laid out any more.
+    // The same with a selection over several lines, which the heading
+    // shortcut wraps and the others replace: the lines a shortcut removes
+    // must not be laid out any more.
     t.editor().setText(text);
     t.editor().setSelStart(line4);
     t.editor().setSelLength(100);
     wheel(t.editor(), 40);
     QCoreApplication::processEvents();
     QTest::keyClick(&t.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4 + 100));
+    if (key == Qt::Key_1 && modifiers == int(Qt::ControlModifier))
+        QCOMPARE(t.editor().text(), text.left(line4) + QStringLiteral("<H1>") + text.mid(line4, 100)
+                                        + QStringLiteral("</H1>") + text.mid(line4 + 100));
+    else
+        QCOMPARE(t.editor().text(), text.left(line4) + inserted + text.mid(line4 + 100));
 }
 
 void TestKeyboard::redoPutsCaretWhereCommandLeftIt()

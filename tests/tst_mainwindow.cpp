@@ -62,7 +62,7 @@ void TestMainWindow::menuItems_data()
     row("CreateNew3", "&Batch Program", "Ctrl+B");
     row("CreateNew4", "&PHP script ", "");
     row("MMOpen", "&Open", "Ctrl+O");
-    row("MMSave", "S&ave As", "");
+    row("MMSave", "S&ave As", "Ctrl+Shift+S");
     row("MMSaveExistingFile", "&Save", "Ctrl+S");
     row("MMPrint", "&Print", "Ctrl+P");
     row("MMEXIT", "E&xit", "");

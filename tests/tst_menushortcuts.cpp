@@ -22,7 +22,7 @@ namespace {
 // select all) are not menu shortcuts while it has the focus.
 const struct Shortcut { const char *item; const char *keys; } kShortcuts[] = {
     {"CreateNew1", "ctrl+n"}, {"CreateNew2", "ctrl+h"}, {"CreateNew3", "ctrl+b"},
-    {"MMSaveExistingFile", "ctrl+s"}, {"MMPrint", "ctrl+p"},
+    {"MMSave", "ctrl+shift+s"}, {"MMSaveExistingFile", "ctrl+s"}, {"MMPrint", "ctrl+p"},
     {"EditDelete", "ctrl+d"}, {"TextCaseUL0", "ctrl+l"}, {"TextCaseUL1", "ctrl+u"},
     {"makehltml", "shift+F12"}, {"MMFind", "F3"}, {"MMFindNext", "ctrl+F3"},
     {"MMAXMIN_TXTEDITOR", "ctrl+F4"}, {"MMView_Maxmize", "ctrl+F8"}, {"MM_SavViewOEXT", "ctrl+F12"},

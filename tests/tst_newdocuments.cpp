@@ -19,6 +19,8 @@ private slots:
     void init();
     void templates_data();
     void templates();
+    void phpCaretAfterDate_data();
+    void phpCaretAfterDate();
     void htmlTitleCancelled();
     void htmlTitleKeptAsTyped();
     void typingSwitchesKind();
@@ -72,7 +74,9 @@ void TestNewDocuments::templates_data()
                           << -1 << 0 << 3 << true << true << false << false;
     QTest::newRow("batch") << 3 << "@ECHO OFF\r\nREM *** " + date + " ***\r\n" << 0 << 0
                            << 0 << 0 << 1 << true << false << true << true;
-    QTest::newRow("php") << 4 << "<?php\r\n// *** " + date + " ***\r\n\r\n?>" << 28 << 0
+    // The PHP caret's place (-1) is the end of line 2, which the date's
+    // length moves: set below.
+    QTest::newRow("php") << 4 << "<?php\r\n// *** " + date + " ***\r\n\r\n?>" << -1 << 0
                          << 0 << -1 << 0 << false << false << true << false;
 }
 
@@ -103,6 +107,8 @@ void TestNewDocuments::templates()
         // The date is the system's short form of the day.
         const QString shortDate = f.platform.shortDate();
         text.replace(QStringLiteral("05/05/2006"), shortDate);
+        if (kind == 4)
+            selStart = int(QStringLiteral("<?php\r\n// *** ").size() + shortDate.size() + QStringLiteral(" ***").size());
     }
     QCOMPARE(f.editor().text(), text);
     QCOMPARE(f.doc().docText(), text);
@@ -124,6 +130,38 @@ void TestNewDocuments::templates()
     QVERIFY(!f.ui().MMSaveExistingFile->isEnabled());
     QVERIFY(f.ui().MMSave->isEnabled());
     QCOMPARE(f.prompts.unexpected(), 0);
+}
+
+void TestNewDocuments::phpCaretAfterDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("de_DE, 8 characters") << QLocale(QLocale::German, QLocale::Germany) << "05.05.06";
+    QTest::newRow("en_US, 6 characters") << QLocale(QLocale::English, QLocale::UnitedStates) << "5/5/06";
+    QTest::newRow("sv_SE, 10 characters") << QLocale(QLocale::Swedish, QLocale::Sweden) << "2006-05-05";
+}
+
+// The caret of a new PHP script ends the dated comment line in whatever
+// locale the date is written.
+void TestNewDocuments::phpCaretAfterDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, date);
+    MainFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.platform.now = QDateTime(QDate(2006, 5, 5), QTime(10, 0));
+    f.platform.dateLocale = locale;
+    f.form->CreateNew_Click(4);
+    const QString line2 = QStringLiteral("// *** ") + date + QStringLiteral(" ***");
+    QCOMPARE(f.editor().text(), QStringLiteral("<?php\r\n") + line2 + QStringLiteral("\r\n\r\n?>"));
+    QCOMPARE(f.editor().selStart(), 7 + int(line2.size()));
+    QCOMPARE(f.editor().selLength(), 0);
+    QCOMPARE(f.editor().lineFromChar(-1), 1);
+    // What is typed goes on at the end of the comment.
+    f.editor().setFocus();
+    QTest::keyClicks(&f.editor(), QStringLiteral(" x"));
+    QCOMPARE(f.editor().text(), QStringLiteral("<?php\r\n") + line2 + QStringLiteral(" x\r\n\r\n?>"));
 }
 
 void TestNewDocuments::htmlTitleCancelled()

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +10,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "WindowManagerRun.h"
 #include "editing/ReplaceCommands.h"
 #include "document/DocumentState.h"
 #include "editing/ReplaceDialog.h"
@@ -27,6 +31,10 @@ private slots:
     void findNextAndReplace();
     void badRegularExpression();
     void dialogFromTheMenu();
+    void accessKeysStayInDialog_data();
+    void accessKeysStayInDialog();
+    void accessKeysOnX();
+    void accessKeysOnXRun();
 };
 
 void TestReplace::replaceAll_data()
@@ -289,6 +297,124 @@ void TestReplace::dialogFromTheMenu()
     d->FindWhatTXT->clear();
     QVERIFY(!d->ReplaceAllCMD->isEnabled());
     QCOMPARE(fx.prompts.unexpected(), 0);
+}
+
+namespace {
+// The shown main window with "red green red", the first "red" selected,
+// and the Replace dialog opened on it from the menu, active.
+struct ReplaceWindow : MainFixture {
+    ReplaceWindow()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        editor().setText(QStringLiteral("red green red"));
+        editor().setSelStart(0);
+        editor().setSelLength(3);
+        ui().MMReplace->trigger();
+        dialog = form->replaceDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isActiveWindow());
+        dialog->ReplaceWithTXT->setText(QStringLiteral("blue"));
+        dialog->FindWhatTXT->setFocus();
+    }
+    ReplaceDialog *dialog = nullptr;
+};
+} // namespace
+
+void TestReplace::accessKeysStayInDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("findWhat");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("matchCase");
+    // Alt+R is also the main window's Run menu, Alt+F its File menu.
+    QTest::newRow("Alt+R Replace") << int(Qt::Key_R) << "red" << "blue green red" << 11 << "FindWhatTXT" << false;
+    QTest::newRow("Alt+F Find Next") << int(Qt::Key_F) << "red" << "red green red" << 10 << "FindWhatTXT" << false;
+    QTest::newRow("Alt+A Replace All") << int(Qt::Key_A) << "red" << "blue green blue" << -1 << "FindWhatTXT" << false;
+    QTest::newRow("Alt+P the Replace with field") << int(Qt::Key_P) << "red" << "red green red" << 0
+                                                  << "ReplaceWithTXT" << false;
+    QTest::newRow("Alt+C Match case") << int(Qt::Key_C) << "red" << "red green red" << 0 << "MatchCaseCHK" << true;
+    // With nothing to find the Replace button is off: its key still belongs
+    // to the dialog and does nothing.
+    QTest::newRow("Alt+R with Replace off") << int(Qt::Key_R) << "" << "red green red" << 0 << "FindWhatTXT" << false;
+}
+
+// The dialog's access keys while it is active: its own buttons and fields
+// take them, and no menu of the main window opens.
+void TestReplace::accessKeysStayInDialog()
+{
+    QFETCH(int, key);
+    QFETCH(QString, findWhat);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(QString, focus);
+    QFETCH(bool, matchCase);
+    ReplaceWindow w;
+    ReplaceDialog *d = w.dialog;
+    d->FindWhatTXT->setText(findWhat);
+    QCOMPARE(d->ReplaceCMD->isEnabled(), !findWhat.isEmpty());
+    w.prompts.answerMsgBox(IPrompts::OK);   // Replace All's count
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A clicked button acts when its animated press ends.
+    QTRY_COMPARE(w.editor().text(), text);
+    QTest::qWait(300);
+    QCOMPARE(w.editor().text(), text);
+    QVERIFY2(!QApplication::activePopupWidget(), "a menu of the main window opened");
+    QVERIFY(d->isActiveWindow());
+    if (selStart >= 0)
+        QCOMPARE(w.editor().selStart(), selStart);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(d->MatchCaseCHK->isChecked(), matchCase);
+    QCOMPARE(d->FindWhatTXT->text(), findWhat);   // nothing typed into the field
+    QCOMPARE(d->ReplaceWithTXT->text(), QStringLiteral("blue"));
+
+    // A key the dialog does not use still reaches the main window's command.
+    QSignalSpy browser(w.ui().MMAXMIN_TXTEDITOR, &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(browser.size(), 1);
+    QCOMPARE(w.prompts.unexpected(), 0);
+}
+
+// Alt+R and Alt+F typed on the X server's keyboard while the dialog is the
+// window manager's active window. Inside the run under the window manager
+// only.
+void TestReplace::accessKeysOnX()
+{
+    if (!windowmanager::insideRun())
+        QSKIP("runs on X under a window manager (accessKeysOnXRun)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool (scripts/deps.sh installs it)");
+    ReplaceWindow w;
+    ReplaceDialog *d = w.dialog;
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                         QString::number(d->winId())}) == 0);
+    QTRY_VERIFY(d->isActiveWindow());
+    d->FindWhatTXT->setFocus();
+
+    // Find Next selects the second red, Replace replaces it and goes round
+    // to the first.
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")}) == 0);
+    QTRY_COMPARE(w.editor().selStart(), 10);
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+r")}) == 0);
+    QTRY_COMPARE(w.editor().text(), QStringLiteral("red green blue"));
+    QTRY_COMPARE(w.editor().selStart(), 0);
+    QVERIFY2(!QApplication::activePopupWidget(), "a menu of the main window opened");
+    QCOMPARE(d->FindWhatTXT->text(), QStringLiteral("red"));
+    QVERIFY(d->isActiveWindow());
+    QCOMPARE(w.prompts.unexpected(), 0);
+}
+
+void TestReplace::accessKeysOnXRun()
+{
+    if (windowmanager::insideRun())
+        QSKIP("this is the run under the window manager itself");
+    const QString failure = windowmanager::run(QStringLiteral("accessKeysOnX"));
+    if (failure == QLatin1String(windowmanager::kUnavailable))
+        QSKIP(windowmanager::kUnavailable);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestReplace)

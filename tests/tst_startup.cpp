@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "TestSupport.h"
+#include "WindowManagerRun.h"
 #include "shell/CommandLine.h"
 #include "document/DocumentState.h"
 #include "shell/ViewSettings.h"
@@ -61,6 +62,8 @@ private slots:
     void argumentsSplit();
     void helpAndVersion_data();
     void helpAndVersion();
+    void toolkitOptionsOnX();
+    void toolkitOptionsOnXRun();
     void startFolder_data();
     void startFolder();
     void hostilePlacement_data();
@@ -397,17 +400,28 @@ void TestStartUp::severalDocuments()
 void TestStartUp::argumentsSplit_data()
 {
     QTest::addColumn<QStringList>("argv");
-    QTest::addColumn<QStringList>("toolkit");
-    QTest::addColumn<QStringList>("own");
-    QTest::newRow("nothing") << QStringList{"voror"} << QStringList{"voror"} << QStringList{};
-    QTest::newRow("-reverse is a name") << QStringList{"voror", "-reverse"} << QStringList{"voror"}
-                                        << QStringList{"-reverse"};
+    QTest::addColumn<QStringList>("toolkit");   // what the toolkit is handed
+    QTest::addColumn<QStringList>("left");      // what it leaves of that
+    QTest::addColumn<QStringList>("own");       // the program's command line
+    QTest::newRow("nothing") << QStringList{"voror"} << QStringList{"voror"} << QStringList{"voror"}
+                             << QStringList{};
+    QTest::newRow("toolkit options without --")
+        << QStringList{"voror", "-platform", "xcb", "page.htm", "-reverse"}
+        << QStringList{"voror", "-platform", "xcb", "page.htm", "-reverse"}
+        << QStringList{"voror", "page.htm"} << QStringList{"page.htm"};
     QTest::newRow("toolkit options before --")
         << QStringList{"voror", "-platform", "offscreen", "--", "-reverse"}
-        << QStringList{"voror", "-platform", "offscreen"} << QStringList{"-reverse"};
+        << QStringList{"voror", "-platform", "offscreen"} << QStringList{"voror"} << QStringList{"-reverse"};
+    QTest::newRow("a name before and after --")
+        << QStringList{"voror", "-style", "fusion", "a.txt", "--", "-style"}
+        << QStringList{"voror", "-style", "fusion", "a.txt"} << QStringList{"voror", "a.txt"}
+        << QStringList{"a.txt", "-style"};
     QTest::newRow("only the first -- separates") << QStringList{"voror", "--", "--", "x"}
-                                                 << QStringList{"voror"} << QStringList{"--", "x"};
-    QTest::newRow("blanks kept") << QStringList{"voror", " leading.txt", "b "} << QStringList{"voror"}
+                                                 << QStringList{"voror"} << QStringList{"voror"}
+                                                 << QStringList{"--", "x"};
+    QTest::newRow("blanks kept") << QStringList{"voror", " leading.txt", "b "}
+                                 << QStringList{"voror", " leading.txt", "b "}
+                                 << QStringList{"voror", " leading.txt", "b "}
                                  << QStringList{" leading.txt", "b "};
 }
 
@@ -415,6 +429,7 @@ void TestStartUp::argumentsSplit()
 {
     QFETCH(QStringList, argv);
     QFETCH(QStringList, toolkit);
+    QFETCH(QStringList, left);
     QFETCH(QStringList, own);
     QList<QByteArray> storage;
     std::vector<char *> pointers;
@@ -423,15 +438,25 @@ void TestStartUp::argumentsSplit()
     for (QByteArray &b : storage)
         pointers.push_back(b.data());
     std::vector<char *> qtArgv;
-    QStringList args;
-    CommandLine::split(int(pointers.size()), pointers.data(), qtArgv, args);
+    QStringList afterSeparator;
+    CommandLine::split(int(pointers.size()), pointers.data(), qtArgv, afterSeparator);
     QVERIFY(!qtArgv.empty());
     QCOMPARE(qtArgv.back(), nullptr);
     QStringList seen;
     for (size_t i = 0; i + 1 < qtArgv.size(); ++i)
         seen << QString::fromLocal8Bit(qtArgv[i]);
     QCOMPARE(seen, toolkit);
-    QCOMPARE(args, own);
+
+    // What the toolkit leaves of its share, as QApplication leaves it: its
+    // own options taken out, the rest in order.
+    QList<QByteArray> leftStorage;
+    std::vector<char *> leftArgv;
+    for (const QString &a : left)
+        leftStorage << a.toLocal8Bit();
+    for (QByteArray &b : leftStorage)
+        leftArgv.push_back(b.data());
+    leftArgv.push_back(nullptr);
+    QCOMPARE(CommandLine::programArguments(int(leftArgv.size()) - 1, leftArgv.data(), afterSeparator), own);
 }
 
 void TestStartUp::helpAndVersion_data()
@@ -442,6 +467,14 @@ void TestStartUp::helpAndVersion_data()
     QTest::newRow("--version") << QStringList{"--version"} << QStringList{"1.3.18"};
     QTest::newRow("after toolkit options") << QStringList{"-platform", "offscreen", "--", "--version"}
                                            << QStringList{"1.3.18"};
+    // Qt's options are Qt's without a "--" too: what the program reads is
+    // "--version" or "--help" alone, or it would open windows instead.
+    QTest::newRow("toolkit options without --")
+        << QStringList{"-platform", "offscreen", "-reverse", "-style", "fusion", "--version"}
+        << QStringList{"1.3.18"};
+    QTest::newRow("toolkit options after it")
+        << QStringList{"--help", "-platform", "offscreen", "-qwindowgeometry", "300x200+10+10", "-reverse"}
+        << QStringList{"/F FOLDER", "/NHTML", "-- -reverse"};
 }
 
 void TestStartUp::helpAndVersion()
@@ -458,6 +491,39 @@ void TestStartUp::helpAndVersion()
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     for (const QString &text : printed)
         QVERIFY2(out.contains(text), qPrintable(out));
+}
+
+// "voror -platform xcb" as a user types it, with the X options the xcb
+// platform takes (-display): the program reads only what is its own.
+// Inside the run under the window manager only.
+void TestStartUp::toolkitOptionsOnX()
+{
+    if (!windowmanager::insideRun())
+        QSKIP("runs on X (toolkitOptionsOnXRun)");
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../voror");
+    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    QVERIFY(!display.isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"), display,
+                      QStringLiteral("-qwindowgeometry"), QStringLiteral("300x200+10+10"),
+                      QStringLiteral("--version")});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), CommandLine::versionText());
+}
+
+void TestStartUp::toolkitOptionsOnXRun()
+{
+    if (windowmanager::insideRun())
+        QSKIP("this is the run under the window manager itself");
+    const QString failure = windowmanager::run(QStringLiteral("toolkitOptionsOnX"));
+    if (failure == QLatin1String(windowmanager::kUnavailable))
+        QSKIP(windowmanager::kUnavailable);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestStartUp::startFolder_data()

@@ -1732,6 +1732,10 @@ This file no longer exists. Remove it from the Recent Files list?</source>
 <byte value="xd"/>
 Diese Datei existiert nicht mehr. Aus der Liste der zuletzt geöffneten Dateien entfernen?</translation>
     </message>
+    <message>
+        <source>Use Save As (%1) to give the document a name</source>
+        <translation>Geben Sie dem Dokument mit „Speichern unter“ (%1) einen Namen</translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

@@ -21,8 +21,9 @@ constexpr int kAlt = 4;
 } // namespace
 
 CaretKeyboard::CaretKeyboard(IEditor &editor, DocumentState &doc, MainUi &ui, RangeColourer &range,
-                             LiveColourer &live)
-    : m_editor(editor), m_doc(doc), m_ui(ui), m_range(range), m_live(live)
+                             LiveColourer &live, std::function<void(int level)> wrapInHeading)
+    : m_editor(editor), m_doc(doc), m_ui(ui), m_range(range), m_live(live),
+      m_wrapInHeading(std::move(wrapInHeading))
 {
 }
 
@@ -51,6 +52,12 @@ void CaretKeyboard::Text1_KeyDown(int &keyCode, int shift)
     if (shift & kCtrl) {
         if (keyCode >= 49 && keyCode <= 54) {
             const int n = keyCode - 48;
+            if (m_editor.selLength() > 0 && m_wrapInHeading) {
+                // A selection goes inside the heading, as Html > Headings
+                // puts it, rather than being replaced by an empty one.
+                m_wrapInHeading(n);
+                return;
+            }
             EditCommand command(m_editor);
             m_range.InsertColored(QStringLiteral("<H%1></H%1>").arg(n), -1);
             PlaceCursor(5);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QPoint>
+#include <functional>
 
 class DocumentState;
 class IEditor;
@@ -15,8 +16,10 @@ class CaretKeyboard {
     Q_DECLARE_TR_FUNCTIONS(CaretKeyboard)
 
 public:
+    // `wrapInHeading` puts the selection in a heading of the level given
+    // (1 to 6), as Html > Headings does.
     CaretKeyboard(IEditor &editor, DocumentState &doc, MainUi &ui, RangeColourer &range,
-                  LiveColourer &live);
+                  LiveColourer &live, std::function<void(int level)> wrapInHeading);
 
     void ShowLineNumber();
     void PlaceCursor(int cursor);
@@ -39,4 +42,5 @@ private:
     MainUi &m_ui;
     RangeColourer &m_range;
     LiveColourer &m_live;
+    std::function<void(int level)> m_wrapInHeading;
 };

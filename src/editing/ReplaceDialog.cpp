@@ -1,6 +1,9 @@
 #include "ReplaceDialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +76,59 @@ ReplaceDialog::ReplaceDialog(ReplaceCommands &commands, IPlatform &platform, QWi
     connect(ReplaceAllCMD, &QPushButton::clicked, this, [this] { m_commands.replaceAll(); });
     connect(CloseCMD, &QPushButton::clicked, this, &QDialog::close);
     sync();
+
+    // A key reaches the focused widget first (and, unused, its parents up to
+    // the dialog), so watching them all sees every key the dialog gets.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+QWidget *ReplaceDialog::accessKeyOwner(const QKeySequence &key) const
+{
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->isVisible() && QKeySequence::mnemonic(b->text()) == key)
+            return b;
+    }
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->isVisible() && label->buddy() && QKeySequence::mnemonic(label->text()) == key)
+            return label;
+    }
+    return nullptr;
+}
+
+void ReplaceDialog::useAccessKey(QWidget *owner)
+{
+    if (auto *label = qobject_cast<QLabel *>(owner))
+        owner = label->buddy();
+    if (!owner || !owner->isEnabled())
+        return;
+    if (auto *button = qobject_cast<QAbstractButton *>(owner)) {
+        button->animateClick();
+        return;
+    }
+    owner->setFocus(Qt::ShortcutFocusReason);
+    owner->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool ReplaceDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before a key goes to the shortcuts it is offered to the focused widget
+    // (ShortcutOverride): taking it there keeps it from the main window's
+    // menu bar mnemonics and commands, which Qt would otherwise match as
+    // well and prefer; the key then comes here as a key press.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence sequence(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        QWidget *owner = key->key() == 0 || key->key() == Qt::Key_unknown ? nullptr : accessKeyOwner(sequence);
+        if (owner) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress)
+                useAccessKey(owner);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReplaceDialog::sync()

@@ -121,7 +121,12 @@ int QtPlatform::pixelsToTwipsY(int px) const { return pixelsToTwips(px, screenDp
 
 QString QtPlatform::formatShortDate(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::system().dateFormat(QLocale::ShortFormat));
+    return formatShortDate(date, QLocale::system());
+}
+
+QString QtPlatform::formatShortDate(const QDate &date, const QLocale &locale)
+{
+    return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
 }
 
 QString QtPlatform::formatTime(const QTime &time)

@@ -2,6 +2,7 @@
 #include "platform/IPlatform.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 #include <QUrl>
 
@@ -28,8 +29,10 @@ public:
     // 15 twips a pixel at 96 dpi; other densities scale with their dpi.
     static int twipsToPixels(int twips, qreal dpi);
     static int pixelsToTwips(int px, qreal dpi);
-    // Date and time in the system locale's short date and time formats.
+    // Date and time in the system locale's short date and time formats
+    // (the date also in another locale's).
     static QString formatShortDate(const QDate &date);
+    static QString formatShortDate(const QDate &date, const QLocale &locale);
     static QString formatTime(const QTime &time);
     // A file name or address as the URL handed to the desktop.
     static QUrl urlFor(const QString &fileOrUrl);

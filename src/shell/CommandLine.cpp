@@ -76,34 +76,33 @@ QString CommandLine::fileNameOf(const QString &commandLine)
     return commandLine;
 }
 
-void CommandLine::split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &own)
+void CommandLine::split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &afterSeparator)
 {
     qtArgv.clear();
-    own.clear();
-    if (argc > 0)
-        qtArgv.push_back(argv[0]);
-    int separator = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) {
-            separator = i;
+    afterSeparator.clear();
+    int i = 0;
+    for (; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--") == 0)
             break;
-        }
+        qtArgv.push_back(argv[i]);
     }
-    int first = 1;
-    if (separator > 0) {
-        for (int i = 1; i < separator; ++i)
-            qtArgv.push_back(argv[i]);
-        first = separator + 1;
-    }
-    for (int i = first; i < argc; ++i)
-        own << QString::fromLocal8Bit(argv[i]);
+    for (++i; i < argc; ++i)
+        afterSeparator << QString::fromLocal8Bit(argv[i]);
     qtArgv.push_back(nullptr);   // argv[argc] is a null pointer, as the toolkit expects
+}
+
+QStringList CommandLine::programArguments(int qtArgc, char *const *qtArgv, const QStringList &afterSeparator)
+{
+    QStringList arguments;
+    for (int i = 1; i < qtArgc; ++i)
+        arguments << QString::fromLocal8Bit(qtArgv[i]);
+    return arguments + afterSeparator;
 }
 
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "Usage: voror [toolkit options --] [command line]\n"
+        "Usage: voror [Qt options] [--] [command line]\n"
         "\n"
         "The command line is one of:\n"
         "  (nothing)        start with an empty document\n"
@@ -116,7 +115,10 @@ QString CommandLine::helpText()
         "  --help           print this text and exit\n"
         "  --version        print the version and exit\n"
         "\n"
-        "Options for the toolkit (for example -platform offscreen) go before a \"--\".\n");
+        "Options of the Qt toolkit (such as -platform, -display, -style, -reverse,\n"
+        "-qwindowgeometry) are the toolkit's wherever they stand. A \"--\" ends them:\n"
+        "everything after it is the command line as given, so a file named like\n"
+        "one of them is opened as \"-- -reverse\" or \"./-reverse\".\n");
 }
 
 QString CommandLine::versionText()

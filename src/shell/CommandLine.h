@@ -34,11 +34,17 @@ public:
     // quotes has them removed.
     static QString fileNameOf(const QString &commandLine);
 
-    // Splits argv into what the toolkit sees (argv[0] and anything before a
-    // "--") and the program's own arguments (everything else, unaltered).
-    // `qtArgv` points into `argv` and ends with a null pointer, which its
-    // count leaves out.
-    static void split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &own);
+    // Splits argv at the first "--": the toolkit is handed argv[0] and
+    // everything before it, and takes out the options it knows (-platform,
+    // -display, -style, -reverse, -qwindowgeometry and the others), as in
+    // every Qt program; everything after the "--" is the program's,
+    // unaltered. `qtArgv` points into `argv` and ends with a null pointer,
+    // which its count leaves out.
+    static void split(int argc, char **argv, std::vector<char *> &qtArgv, QStringList &afterSeparator);
+    // The program's own command line once the toolkit has taken its options
+    // out of the first `qtArgc` entries of `qtArgv`: what it left there
+    // (argv[0] aside), then `afterSeparator`.
+    static QStringList programArguments(int qtArgc, char *const *qtArgv, const QStringList &afterSeparator);
 
     static QString helpText();
     static QString versionText();

@@ -52,7 +52,7 @@ std::vector<Command> CommandTable::rows(frmMain &w)
         {Id::NewBatch, "CreateNew3", QT_TRANSLATE_NOOP("Command", "&Batch Program"), K(Ctrl | Qt::Key_B), nullptr, [&w] { w.CreateNew_Click(3); }},
         {Id::NewPhp, "CreateNew4", QT_TRANSLATE_NOOP("Command", "&PHP script "), K(), nullptr, [&w] { w.CreateNew_Click(4); }},
         {Id::Open, "MMOpen", QT_TRANSLATE_NOOP("Command", "&Open"), K(Ctrl | Qt::Key_O), "open", [&w] { w.fileOpener().MMOpen_Click(); }},
-        {Id::SaveAs, "MMSave", QT_TRANSLATE_NOOP("Command", "S&ave As"), K(), "saveas", [&w] { w.fileSaver().SaveAs(); }},
+        {Id::SaveAs, "MMSave", QT_TRANSLATE_NOOP("Command", "S&ave As"), K(Ctrl | Shift | Qt::Key_S), "saveas", [&w] { w.fileSaver().SaveAs(); }},
         {Id::Save, "MMSaveExistingFile", QT_TRANSLATE_NOOP("Command", "&Save"), K(Ctrl | Qt::Key_S), "save", [&w] { w.fileSaver().Save(); }},
         {Id::Print, "MMPrint", QT_TRANSLATE_NOOP("Command", "&Print"), K(Ctrl | Qt::Key_P), "print", [&w] { w.printCommand().MMPrint_Click(); }},
         {Id::Exit, "MMEXIT", QT_TRANSLATE_NOOP("Command", "E&xit"), K(), nullptr, exit},

@@ -114,7 +114,10 @@ void NewDocuments::NewPHP()
     m_editor.setText(text);
     m_editor.useNewDocumentFormat();
     m_editor.setFocus();
-    m_editor.setSelStart(28);
+    // The caret ends the dated comment line (line 2), wherever the length
+    // of the locale's date puts that end.
+    const QString lineBreak = QStringLiteral("\r\n");
+    m_editor.setSelStart(int(text.indexOf(lineBreak, text.indexOf(lineBreak) + lineBreak.size())));
     m_modes.applyKind(DocumentKind::Php, KindSource::NewDocument);
     m_doc.markClean();
 }

@@ -74,7 +74,10 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
     m_range = std::make_unique<RangeColourer>(*Text1, *m_scheme, m_doc->LoadedFile);
     m_live = std::make_unique<LiveColourer>(*Text1, *m_scheme);
     m_modes = std::make_unique<DocumentModes>(ui, *m_doc, *Text1, m_prompts);
-    m_caret = std::make_unique<CaretKeyboard>(*Text1, *m_doc, ui, *m_range, *m_live);
+    // Ctrl+1 to Ctrl+6 on a selection run Html > Headings' items.
+    m_caret = std::make_unique<CaretKeyboard>(*Text1, *m_doc, ui, *m_range, *m_live, [this](int level) {
+        m_commands->run(CommandId(int(CommandId::HtmlHeading1) + level - 1));
+    });
     m_change = std::make_unique<ChangeTracker>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, *m_caret);
     m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, m_platform);
     m_view = std::make_unique<ViewSettings>(m_settings, m_platform, *m_doc, ui, *this);

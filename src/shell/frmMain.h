@@ -154,6 +154,7 @@ private:
     void wireEditor();
     void wireMenus();
     void wireDocumentCommands();
+    void wireSaveHint();
     void wireHelp();
     void wireAuthoring();
     void wirePreview();

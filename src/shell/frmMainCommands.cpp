@@ -1,6 +1,8 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include "ClosingProcedure.h"
@@ -32,10 +34,33 @@ void frmMain::wireDocumentCommands()
     });
 
     m_modes->setSaveAs([this] { return m_saver->SaveAs(); });
+    wireSaveHint();
     cmdLoad = [this] { m_opener->CMDLOAD(); };
 
     connect(File1, &FileList::fileClicked, this, [this](const QString &name) {
         if (!commandsRefused())
             m_opener->File1_Click(name);
+    });
+}
+
+// Save's key on a document that Save does not apply to (an untitled one)
+// says how to give it a name. The key is Save's own while Save is on, and
+// this one's only while Save is off, so a press never runs both.
+void frmMain::wireSaveHint()
+{
+    QAction *save = ui.MMSaveExistingFile;
+    auto *hint = new QShortcut(save->shortcut(), this);
+    hint->setObjectName(QStringLiteral("saveAsHint"));
+    hint->setEnabled(!save->isEnabled());
+    connect(save, &QAction::enabledChanged, hint, [hint](bool saveOn) { hint->setEnabled(!saveOn); });
+    connect(hint, &QShortcut::activated, this, [this] {
+        // Only where Save As can be reached: not while a page is previewed
+        // (its File menu is another) or a file is being read or written.
+        if (!ui.MMSave->isEnabled() || !ui.FileMenu1->menuAction()->isVisible() || commandsRefused())
+            return;
+        statusBar()->showMessage(
+            tr("Use Save As (%1) to give the document a name")
+                .arg(ui.MMSave->shortcut().toString(QKeySequence::NativeText)),
+            10000);
     });
 }

@@ -28,7 +28,7 @@ int ScriptedPlatform::pixelsToTwipsY(int px) const { return QtPlatform::pixelsTo
 
 QString ScriptedPlatform::shortDate() const
 {
-    return QtPlatform::formatShortDate(now.isValid() ? now.date() : QDate::currentDate());
+    return QtPlatform::formatShortDate(now.isValid() ? now.date() : QDate::currentDate(), dateLocale);
 }
 
 QString ScriptedPlatform::timeText() const

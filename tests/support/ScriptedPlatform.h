@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -23,7 +24,8 @@ public:
     int twipsToPixelsY(int twips) const override;
     int pixelsToTwipsX(int px) const override;
     int pixelsToTwipsY(int px) const override;
-    // The set moment when there is one, else now; system formats.
+    // The set moment when there is one, else now; the date in the short
+    // form of `dateLocale`, the time in the system's format.
     QString shortDate() const override;
     QString timeText() const override;
     // Answers from `executables` (name -> full path) and records the names
@@ -45,6 +47,7 @@ public:
     QList<bool> startResults;          // answers for the next starts, then startSucceeds
     bool openSucceeds = true;
     QDateTime now;                     // invalid: the real date and time
+    QLocale dateLocale = QLocale::system();
     QMap<QString, QString> executables;
     mutable QStringList lookedUp;
     bool connected = true;
