@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <ctime>
 
 // Helpers shared by the benchmark programs.
 namespace bench {
@@ -50,6 +51,15 @@ inline double statusMiB(const QByteArray &field)
 // Peak resident memory (VmHWM) and resident memory now (VmRSS), in MiB.
 inline double peakMiB() { return statusMiB("VmHWM:"); }
 inline double currentMiB() { return statusMiB("VmRSS:"); }
+
+// CPU time this process has used (all its threads), in milliseconds: a
+// figure that other work on the machine does not inflate.
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // One figure of a report, in aligned columns.
 inline void line(const char *what, double value, const char *unit)

@@ -1,6 +1,9 @@
 // Html authoring commands on large documents, through the main window.
 //
 //   bench_authoring bold <MB>            Bold on a word near the end
+//   bench_authoring boldall <MB>         Bold around the whole text (Ctrl+A,
+//                                         Shift+F2) of an opened, coloured
+//                                         page; target under 1 s
 //   bench_authoring convert <MB> <lines>  Text to HTML of a plain text, and
 //                                         the editing area's own cost of
 //                                         setting the resulting page
@@ -9,11 +12,14 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "colouring/BackgroundColourer.h"
+#include "shell/FileOpener.h"
 #include "shell/frmMain.h"
 #include "platform/QSettingsStore.h"
 #include "engine/view/TextEngineView.h"
@@ -82,6 +88,39 @@ int bold(double mb)
     }
     std::printf("Bold on a word near the end of %.0f MB: %.2f ms (median of 7)\n", mb, median(ms));
     return 0;
+}
+
+int boldAll(double mb)
+{
+    QList<double> ms, cpu;
+    for (int run = 0; run < 3; ++run) {
+        Window w;
+        TextEngineView &editor = *w.form->Text1;
+        const QString path = w.dir.filePath(QStringLiteral("big.html"));
+        bench::writeFile(path, bench::html(qint64(mb * 1024 * 1024)));
+        w.form->fileOpener().LoadDocument(path);
+        w.form->backgroundColourer().finishNow();
+        settle();
+        const int before = editor.length();
+        editor.setFocus();
+        QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = bench::cpuMs();
+        w.form->ui.MM_InsHtml_Bold->trigger();
+        editor.repaint();
+        settle();
+        ms << t.nsecsElapsed() / 1e6;
+        cpu << bench::cpuMs() - cpu0;
+        if (editor.length() != before + 7 || editor.selLength() != before + 7
+            || editor.textRange(0, 3) != QStringLiteral("<B>")) {
+            std::printf("boldall: wrong result\n");
+            return 1;
+        }
+    }
+    std::printf("Bold around the whole text of %.0f MB (Ctrl+A, Shift+F2): %.0f ms, CPU %.0f ms (medians of 3)\n",
+                mb, median(ms), median(cpu));
+    return median(ms) < 1000 ? 0 : 1;
 }
 
 QString plainText(double mb, int lines)
@@ -156,11 +195,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode.isEmpty())
-        return bold(50) | convert(10, 200000);
+        return bold(50) | boldAll(50) | convert(10, 200000);
     if (mode == "bold" && argc > 2)
         return bold(QByteArray(argv[2]).toDouble());
+    if (mode == "boldall" && argc > 2)
+        return boldAll(QByteArray(argv[2]).toDouble());
     if (mode == "convert" && argc > 3)
         return convert(QByteArray(argv[2]).toDouble(), QByteArray(argv[3]).toInt());
-    std::fprintf(stderr, "usage: %s [bold MB | convert MB LINES]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [bold MB | boldall MB | convert MB LINES]\n", argv[0]);
     return 2;
 }

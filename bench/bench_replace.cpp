@@ -6,8 +6,11 @@
 //
 // The time runs from the command to the repainted editing area, and covers
 // a plain text (any case), a whole word, and a regular expression with a
-// group; the target is under 2 s each. Undo and redo of each are timed the
-// same way (Ctrl+Z and Ctrl+Y typed in the editing area).
+// group; the target is under 1 s each (of the process's CPU time, which
+// other work on the machine does not inflate). Undo and redo of each are
+// timed the same way (Ctrl+Z and Ctrl+Y typed in the editing area).
+//   bench_replace 50 541649      every line holds the word (and more lines
+//                                are added), as dense as Replace All gets
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -101,17 +104,20 @@ int main(int argc, char **argv)
         const double before = bench::currentMiB();
         QElapsedTimer t;
         t.start();
+        const double cpu0 = bench::cpuMs();
         const qsizetype replaced = r.replaceAll();
         editor.repaint();
         settle();
         const double ms = t.nsecsElapsed() / 1e6;
+        const double cpu = bench::cpuMs() - cpu0;
         const double peak = bench::peakMiB();
         const bool right = replaced == count
             && editor.textRange(editor.length() - 4000, 4000).length() == 4000
             && editor.text().count(c.expectWord) == count;
-        std::printf("Replace All, %s, %.0f MB, %lld replacements: %.0f ms%s (RSS before %.0f MiB, peak %.0f MiB)\n",
-                    c.name, mb, static_cast<long long>(replaced), ms, right ? "" : "  WRONG RESULT", before, peak);
-        if (!right || ms >= 2000)
+        std::printf("Replace All, %s, %.0f MB, %lld replacements: %.0f ms, CPU %.0f ms%s (RSS before %.0f MiB, peak "
+                    "%.0f MiB)\n",
+                    c.name, mb, static_cast<long long>(replaced), ms, cpu, right ? "" : "  WRONG RESULT", before, peak);
+        if (!right || cpu >= 1000)
             ++failures;
 
         // Undo and redo as typed.

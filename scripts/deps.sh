@@ -12,6 +12,7 @@ packages=(
   qt6-webengine-dev poppler-utils
   qt6-l10n-tools qt6-translations-l10n
   openbox xdotool x11-utils
+  dbus-bin dbus-daemon at-spi2-core
 )
 
 missing=()

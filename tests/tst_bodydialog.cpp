@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "FullColouring.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
 #include "authoring/AuthoringCommands.h"
@@ -56,6 +57,7 @@ private slots:
     void noBodyTag();
     void noClosingBracket();
     void okAnsweredNo();
+    void newTagColoured();
     void caretKeepsItsPlace_data();
     void caretKeepsItsPlace();
     void defaultTag();
@@ -151,6 +153,24 @@ void TestBodyDialog::bodyCommand()
     QVERIFY(!fx.dialog()->isVisible());
     fx.editor().undo();
     QCOMPARE(fx.editor().text(), text);
+}
+
+// On a page coloured whole (as an opened one is), the new tag is coloured
+// as the rest: the page then shows what colouring it whole would give.
+void TestBodyDialog::newTagColoured()
+{
+    const QString text = QStringLiteral("<HTML>\r\n<HEAD><TITLE>t</TITLE></HEAD>\r\n<body bgcolor=red>\r\n"
+                                        "<P CLASS=\"x y\">Hi</P>\r\n</body>\r\n</HTML>");
+    BodyFixture fx(text, 3);
+    fx.form->rangeColourer().ColorRange(1, -1, 0);
+    QCOMPARE(fx.editor().selText(), QStringLiteral("<body bgcolor=red>"));
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    fx.dialog()->OkCMD->click();
+    const QString after = fx.editor().text();
+    QVERIFY(after.contains(kDefaultTag));
+    QCOMPARE(colourLetters(fx.editor()), fullColouringLetters(after, fx.doc().LoadedFile));
+    QCOMPARE(fx.editor().selStart(), 3);
+    QCOMPARE(fx.editor().selLength(), 0);
 }
 
 void TestBodyDialog::noBodyTag()

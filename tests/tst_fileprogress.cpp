@@ -493,6 +493,11 @@ void tst_FileProgress::accessibilityDuringSave()
         else
             QVERIFY(pressThroughAccessibility(action == QLatin1String("exit") ? fx.ui().MMEXIT
                                                                               : fx.ui().CreateNew[1]));
+        // A refused edit says why in the status bar while the file is written.
+        const bool refusedEdit = moment == QLatin1String("job") && action != QLatin1String("exit")
+            && action != QLatin1String("new");
+        if (refusedEdit)
+            QCOMPARE(fx.form->statusBar()->currentMessage(), QStringLiteral("The document is being saved"));
     };
     JobWatcher watcher(*fx.form);
     if (moment == QLatin1String("job"))
@@ -506,6 +511,8 @@ void tst_FileProgress::accessibilityDuringSave()
     QVERIFY(fx.form->fileSaver().Save());
     fx.prompts.onAsk = nullptr;
     QVERIFY(acted);
+    // The refusal was said only while it held.
+    QVERIFY(fx.form->statusBar()->currentMessage() != QStringLiteral("The document is being saved"));
 
     // The file holds the text as it was when the save began.
     QCOMPARE(asEditorText(readBytes(path)), written);

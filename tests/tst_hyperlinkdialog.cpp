@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "FullColouring.h"
 #include "TestSupport.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/HrefFrm.h"
@@ -42,6 +43,7 @@ private slots:
     void linkTypes();
     void selection_data();
     void selection();
+    void newTagColoured();
     void switchingKeepsEachAddress();
     void addressesLiveForTheRun();
     void noBringsDialogBack();
@@ -141,6 +143,22 @@ void TestHyperlinkDialog::selection()
     QCOMPARE(fx.editor().text(), QStringLiteral("<HTML>\r\nsee ") + tag + QStringLiteral(" now"));
     fx.editor().undo();
     QCOMPARE(fx.editor().text(), text);
+}
+
+// On a page coloured whole (as an opened one is), the link is coloured as
+// the rest: the page then shows what colouring it whole would give.
+void TestHyperlinkDialog::newTagColoured()
+{
+    const QString text = QStringLiteral("<HTML>\r\n<BODY>\r\n<P>see click here now</P>\r\n</BODY>\r\n</HTML>");
+    HrefFixture fx(text, int(text.indexOf(QLatin1String("click"))), 10);
+    fx.form->rangeColourer().ColorRange(1, -1, 0);
+    HrefFrm *d = fx.dialog();
+    QTest::keyClicks(d->addTXT, QStringLiteral("example.com/a b"));
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    d->OkCMD->click();
+    const QString after = fx.editor().text();
+    QVERIFY(after.contains(QStringLiteral("<A href=\"http://example.com/a b\">click here</A>")));
+    QCOMPARE(colourLetters(fx.editor()), fullColouringLetters(after, fx.doc().LoadedFile));
 }
 
 void TestHyperlinkDialog::switchingKeepsEachAddress()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "PictureFiles.h"
+#include "FullColouring.h"
 #include "TestSupport.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/ImageModel.h"
@@ -44,6 +45,7 @@ private slots:
     void joins();
     void insertThroughDialog_data();
     void insertThroughDialog();
+    void newTagColoured();
     void hyperlinkAnswerStops_data();
     void hyperlinkAnswerStops();
     void emptyLocationDoesNothing();
@@ -176,6 +178,26 @@ void TestImageDialog::insertThroughDialog()
     fx.settle();
     QVERIFY(!fx.dialog());
     QVERIFY(fx.form->isEnabled());
+}
+
+// On a page coloured whole (as an opened one is), the image tag is
+// coloured as the rest: the page then shows what colouring it whole would
+// give.
+void TestImageDialog::newTagColoured()
+{
+    ImageFixture fx(QStringLiteral("<HTML>\r\n<BODY>\r\n<P>a [old] b</P>\r\n<!-- c -->\r\n</BODY>\r\n</HTML>"));
+    fx.form->rangeColourer().ColorRange(1, -1, 0);
+    imagebox *d = fx.dialog();
+    fx.prompts.answerInput(QStringLiteral("http://example.com/p.gif"));
+    d->imagonWEbCMD->click();
+    QTest::keyClicks(d->WidthTxT, QStringLiteral("10"));
+    QTest::keyClicks(d->HeightTxT, QStringLiteral("20"));
+    QTest::keyClicks(d->ALTTXT, QStringLiteral("A cat"));
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    d->OkCMD->click();
+    const QString after = fx.editor().text();
+    QVERIFY(after.contains(QStringLiteral("<IMG SRC=\"http://example.com/p.gif\" WIDTH=10 HEIGHT=20 ALT=\"A cat\">")));
+    QCOMPARE(colourLetters(fx.editor()), fullColouringLetters(after, fx.doc().LoadedFile));
 }
 
 void TestImageDialog::hyperlinkAnswerStops_data()

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "FileBytes.h"
+#include "FullColouring.h"
 #include "TestSupport.h"
 #include "colouring/ColorScheme.h"
 #include "document/DocumentModes.h"
@@ -23,6 +24,8 @@ private slots:
     void phpCaretAfterDate();
     void htmlTitleCancelled();
     void htmlTitleKeptAsTyped();
+    void htmlPageColoured_data();
+    void htmlPageColoured();
     void typingSwitchesKind();
     void classification_data();
     void classification();
@@ -195,6 +198,41 @@ void TestNewDocuments::htmlTitleKeptAsTyped()
     QCOMPARE(f.doc().HtmlOn, qint16(-1));
     QVERIFY(f.ui().MMHTML->menuAction()->isVisible());
     QVERIFY(!f.ui().TextCaseUL[0]->isVisible());
+}
+
+void TestNewDocuments::htmlPageColoured_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("before");   // the document it replaces
+    QTest::newRow("plain title, empty document") << "Hello" << "";
+    QTest::newRow("markup in the title, after a page")
+        << "A <b> & C" << "<HTML>\r\n<BODY BGCOLOR=red>\r\n<!-- old -->\r\n</BODY>\r\n</HTML>";
+}
+
+// The new page shows the colours the same page has once opened from a file
+// (coloured whole); the placeholder stays selected and the page unchanged.
+void TestNewDocuments::htmlPageColoured()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, before);
+    MainFixture f;
+    f.form->show();
+    if (!before.isEmpty()) {
+        f.editor().setText(before);
+        f.form->rangeColourer().ColorRange(1, -1, 0);
+        f.doc().TextChanged = 0;
+    }
+    f.prompts.answerInput(title);
+    f.form->CreateNew_Click(2);
+    const QString text = f.editor().text();
+    QCOMPARE(text, NewDocuments::htmlTemplate(title));
+    const QString letters = colourLetters(f.editor());
+    QCOMPARE(letters, fullColouringLetters(text, f.doc().LoadedFile));
+    QVERIFY(letters.contains(QLatin1Char('T')) && letters.contains(QLatin1Char('A'))
+            && letters.contains(QLatin1Char('C')));
+    QCOMPARE(f.editor().selText(), QStringLiteral("<!-- Type Your HTML Here -->"));
+    QCOMPARE(f.doc().TextChanged, qint16(0));
+    QCOMPARE(f.prompts.unexpected(), 0);
 }
 
 void TestNewDocuments::typingSwitchesKind()

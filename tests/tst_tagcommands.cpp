@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "FullColouring.h"
 #include "TestSupport.h"
 #include "authoring/AuthoringCommands.h"
 #include "authoring/TagCommands.h"
@@ -48,6 +49,7 @@ private slots:
     void commands();
     void everyWrapIsWiredToItsItem();
     void commandsWorkAsPartOfLargeDocument();
+    void wrappedTextKeepsItsColours();
     void shortcuts_data();
     void shortcuts();
 };
@@ -171,6 +173,33 @@ void TestTagCommands::commandsWorkAsPartOfLargeDocument()
     fx.ui().MM_InsHtml_Bold->trigger();
     QCOMPARE(fx.editor().selStart(), start);
     QCOMPARE(fx.editor().selText(), QStringLiteral("<B>word</B>"));
+}
+
+// Wrapping puts the tags in on either side of the selected text, which
+// keeps its characters and its colours; one undo takes the tags out again.
+void TestTagCommands::wrappedTextKeepsItsColours()
+{
+    MainFixture fx;
+    const QString inner = QStringLiteral("<P CLASS=x>one\r\n<!-- two --></P>");
+    const QString text = QStringLiteral("<HTML>\r\n") + inner + QStringLiteral("\r\n</HTML>");
+    fx.editor().setText(text);
+    fx.form->rangeColourer().ColorRange(1, -1, 0);
+    fx.editor().document()->clearUndo();
+    const int start = int(text.indexOf(inner));
+    const QString before = colourLetters(fx.editor());
+    fx.editor().setSelStart(start);
+    fx.editor().setSelLength(int(inner.size()));
+    fx.ui().MM_InsHtml_Bold->trigger();
+    QCOMPARE(fx.editor().selText(), QStringLiteral("<B>") + inner + QStringLiteral("</B>"));
+    QCOMPARE(fx.editor().selStart(), start);
+    const QString after = colourLetters(fx.editor());
+    QCOMPARE(after.mid(start + 3, inner.size()), before.mid(start, inner.size()));
+    QCOMPARE(after.left(start), before.left(start));
+    QCOMPARE(after.mid(start + 3 + int(inner.size()) + 4), before.mid(start + int(inner.size())));
+    fx.editor().undo();
+    QCOMPARE(fx.editor().text(), text);
+    QCOMPARE(colourLetters(fx.editor()), before);
+    QVERIFY(!fx.editor().document()->canUndo());
 }
 
 void TestTagCommands::shortcuts_data()

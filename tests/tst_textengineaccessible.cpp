@@ -18,6 +18,8 @@ private slots:
     void outOfRangeArguments();
     void readsAreCapped_data();
     void readsAreCapped();
+    void rangeRectFromLines_data();
+    void rangeRectFromLines();
 
 private:
     std::unique_ptr<TextEngineView> m_view;
@@ -236,6 +238,43 @@ void TestTextEngineAccessible::readsAreCapped()
         QCOMPARE(line, full.mid(s, e - s));
         QCOMPARE(int(line.size()), Max);
     }
+}
+
+void TestTextEngineAccessible::rangeRectFromLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("one line") << QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    QTest::addRow("lines, an empty one, a break at the end")
+        << QStringLiteral("first\r\n\r\nsecond wide line\r\nx\r\n");
+    QTest::addRow("tabs and a short last line") << QStringLiteral("a\tb\r\n\tlonger line here\r\nz");
+}
+
+// On a text whose lines are all on screen, the rectangle of a range made
+// from its lines is the union of its characters' rectangles, for every
+// range; offsets outside the text are clamped, and an empty range has
+// none.
+void TestTextEngineAccessible::rangeRectFromLines()
+{
+    QFETCH(QString, text);
+    TextEngineView &v = *m_view;
+    v.setText(text);
+    v.setSelStart(0);
+    QAccessibleInterface *acc = QAccessible::queryAccessibleInterface(&v);
+    auto *t = dynamic_cast<TextEngineAccessible *>(acc);
+    QVERIFY(t);
+    const int n = int(text.size());
+    for (int s = 0; s <= n; ++s) {
+        QRect united;
+        QVERIFY(t->rangeRect(s, s).isNull());
+        for (int e = s + 1; e <= n; ++e) {
+            united |= t->characterRect(e - 1);
+            QCOMPARE(t->rangeRect(s, e), united);
+        }
+    }
+    QCOMPARE(t->rangeRect(INT_MIN, INT_MAX), t->rangeRect(0, n));
+    QCOMPARE(t->rangeRect(0, -1), t->rangeRect(0, n));
+    QVERIFY(t->rangeRect(5, 2).isNull());
+    QVERIFY(t->rangeRect(INT_MAX, INT_MAX).isNull());
 }
 
 QTEST_MAIN(TestTextEngineAccessible)

@@ -686,6 +686,14 @@ Möchten Sie sie neu laden? (Dieses Dokument enthält keine eigenen Änderungen.
         <source>Saving</source>
         <translation>Speichere</translation>
     </message>
+    <message>
+        <source>The document is being opened</source>
+        <translation>Das Dokument wird gerade geöffnet</translation>
+    </message>
+    <message>
+        <source>The document is being saved</source>
+        <translation>Das Dokument wird gerade gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>FileSaver</name>

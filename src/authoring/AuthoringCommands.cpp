@@ -153,17 +153,26 @@ void AuthoringCommands::replaceBodyTag(const QString &tag)
         caret += int(tag.size()) - oldLength;
     else if (caret > start)
         caret = qMin(caret, start + int(tag.size()));
-    EditCommand command(m_editor);
-    m_editor.setSelText(tag);
-    m_doc.markDocTextStale();
-    m_editor.setSelStart(caret);
+    {
+        EditCommand command(m_editor);
+        m_editor.setSelText(tag);
+        m_doc.markDocTextStale();
+        m_editor.setSelStart(caret);
+    }
+    if (inserted)
+        inserted(start, start + int(tag.size()));
 }
 
 void AuthoringCommands::insert(const QString &tag)
 {
-    EditCommand command(m_editor);
-    m_editor.setSelText(tag);
-    m_doc.markDocTextStale();
+    const int start = m_editor.selStart();
+    {
+        EditCommand command(m_editor);
+        m_editor.setSelText(tag);
+        m_doc.markDocTextStale();
+    }
+    if (inserted)
+        inserted(start, start + int(tag.size()));
 }
 
 void AuthoringCommands::MM_InsHtml_hyplink_Click()

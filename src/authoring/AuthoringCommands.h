@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "HyperlinkModel.h"
@@ -54,6 +55,10 @@ public:
 
     // The last Http and Ftp addresses of the hyperlink dialog, for the run.
     HyperlinkModel::WebAddresses WebAddresses;
+
+    // Told of the stretch [start, end) of offsets that a dialog's markup
+    // took in the text, so that it is coloured as pasted markup is.
+    std::function<void(int start, int end)> inserted;
 
 private:
     // The caret after the new body tag: where it was, shifted by the change

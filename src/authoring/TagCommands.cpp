@@ -88,22 +88,34 @@ void TagCommands::wrapSelection(const Wrap &wrap)
 {
     EditCommand command(m_editor);
     const int start = m_editor.selStart();
-    const QString selected = m_editor.selText();
-    QString text;
-    if (QLatin1String(wrap.menuItem) == QLatin1String("MM_InsHtml_paragraph"))
-        text = wrapParagraphs(selected, wrap);
-    if (text.isEmpty())
-        text = wrap.open + selected + wrap.close;
-    m_editor.setSelText(text);
-    m_doc.markDocTextStale();
+    const int length = m_editor.selLength();
     // The markup starts where the selection started: place the caret or the
     // selection on this copy, not on an identical one elsewhere.
-    if (!selected.isEmpty()) {
-        m_editor.setSelStart(start);
-        m_editor.setSelLength(int(text.size()));
-    } else {
+    if (length == 0) {
+        m_editor.setSelText(wrap.open + wrap.close);
+        m_doc.markDocTextStale();
         m_editor.setSelStart(start + int(wrap.open.size()));
+        return;
     }
+    if (QLatin1String(wrap.menuItem) == QLatin1String("MM_InsHtml_paragraph")) {
+        const QString text = wrapParagraphs(m_editor.selText(), wrap);
+        if (!text.isEmpty()) {
+            m_editor.setSelText(text);
+            m_doc.markDocTextStale();
+            m_editor.setSelStart(start);
+            m_editor.setSelLength(int(text.size()));
+            return;
+        }
+    }
+    // The tags go in on either side of the selected text, which stays as
+    // it is (with its colours): the work does not grow with the selection.
+    m_editor.setSelStart(start + length);
+    m_editor.setSelText(wrap.close);
+    m_editor.setSelStart(start);
+    m_editor.setSelText(wrap.open);
+    m_doc.markDocTextStale();
+    m_editor.setSelStart(start);
+    m_editor.setSelLength(int(wrap.open.size()) + length + int(wrap.close.size()));
 }
 
 void TagCommands::replaceSelection(const QString &text)

@@ -31,10 +31,12 @@ QString ReplaceModel::problem() const
 
 QString ReplaceModel::expand(const QRegularExpressionMatch &m) const
 {
-    if (!regularExpression)
+    const QString &r = replaceWith;
+    if (!regularExpression || (!r.contains(QLatin1Char('\\')) && !r.contains(QLatin1Char('$'))))
         return replaceWith;
     QString out;
-    const QString &r = replaceWith;
+    out.reserve(r.size() + m.capturedLength(0));
+    qsizetype literal = 0;   // where the run of plain characters not yet copied starts
     for (qsizetype i = 0; i < r.size(); ++i) {
         const QChar c = r[i];
         if ((c == QLatin1Char('\\') || c == QLatin1Char('$')) && i + 1 < r.size() && r[i + 1].isDigit()) {
@@ -45,15 +47,18 @@ QString ReplaceModel::expand(const QRegularExpressionMatch &m) const
                 group = group * 10 + r[i + 2].digitValue();
                 used = 2;
             }
-            out += m.captured(group);
+            out += QStringView(r).mid(literal, i - literal);
+            out += m.capturedView(group);
             i += used;
+            literal = i + 1;
         } else if (c == QLatin1Char('\\') && i + 1 < r.size() && r[i + 1] == QLatin1Char('\\')) {
+            out += QStringView(r).mid(literal, i - literal);
             out += QLatin1Char('\\');
             ++i;
-        } else {
-            out += c;
+            literal = i + 1;
         }
     }
+    out += QStringView(r).mid(literal);
     return out;
 }
 
@@ -122,12 +127,19 @@ ReplaceModel::Outcome ReplaceModel::replaceAllIn(QStringView text, const std::fu
         const qsizetype reach = openEnd + (insideCharacter(text, openEnd) ? 1 : 0);
         if (openEnd >= 0 && from <= reach) {
             open.text += text.mid(openEnd, start - openEnd);
+            open.text += regularExpression ? expand(m) : replaceWith;
         } else {
             close();
             open.start = int(from);
-            open.text = text.mid(from, start - from).toString();
+            if (from == start) {
+                // The usual stretch, one match and nothing else: a plain
+                // replacement is shared, not copied.
+                open.text = regularExpression ? expand(m) : replaceWith;
+            } else {
+                open.text = text.mid(from, start - from).toString();
+                open.text += regularExpression ? expand(m) : replaceWith;
+            }
         }
-        open.text += regularExpression ? expand(m) : replaceWith;
         openEnd = end;
         ++out.count;
         if (progress && end >= nextReport) {

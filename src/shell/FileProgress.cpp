@@ -28,12 +28,19 @@ QString FileProgress::message(Kind kind, const QString &fileName, int percent)
     return QStringLiteral("%1 %2\u2026 %3%").arg(verb, fileName).arg(percent);
 }
 
+QString FileProgress::refusalMessage(Kind kind)
+{
+    return kind == Kind::Opening ? tr("The document is being opened") : tr("The document is being saved");
+}
+
 void FileProgress::jobStarted(Kind kind, const QString &path)
 {
     m_kind = kind;
     m_fileName = QFileInfo(path).fileName();
     m_active = true;
     m_shown = false;
+    m_refused = false;
+    m_keptPrevious = false;
     m_percent = -1;
     m_clock.start();
     jobProgress(0, 0);
@@ -52,10 +59,18 @@ void FileProgress::jobProgress(qint64 done, qint64 total)
     update(percent);
 }
 
+void FileProgress::keepPreviousMessage()
+{
+    if (m_keptPrevious)
+        return;
+    m_keptPrevious = true;
+    m_previousMessage = m_bar.currentMessage();
+}
+
 void FileProgress::show()
 {
     m_shown = true;
-    m_previousMessage = m_bar.currentMessage();
+    keepPreviousMessage();
     const QString verb = m_kind == Kind::Opening ? tr("Opening") : tr("Saving");
     m_progress->setAccessibleName(verb + QLatin1Char(' ') + m_fileName);
     m_progress->setValue(0);
@@ -71,7 +86,18 @@ void FileProgress::update(int percent)
         return;
     m_percent = percent;
     m_progress->setValue(percent);
-    m_bar.showMessage(message(m_kind, m_fileName, percent));
+    // After a refusal the bar goes on moving under its message.
+    if (!m_refused)
+        m_bar.showMessage(message(m_kind, m_fileName, percent));
+}
+
+void FileProgress::editRefused()
+{
+    if (!m_active)
+        return;
+    keepPreviousMessage();
+    m_refused = true;
+    m_bar.showMessage(refusalMessage(m_kind));
 }
 
 void FileProgress::jobFinished()
@@ -79,15 +105,20 @@ void FileProgress::jobFinished()
     if (!m_active)
         return;
     m_active = false;
-    if (!m_shown)
-        return;
+    const bool shown = m_shown;
     m_shown = false;
-    m_bar.removeWidget(m_progress);
-    m_progress->hide();
-    m_progress->setAccessibleName(tr("File progress"));
-    if (m_previousMessage.isEmpty())
-        m_bar.clearMessage();
-    else
-        m_bar.showMessage(m_previousMessage);
-    QApplication::restoreOverrideCursor();
+    m_refused = false;
+    if (shown) {
+        m_bar.removeWidget(m_progress);
+        m_progress->hide();
+        m_progress->setAccessibleName(tr("File progress"));
+        QApplication::restoreOverrideCursor();
+    }
+    if (m_keptPrevious) {
+        m_keptPrevious = false;
+        if (m_previousMessage.isEmpty())
+            m_bar.clearMessage();
+        else
+            m_bar.showMessage(m_previousMessage);
+    }
 }

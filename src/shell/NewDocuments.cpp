@@ -5,6 +5,7 @@
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
 #include "colouring/ColorScheme.h"
+#include "colouring/RangeColourer.h"
 #include "editor/IEditor.h"
 #include "platform/IPlatform.h"
 #include "platform/IPrompts.h"
@@ -13,9 +14,9 @@ namespace {
 const QString kPlaceholder = QStringLiteral("<!-- Type Your HTML Here -->");
 }
 
-NewDocuments::NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes,
-                           const ColorScheme &scheme, IPrompts &prompts, IPlatform &platform)
-    : m_editor(editor), m_doc(doc), m_modes(modes), m_scheme(scheme),
+NewDocuments::NewDocuments(IEditor &editor, DocumentState &doc, DocumentModes &modes, const ColorScheme &scheme,
+                           RangeColourer &range, IPrompts &prompts, IPlatform &platform)
+    : m_editor(editor), m_doc(doc), m_modes(modes), m_scheme(scheme), m_range(range),
       m_prompts(prompts), m_platform(platform)
 {
 }
@@ -87,6 +88,11 @@ void NewDocuments::NEW_HTML_Click()
     m_editor.setSelStart(int(text.indexOf(kPlaceholder)));
     m_editor.setSelLength(int(kPlaceholder.size()));
     m_modes.applyKind(DocumentKind::Html, KindSource::NewDocument);
+    // Coloured whole, as a page is once opened (the text's change handling
+    // has switched the HTML scheme on): black, as a loaded text is, then
+    // its markup. The placeholder stays selected.
+    m_editor.colourSpans({ColourSpan{0, m_editor.length(), 0u}});
+    m_range.ColorRange(1, -1, 0);
     m_doc.markClean();
 }
 

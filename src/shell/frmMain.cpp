@@ -79,7 +79,7 @@ frmMain::frmMain(IPrompts &prompts, IPlatform &platform, ISettingsStore &setting
         m_commands->run(CommandId(int(CommandId::HtmlHeading1) + level - 1));
     });
     m_change = std::make_unique<ChangeTracker>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, *m_caret);
-    m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, *m_modes, *m_scheme, m_prompts, m_platform);
+    m_new = std::make_unique<NewDocuments>(*Text1, *m_doc, *m_modes, *m_scheme, *m_range, m_prompts, m_platform);
     m_view = std::make_unique<ViewSettings>(m_settings, m_platform, *m_doc, ui, *this);
     m_browser = std::make_unique<BrowserToggle>(*m_doc, ui, *Frame1);
 

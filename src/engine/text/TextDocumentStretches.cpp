@@ -1,5 +1,6 @@
 #include "TextDocument.h"
 
+#include "LargeBuffer.h"
 #include "Utf8Text.h"
 
 // Replace All as one change: the span from the first stretch to the last is
@@ -112,8 +113,10 @@ void TextDocument::replaceStretches(const QVector<TextReplacement> &stretches)
         estimate += p.bytes;
     for (const Edit &e : edits)
         estimate += e.text->size();
-    QByteArray bytes;
-    bytes.reserve(estimate);
+    // Offered for huge pages when large: filling it then costs far fewer
+    // page faults.
+    QByteArray bytes = newLargeBuffer<QByteArray>(estimate);
+    bytes.resize(0);
     QByteArray breaks;   // the styles of the new span's breaks, when kept
     std::vector<ColourRuns::StretchEdit> colourEdits;
     colourEdits.reserve(edits.size());

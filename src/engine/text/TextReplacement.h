@@ -8,3 +8,6 @@ struct TextReplacement {
     int length = 0;
     QString text;
 };
+// Moved as bytes when a list of them grows (Replace All makes hundreds of
+// thousands).
+Q_DECLARE_TYPEINFO(TextReplacement, Q_RELOCATABLE_TYPE);

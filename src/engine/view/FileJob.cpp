@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<qint64> g_inlineLimit{FileJob::DefaultInlineLimit};
 int g_running = 0;   // jobs on a worker; read and written on the UI thread only
+IFileJobObserver *g_observer = nullptr;   // the running job's, on the UI thread only
 
 constexpr int kTickMs = 50;   // how often the observer hears of the progress
 
@@ -71,8 +72,17 @@ protected:
 };
 
 struct RunningMark {
-    RunningMark() { ++g_running; }
-    ~RunningMark() { --g_running; }
+    explicit RunningMark(IFileJobObserver *observer) : m_outer(g_observer)
+    {
+        ++g_running;
+        g_observer = observer;
+    }
+    ~RunningMark()
+    {
+        --g_running;
+        g_observer = m_outer;
+    }
+    IFileJobObserver *m_outer;
 };
 
 } // namespace
@@ -90,6 +100,12 @@ void FileJob::setInlineLimit(qint64 bytes)
 bool FileJob::running()
 {
     return g_running > 0;
+}
+
+void FileJob::tellEditRefused()
+{
+    if (g_running > 0 && g_observer)
+        g_observer->editRefused();
 }
 
 void FileJob::run(IFileJobObserver::Kind kind, const QString &path, qint64 bytes,
@@ -126,7 +142,7 @@ void FileJob::run(IFileJobObserver::Kind kind, const QString &path, qint64 bytes
     }
 
     {
-        RunningMark mark;
+        RunningMark mark(observer);
         InputBlocker blocker;
         auto report = [&] {
             if (observer)

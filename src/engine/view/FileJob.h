@@ -41,6 +41,9 @@ public:
     // Whether a job is running on a worker (this thread then runs a local
     // event loop inside run()).
     static bool running();
+    // Tells the observer of the job running on a worker that a change to
+    // the text was refused because of it (nothing when none runs).
+    static void tellEditRefused();
 
     // Jobs below this many bytes run on this thread (tests set 0 to send
     // every job to a worker).

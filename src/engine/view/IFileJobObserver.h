@@ -15,4 +15,7 @@ public:
     // Called once the job ended, successful or not, before its outcome is
     // handled (so no message is shown over a stale progress display).
     virtual void jobFinished() = 0;
+    // A change to the text (by an assistive tool, say) was refused because
+    // the job runs; between jobStarted() and jobFinished().
+    virtual void editRefused() = 0;
 };

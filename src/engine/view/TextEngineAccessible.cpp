@@ -2,6 +2,10 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <climits>
+
+#include "engine/view/AtSpiTextGuard.h"
 #include "engine/view/FileJob.h"
 #include "engine/view/TextEngineView.h"
 
@@ -23,6 +27,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 TextEngineAccessible::TextEngineAccessible(TextEngineView *view)
     : QAccessibleWidget(view, QAccessible::EditableText)
 {
+    // The bridge may have come up after accessibility was first turned on.
+    if (QAccessible::isActive())
+        AtSpiTextGuard::install();
 }
 
 void TextEngineAccessible::install()
@@ -30,6 +37,7 @@ void TextEngineAccessible::install()
     static bool installed = false;
     if (!installed) {
         QAccessible::installFactory(factory);
+        AtSpiTextGuard::watchActivation();
         installed = true;
     }
 }
@@ -235,6 +243,45 @@ QRect TextEngineAccessible::characterRect(int offset) const
     return QRect(global, QSize(w, view()->lineHeight()));
 }
 
+QRect TextEngineAccessible::rangeRect(int startOffset, int endOffset) const
+{
+    const int s = bounded(startOffset);
+    const int e = endOffset == -1 ? characterCount() : bounded(endOffset);
+    if (e <= s)
+        return QRect();
+    const TextDocument &d = view()->doc();
+    const int first = d.lineOf(s);
+    const int last = d.lineOf(e - 1);
+    qint64 left = LLONG_MAX, right = LLONG_MIN;
+    // The stretch of `line` in the range, from its first offset's position
+    // to its last one's; a line break in the range adds the one pixel that
+    // characterRect gives it.
+    const auto measure = [&](int line) {
+        const int lineEnd = d.lineEnd(line);
+        const int a = qMax(s, d.lineStart(line));
+        const int b = qMin(e, lineEnd);
+        const bool withBreak = e > lineEnd && line + 1 < d.lineCount();
+        const qint64 xa = view()->pointOf(a).x();
+        const qint64 xb = view()->pointOf(qMax(a, b)).x();
+        left = std::min({left, xa, xb});
+        right = std::max({right, xa, xb + (withBreak || a == b ? 1 : 0)});
+    };
+    measure(first);
+    if (last != first)
+        measure(last);
+    const int top = view()->firstVisibleLine();
+    const int from = qMax(first + 1, top);
+    const int to = qMin(last - 1, top + view()->visibleLines());
+    for (int line = from; line <= to; ++line)
+        measure(line);
+    const qint64 h = view()->lineHeight();
+    const auto clampY = [](qint64 y) { return qBound(qint64(-(INT_MAX / 4)), y, qint64(INT_MAX / 4)); };
+    const qint64 y0 = clampY(qint64(first - top) * h);
+    const qint64 y1 = clampY(qint64(last - top + 1) * h);
+    const QPoint origin = view()->viewport()->mapToGlobal(QPoint(0, 0));
+    return QRect(QPoint(int(left), int(y0)), QPoint(int(right) - 1, int(y1) - 1)).translated(origin);
+}
+
 int TextEngineAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QPoint near(qBound(-kFarAway, point.x(), kFarAway), qBound(-kFarAway, point.y(), kFarAway));
@@ -269,12 +316,20 @@ void TextEngineAccessible::insertText(int offset, const QString &text)
     replaceText(offset, offset, text);
 }
 
-void TextEngineAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+bool TextEngineAccessible::refuseEdit()
 {
     // Refused while a file is read or written: the keys are, and a change
     // made now would be lost under the loaded text or left out of the
     // saved one.
-    if (FileJob::running())
+    if (!FileJob::running())
+        return false;
+    FileJob::tellEditRefused();
+    return true;
+}
+
+void TextEngineAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+{
+    if (refuseEdit())
         return;
     const int s = bounded(startOffset);
     const int e = qMax(s, bounded(endOffset));

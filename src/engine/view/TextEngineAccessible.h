@@ -16,7 +16,12 @@ class TextEngineView;
 // asked by boundary): a larger text is read piece by piece, each call
 // telling where its piece ended, so that a reply never grows with the
 // document. While a file is read or written (FileJob::running()) the text
-// refuses every change, as it refuses keys then.
+// refuses every change, as it refuses keys then, and the job's observer
+// is told (to say so where the user sees it).
+//
+// Qt's AT-SPI bridge asks for a range's rectangle one offset at a time and
+// answers every edit with success; AtSpiTextGuard answers those requests
+// for this text instead, through rangeRect() and refuseEdit().
 class TextEngineAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -49,6 +54,14 @@ public:
                          int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
+    // The rectangle (screen coordinates) around the characters [start, end)
+    // (end -1: to the end of the text), made from lines: its height is that
+    // of the lines the range covers; its width takes the range's first and
+    // last lines and those of its lines that are on screen (lines scrolled
+    // out of view are not laid out for it). Within a line the range spans
+    // from its first to its last offset's position. Offsets are clamped to
+    // the text; an empty range gives a null rectangle.
+    QRect rangeRect(int startOffset, int endOffset) const;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
@@ -57,6 +70,9 @@ public:
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
+    // True when the text refuses a change now (a file is read or written);
+    // the running job's observer is then told that a change was refused.
+    bool refuseEdit();
 
 private:
     TextEngineView *view() const;
