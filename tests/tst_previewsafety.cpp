@@ -1,11 +1,15 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include "FileBytes.h"
 #include "LocalHttpServer.h"
@@ -105,12 +109,29 @@ void TestPreviewSafety::initTestCase()
     writeBytes(site + QStringLiteral("/css/bg.css"), "#q { width: 66px; background: url(../sub/img.png); }");
     writeBytes(site + QStringLiteral("/css/a.css"), "#q { width: 77px; }");
     writeBytes(site + QStringLiteral("/.hidden.png"), png(5));
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("site/js")));
+    writeBytes(site + QStringLiteral("/js/config.js"), "var config='site settings';");
+    // A web font of the site (any TrueType font of the system).
+    QDirIterator fonts(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (fonts.hasNext())
+        writeBytes(site + QStringLiteral("/sub/f.ttf"), readBytes(fonts.next()));
     writeBytes(home() + QStringLiteral("/secret.txt"), "home secret");
     writeBytes(home() + QStringLiteral("/outside.png"), png(9));
     m_server = std::make_unique<LocalHttpServer>();
     QVERIFY(m_server->isListening());
     m_server->put("/r.png", "image/png", png(11));
     m_server->put("/r.css", "text/css", "#q { width: 55px; }");
+    // A remote page that makes a sandboxed frame (origin "null") which
+    // runs a script of the site by the address in its own address's
+    // fragment, or in a message, and tells the top page what it got.
+    m_server->put("/attack.html", "text/html",
+                  "<html><body><script>function attack(address){var f=document.createElement('iframe');"
+                  "f.sandbox='allow-scripts';f.srcdoc=\"<script src='\"+address+\"'><\\/script><script>"
+                  "top.postMessage(typeof config=='string'?'read:'+config:'refused','*')<\\/script>\";"
+                  "document.body.appendChild(f)}onmessage=function(e){attack(e.data)};"
+                  "if(location.hash.length>1)attack(decodeURIComponent(location.hash.substring(1)));"
+                  "</script></body></html>");
 }
 
 void TestPreviewSafety::cleanupTestCase()
@@ -160,6 +181,33 @@ void TestPreviewSafety::pageLoadsAndReads_data()
     QTest::newRow("hidden file as picture") << picture("../.hidden.png") << "refused" << "";
     QTest::newRow("home file outside the site as picture") << picture("../../outside.png") << "refused" << "";
     QTest::newRow("file: picture") << picture("file://" + h + "/site/sub/img.png") << "refused" << "";
+    // A remote frame of the page makes a sandboxed frame, whose origin
+    // ("null") is not the page's, and runs a site script in it.
+    QTest::newRow("remote frame's sandboxed frame runs a site script by its path")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME src=\"%SERVER%/attack.html#voror-preview:" + h + "/site/js/config.js\"></IFRAME>"
+        << "refused" << "/attack.html";
+    QTest::newRow("remote frame's sandboxed frame runs a site script by the page's own address")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME src=\"%SERVER%/attack.html\" onload=\"this.contentWindow.postMessage("
+           "new window.URL('../js/config.js',location.href).href,'*')\"></IFRAME>"
+        << "refused" << "/attack.html";
+    QTest::newRow("the page's own sandboxed frame of a site script is refused too")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME sandbox=\"allow-scripts\" srcdoc=\"<script src='../js/config.js'></script>"
+           "<script>top.postMessage(typeof config=='string'?'read:'+config:'refused','*')</script>\"></IFRAME>"
+        << "refused" << "";
+    QTest::newRow("site script runs in the page")
+        << "<SCRIPT src=\"../js/config.js\"></SCRIPT><SCRIPT>result=typeof config=='string'?'read:'+config:'refused'</SCRIPT>"
+        << "read:site settings" << "";
+    QTest::newRow("XHR of the page itself") << readBy("xhr", "page.html") << "refused" << "";
+    QTest::newRow("fetch of the page itself") << readBy("fetch", "page.html") << "refused" << "";
+    QTest::newRow("web font of the site")
+        << "<STYLE>@font-face{font-family:T;src:url(f.ttf)}</STYLE><SCRIPT>document.fonts.load('16px T')"
+           ".then(function(f){result=f.length?'loaded':'refused'},function(){result='refused'})</SCRIPT>"
+        << "loaded" << "";
+    QTest::newRow("fetch of a web font of the site") << readBy("fetch", "f.ttf") << "refused" << "";
+    QTest::newRow("XHR of a web font of the site") << readBy("xhr", "f.ttf") << "refused" << "";
 }
 
 void TestPreviewSafety::pageLoadsAndReads()
@@ -229,6 +277,7 @@ void TestPreviewSafety::servableFile_data()
     QTest::newRow("a folder") << "sub" << false;
     QTest::newRow("a missing file") << "sub/none.png" << false;
     QTest::newRow("a link out of the site") << "sub/link.txt" << false;
+    QTest::newRow("a hard link to a file out of the site") << "sub/hardlink.txt" << false;
 }
 
 void TestPreviewSafety::servableFile()
@@ -237,6 +286,9 @@ void TestPreviewSafety::servableFile()
     QFETCH(bool, served);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
     QFile::link(home() + QStringLiteral("/secret.txt"), site + QStringLiteral("/sub/link.txt"));
+    const QByteArray secret = QFile::encodeName(home() + QStringLiteral("/secret.txt"));
+    const QByteArray hardLink = QFile::encodeName(site + QStringLiteral("/sub/hardlink.txt"));
+    QVERIFY(::link(secret.constData(), hardLink.constData()) == 0 || errno == EEXIST);
     const QString file = PreviewSite::servableFile(site, site + QLatin1Char('/') + path);
     QCOMPARE(!file.isEmpty(), served);
     if (served)
@@ -248,20 +300,71 @@ void TestPreviewSafety::fileServer_data()
     QTest::addColumn<QString>("path");         // under the site, or absolute
     QTest::addColumn<QByteArray>("request");   // %PATH% is the server's path of `path`
     QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("body");            // the whole body, for 200 and 206
+    QTest::addColumn<QByteArrayList>("headers");     // lines the answer holds
     const QByteArray get = "GET %PATH% HTTP/1.1\r\nHost: %HOST%\r\nUser-Agent: engine\r\n\r\n";
-    QTest::newRow("a file of the site") << "sub/data.txt" << get << QByteArray("200");
+    const auto with = [&](const QByteArray &header) {
+        return QByteArray(get).replace("\r\n\r\n", "\r\n" + header + "\r\n\r\n");
+    };
+    const QByteArray data = "site data";
+    const QByteArrayList none;
+    QTest::newRow("a file of the site") << "sub/data.txt" << get << QByteArray("200") << data
+                                        << QByteArrayList{"Accept-Ranges: bytes"};
     QTest::newRow("without the token")
-        << "sub/data.txt" << QByteArray(get).replace("%PATH%", "%BARE%") << QByteArray("404");
+        << "sub/data.txt" << QByteArray(get).replace("%PATH%", "%BARE%") << QByteArray("404") << QByteArray() << none;
     QTest::newRow("another host name (rebinding)")
-        << "sub/data.txt" << QByteArray(get).replace("%HOST%", "evil.example:80") << QByteArray("403");
+        << "sub/data.txt" << QByteArray(get).replace("%HOST%", "evil.example:80") << QByteArray("403")
+        << QByteArray() << none;
     QTest::newRow("another program's agent")
-        << "sub/data.txt" << QByteArray(get).replace("engine", "Mozilla/5.0") << QByteArray("403");
-    QTest::newRow("not GET") << "sub/data.txt" << QByteArray(get).replace("GET", "POST") << QByteArray("405");
-    QTest::newRow("a hidden file") << ".hidden.png" << get << QByteArray("404");
-    QTest::newRow("out of the site") << "../secret.txt" << get << QByteArray("404");
+        << "sub/data.txt" << QByteArray(get).replace("engine", "Mozilla/5.0") << QByteArray("403")
+        << QByteArray() << none;
+    QTest::newRow("not GET") << "sub/data.txt" << QByteArray(get).replace("GET", "POST") << QByteArray("405")
+                             << QByteArray() << none;
+    QTest::newRow("a hidden file") << ".hidden.png" << get << QByteArray("404") << QByteArray() << none;
+    QTest::newRow("out of the site") << "../secret.txt" << get << QByteArray("404") << QByteArray() << none;
     QTest::newRow("escaped way out of the site")
-        << "sub/%2e%2e/%2e%2e/secret.txt" << get << QByteArray("404");
-    QTest::newRow("a system file") << "/etc/hostname" << get << QByteArray("404");
+        << "sub/%2e%2e/%2e%2e/secret.txt" << get << QByteArray("404") << QByteArray() << none;
+    QTest::newRow("a system file") << "/etc/hostname" << get << QByteArray("404") << QByteArray() << none;
+
+    // Byte ranges.
+    QTest::newRow("range at the start") << "sub/data.txt" << with("Range: bytes=0-3") << QByteArray("206")
+                                        << QByteArray("site") << QByteArrayList{"Content-Range: bytes 0-3/9"};
+    QTest::newRow("range in the middle") << "sub/data.txt" << with("Range: bytes=2-5") << QByteArray("206")
+                                         << QByteArray("te d") << QByteArrayList{"Content-Range: bytes 2-5/9"};
+    QTest::newRow("range to the end") << "sub/data.txt" << with("Range: bytes=5-") << QByteArray("206")
+                                      << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("range past the end, cut") << "sub/data.txt" << with("Range: bytes=5-100") << QByteArray("206")
+                                             << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("the last bytes") << "sub/data.txt" << with("Range: bytes=-4") << QByteArray("206")
+                                    << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("range beyond the file") << "sub/data.txt" << with("Range: bytes=9-") << QByteArray("416")
+                                           << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range backwards") << "sub/data.txt" << with("Range: bytes=5-2") << QByteArray("416")
+                                     << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range of no bytes") << "sub/data.txt" << with("Range: bytes=-0") << QByteArray("416")
+                                       << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range not a number") << "sub/data.txt" << with("Range: bytes=a-b") << QByteArray("416")
+                                        << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range in another unit: the whole file")
+        << "sub/data.txt" << with("Range: lines=0-1") << QByteArray("200") << data << none;
+
+    // The charset of a page: the one the editor reads it in.
+    QTest::newRow("UTF-8 page without a declaration")
+        << "sub/utf8.html" << get << QByteArray("200") << QByteArray("<p>caf\xC3\xA9</p>")
+        << QByteArrayList{"Content-Type: text/html; charset=utf-8"};
+    QTest::newRow("Windows-1252 page")
+        << "sub/latin.html" << get << QByteArray("200") << QByteArray("<p>caf\xE9</p>")
+        << QByteArrayList{"Content-Type: text/html; charset=windows-1252"};
+    QTest::newRow("UTF-16 page with a byte-order mark")
+        << "sub/utf16.html" << get << QByteArray("200") << QByteArray("\xFF\xFE<\0p\0>\0", 8)
+        << QByteArrayList{"Content-Type: text/html; charset=utf-16le"};
+    QTest::newRow("page that declares its charset: the page decides")
+        << "sub/declared.html" << get << QByteArray("200")
+        << QByteArray("<meta charset=\"iso-8859-1\"><p>caf\xE9</p>") << QByteArrayList{"Content-Type: text/html\r\n"};
+
+    // CORS only for a font request, which scripts cannot make.
+    QTest::newRow("a font request") << "sub/data.txt" << with("Sec-Fetch-Dest: font") << QByteArray("200") << data
+                                    << QByteArrayList{"Access-Control-Allow-Origin: *"};
 }
 
 void TestPreviewSafety::fileServer()
@@ -269,7 +372,13 @@ void TestPreviewSafety::fileServer()
     QFETCH(QString, path);
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, headers);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
+    writeBytes(site + QStringLiteral("/sub/utf8.html"), "<p>caf\xC3\xA9</p>");
+    writeBytes(site + QStringLiteral("/sub/latin.html"), "<p>caf\xE9</p>");
+    writeBytes(site + QStringLiteral("/sub/utf16.html"), QByteArray("\xFF\xFE<\0p\0>\0", 8));
+    writeBytes(site + QStringLiteral("/sub/declared.html"), "<meta charset=\"iso-8859-1\"><p>caf\xE9</p>");
     PreviewFileServer server([&](const QString &p) { return PreviewSite::servableFile(site, p); });
     server.setUserAgent("engine");
     const QString absolute = path.startsWith(QLatin1Char('/')) ? path : site + QLatin1Char('/') + path;
@@ -285,18 +394,26 @@ void TestPreviewSafety::fileServer()
     socket.connectToHost(QHostAddress::LocalHost, url.port());
     QVERIFY(socket.waitForConnected(5000));
     socket.write(request);
+    // The server closes the connection after its answer.
     QByteArray reply;
     QVERIFY(QTest::qWaitFor([&] {
         reply += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState || reply.contains("\r\n\r\nsite data");
+        return socket.state() == QAbstractSocket::UnconnectedState;
     }, 5000));
     reply += socket.readAll();
     QCOMPARE(reply.split(' ').value(1), status);
-    if (status == "200") {
-        QVERIFY(reply.contains("\r\nContent-Security-Policy: sandbox "));
-        QVERIFY(!reply.contains("allow-same-origin"));
-        QVERIFY(!reply.contains("Access-Control-Allow-Origin"));
-        QVERIFY(reply.endsWith("\r\n\r\nsite data"));
+    const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    const QByteArray head = reply.left(headEnd + 2);
+    for (const QByteArray &line : headers)
+        QVERIFY2(head.contains("\r\n" + line), head.constData());
+    if (status == "200" || status == "206") {
+        QVERIFY(head.contains("\r\nContent-Security-Policy: sandbox "));
+        QVERIFY(!head.contains("allow-same-origin"));
+        QCOMPARE(head.contains("Access-Control-Allow-Origin"),
+                 headers.contains("Access-Control-Allow-Origin: *"));
+        QCOMPARE(reply.mid(headEnd + 4), body);
+        QVERIFY(head.contains("\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"));
     }
 }
 
