@@ -35,6 +35,9 @@ bool PreviewFileServer::ensureListening()
     // Listening is one system call, made here so that the address is known
     // at once; the connections are then served on the server's thread.
     auto *listener = new PreviewFileListener;
+    // Connections beyond the limits are closed at once rather than left
+    // half open in a short queue of the system's.
+    listener->setListenBacklogSize(256);
     if (!listener->listen(QHostAddress::LocalHost, 0)) {
         delete listener;
         return false;
