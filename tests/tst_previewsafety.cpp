@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTcpSocket>
@@ -43,6 +45,9 @@ private slots:
     void fileServer_data();
     void fileServer();
     void largeFileInBoundedMemory();
+    void serverListensOnlyWhilePreviewing();
+    void consoleMessagesStayInside_data();
+    void consoleMessagesStayInside();
     void idleConnectionsLeaveSavingAlone();
 
 private:
@@ -158,6 +163,41 @@ Answer get(const QUrl &url, const QByteArray &headers = QByteArray())
     return answer;
 }
 
+// The TCP ports on 127.0.0.1 that this process listens on.
+QList<int> listeningPorts()
+{
+    QSet<QByteArray> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QLatin1String("socket:[")))
+            sockets.insert(name.mid(8, name.size() - 9).toLatin1());
+    }
+    QList<int> ports;
+    QFile table(QStringLiteral("/proc/self/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // sl local remote st ... inode: st 0A is listening.
+        if (f.size() > 9 && f.at(3) == "0A" && f.at(1).startsWith("0100007F:") && sockets.contains(f.at(9)))
+            ports << f.at(1).mid(9).toInt(nullptr, 16);
+    }
+    return ports;
+}
+
+// Messages that the program writes about a page's console.
+QStringList consoleLines;
+QtMessageHandler testHandler = nullptr;
+void catchConsole(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("js:")))
+        consoleLines << message;
+    if (testHandler)
+        testHandler(type, context, message);
+}
+
 } // namespace
 
 void TestPreviewSafety::initTestCase()
@@ -183,6 +223,7 @@ void TestPreviewSafety::initTestCase()
     writeBytes(site + QStringLiteral("/.hidden.png"), png(5));
     QVERIFY(QDir(home()).mkpath(QStringLiteral("site/js")));
     writeBytes(site + QStringLiteral("/js/config.js"), "var config='site settings';");
+    writeBytes(site + QStringLiteral("/sub/bad.js"), "this is not a script;");
     // A web font of the site (any TrueType font of the system).
     QDirIterator fonts(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -583,6 +624,82 @@ void TestPreviewSafety::idleConnectionsLeaveSavingAlone()
     const QByteArray closed = hog.readLine().trimmed();
     QCOMPARE(closed, "closed " + connected.mid(qstrlen("connected ")));
     QVERIFY(hog.state() == QProcess::NotRunning || hog.waitForFinished(5000));
+}
+
+void TestPreviewSafety::serverListensOnlyWhilePreviewing()
+{
+    // The loopback server starts with the first file a previewed page
+    // embeds, and stops with the preview.
+    MainFixture f;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    f.form->resize(800, 600);
+    f.form->show();
+    const QList<int> before = listeningPorts();
+    const QString path = home() + QStringLiteral("/site/sub/page.html");
+    writeBytes(path, "<HTML><BODY><SCRIPT>var result;</SCRIPT>" + picture("img.png").toUtf8() + "</BODY></HTML>");
+    QVERIFY(f.editor().loadFile(path).ok());
+    f.doc().CurrentFile = path;
+    f.ui().MM_Comple->trigger();
+    QWebEngineView *view = webViewOf(f.form->previewPane().existingBrowser());
+    QVERIFY(view);
+    QVERIFY(waitForJs(view->page(), QStringLiteral("result"), QStringLiteral("loaded")));
+    QCOMPARE(listeningPorts().size(), before.size() + 1);
+    f.ui().MM_Comple->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return listeningPorts() == before; }, 10000));
+}
+
+void TestPreviewSafety::consoleMessagesStayInside_data()
+{
+    QTest::addColumn<QByteArray>("setting");   // VOROR_PREVIEW_CONSOLE
+    QTest::newRow("not set: nothing is written") << QByteArray();
+    QTest::newRow("set: written, without the secrets") << QByteArray("1");
+}
+
+void TestPreviewSafety::consoleMessagesStayInside()
+{
+    QFETCH(QByteArray, setting);
+    qputenv("VOROR_PREVIEW_CONSOLE", setting);
+    const auto unset = qScopeGuard([] { qunsetenv("VOROR_PREVIEW_CONSOLE"); });
+    consoleLines.clear();
+    testHandler = qInstallMessageHandler(catchConsole);
+    const auto uninstall = qScopeGuard([] { qInstallMessageHandler(testHandler); });
+
+    MainFixture f;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    f.form->resize(800, 600);
+    f.form->show();
+    // A message holding the page's address, and an error in a site script
+    // (whose address is the loopback server's, with its token).
+    const QString path = home() + QStringLiteral("/site/sub/page.html");
+    writeBytes(path, "<HTML><BODY><SCRIPT>var result;console.log('marker '+location.href)</SCRIPT>"
+                     "<SCRIPT src=\"bad.js\"></SCRIPT><SCRIPT>result='done'</SCRIPT></BODY></HTML>");
+    QVERIFY(f.editor().loadFile(path).ok());
+    f.doc().CurrentFile = path;
+    f.ui().MM_Comple->trigger();
+    QWebEngineView *view = webViewOf(f.form->previewPane().existingBrowser());
+    QVERIFY(view);
+    QVERIFY(waitForJs(view->page(), QStringLiteral("result"), QStringLiteral("done")));
+    const QString secret = view->url().host();
+    QCOMPARE(secret.size(), 32);
+    if (setting.isEmpty()) {
+        // Messages arrive on their own way; a last one marks the end.
+        evalJs(view->page(), QStringLiteral("console.log('last')"));
+        QTest::qWait(500);
+        QCOMPARE(consoleLines, QStringList());
+    } else {
+        QVERIFY(QTest::qWaitFor([&] {
+            return consoleLines.filter(QStringLiteral("marker")).size() == 1
+                && consoleLines.filter(QStringLiteral("bad.js")).size() >= 1;
+        }, 10000));
+        static const QRegularExpression hex(QStringLiteral("[0-9a-fA-F]{32}"));
+        for (const QString &line : std::as_const(consoleLines)) {
+            QVERIFY2(!line.contains(hex), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+    }
+    f.ui().MM_Comple->trigger();
 }
 
 QTEST_MAIN(TestPreviewSafety)
