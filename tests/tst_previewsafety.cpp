@@ -313,8 +313,15 @@ void TestPreviewSafety::pageLoadsAndReads_data()
     QTest::newRow("site script runs in the page")
         << "<SCRIPT src=\"../js/config.js\"></SCRIPT><SCRIPT>result=typeof config=='string'?'read:'+config:'refused'</SCRIPT>"
         << "read:site settings" << "";
-    QTest::newRow("XHR of the page itself") << readBy("xhr", "page.html") << "refused" << "";
-    QTest::newRow("fetch of the page itself") << readBy("fetch", "page.html") << "refused" << "";
+    QTest::newRow("XHR of the page itself") << readBy("xhr", "~VororTEMP69.HTM") << "refused" << "";
+    QTest::newRow("fetch of the page itself") << readBy("fetch", "~VororTEMP69.HTM") << "refused" << "";
+    QTest::newRow("the page reloads itself")
+        << "<SCRIPT>if(window.name!='again'){window.name='again';location.reload()}else{result='reloaded'}</SCRIPT>"
+        << "reloaded" << "";
+    QTest::newRow("a form sent to the page itself")
+        << "<FORM id=\"f\"><INPUT name=\"q\" value=\"1\"></FORM>"
+           "<SCRIPT>if(location.search=='?q=1'){result='sent'}else{document.getElementById('f').submit()}</SCRIPT>"
+        << "sent" << "";
     QTest::newRow("web font of the site")
         << "<STYLE>@font-face{font-family:T;src:url(f.ttf)}</STYLE><SCRIPT>document.fonts.load('16px T')"
            ".then(function(f){result=f.length?'loaded':'refused'},function(){result='refused'})</SCRIPT>"

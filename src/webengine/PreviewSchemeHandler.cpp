@@ -1,6 +1,7 @@
 #include "webengine/PreviewSchemeHandler.h"
 
 #include "webengine/PreviewFileServer.h"
+#include "webengine/PreviewRequestInterceptor.h"
 #include "webview/PreviewSite.h"
 
 #include <QBuffer>
@@ -58,6 +59,7 @@ PreviewSchemeHandler &PreviewSchemeHandler::instance()
         auto *h = new PreviewSchemeHandler(QCoreApplication::instance());
         QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
         profile->installUrlSchemeHandler(Scheme, h);
+        profile->setUrlRequestInterceptor(new PreviewRequestInterceptor(*h, h));
         h->m_files->setUserAgent(profile->httpUserAgent().toUtf8());
         return h;
     }();
@@ -163,12 +165,8 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
             job->redirect(address);
         return;
     }
-    // The page's own bytes go to the view only: the page's scripts read no
-    // local file, not even the page's.
-    if (!fromView) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        return;
-    }
+    // (A script's request for the page itself never gets here: see
+    // PreviewRequestInterceptor.)
     if (page->file.isEmpty()) {
         auto *device = new QBuffer(job);
         device->setData(page->bytes);
@@ -188,6 +186,11 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     device->setData(source.readAll());
     device->open(QIODevice::ReadOnly);
     job->reply(page->contentType, device);
+}
+
+bool PreviewSchemeHandler::isPageAddress(const QUrl &url) const
+{
+    return url.scheme() == QLatin1String(Scheme) && m_pages.contains(keyOf(url));
 }
 
 QString PreviewSchemeHandler::fileFor(const QString &path) const

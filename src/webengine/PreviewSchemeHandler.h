@@ -25,9 +25,9 @@ class PreviewFileServer;
 //   is "voror-preview://<secret>", is answered. A remote page, and any
 //   sandboxed frame (origin "null") a remote page makes, is refused, even
 //   when it learns the secret.
-// - The scheme is not open to CORS and the page itself is served only to
-//   the view (a navigation, a reload), so XHR and fetch of local paths are
-//   refused.
+// - The scheme is not open to CORS and the page itself is loaded only as
+//   the top frame (PreviewRequestInterceptor), so XHR and fetch of local
+//   paths are refused.
 // - Only the page itself is answered under the scheme. Every other file of
 //   its site is redirected to PreviewFileServer, a loopback HTTP server:
 //   the engine takes any response of an application scheme as the page's
@@ -56,6 +56,10 @@ public:
     void removePage(const QUrl &url);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+    // True when `url` is the address of a page shown (not of another file
+    // of its site).
+    bool isPageAddress(const QUrl &url) const;
 
     // The file to serve for "/<secret>/<absolute path>" in the site of the
     // page with that secret; empty when none may be served. Called by the
