@@ -20,11 +20,14 @@ class PreviewFileServer;
 // - Only files of the page's site folder (PreviewSite::siteFolder()) are served, never a
 //   hidden file or folder, never a path that leaves the site through a
 //   link, and only to the preview itself: every address carries a random
-//   secret of its preview (its host, new for every preview), and only a
-//   request of the view itself (no initiator) or of the page, whose origin
-//   is "voror-preview://<secret>", is answered. A remote page, and any
-//   sandboxed frame (origin "null") a remote page makes, is refused, even
-//   when it learns the secret.
+//   secret of its preview (its host, new for every preview; the live
+//   pane's next version of a page keeps it), and only a request of the
+//   view itself (no initiator) or of the page, whose origin is
+//   "voror-preview://<secret>", is answered. A remote page is refused, and
+//   so is any sandboxed frame (origin "null"), even when it learns the
+//   secret: the engine does not say who made such a frame, and a remote
+//   page framed by the site's page can make one. (A sandboxed frame the
+//   page makes itself gets no local file either.)
 // - The scheme is not open to CORS and the page itself is loaded only as
 //   the top frame (PreviewRequestInterceptor), so XHR and fetch of local
 //   paths are refused.
