@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,7 +259,7 @@ void tst_FileSave::saveWritesCurrentFile()
 
 void tst_FileSave::failureKeepsFile_data()
 {
-    QTest::addColumn<QString>("failure");   // "immutable", "missing folder", "disk full"
+    QTest::addColumn<QString>("failure");   // "immutable", "missing folder", "disk full", "no descriptors"
     QTest::addColumn<bool>("saveAs");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
@@ -270,6 +274,9 @@ void tst_FileSave::failureKeepsFile_data()
             << "Can't Open Path\r\nCannot create %1: No such file or directory" << 0 << "ERROR";
         QTest::newRow(QByteArray("disk full").append(via)) << "disk full" << saveAs
             << "Can't Save File, The Disk is Full\r\nCannot write %1: No space left on device" << 0 << "DISK ERROR";
+        // The program has used up its file descriptors: not a read-only file.
+        QTest::newRow(QByteArray("no descriptors").append(via)) << "no descriptors" << saveAs
+            << "Error #  75\rPath/File access error\r\nCannot write %1: Too many open files" << 0 << "Error";
     }
 }
 
@@ -322,7 +329,27 @@ void tst_FileSave::failureKeepsFile()
     if (saveAs)
         fx.prompts.answerSaveFile({true, target, 0});
     fx.prompts.answerMsgBox(IPrompts::OK);
+    // Every descriptor the process may have is in use during the save.
+    std::vector<int> held;
+    struct rlimit oldLimit;
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &oldLimit) == 0);
+    const auto giveBack = qScopeGuard([&] {
+        for (const int fd : held)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &oldLimit);
+    });
+    if (failure == QLatin1String("no descriptors")) {
+        struct rlimit low = oldLimit;
+        low.rlim_cur = qMin<rlim_t>(oldLimit.rlim_cur, 1024);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            held.push_back(fd);
+        QCOMPARE(errno, EMFILE);
+    }
     const bool saved = saveAs ? fx.form->fileSaver().SaveAs() : fx.form->fileSaver().Save();
+    for (const int fd : held)
+        ::close(fd);
+    held.clear();
 
     QVERIFY(!saved);
     QCOMPARE(fx.prompts.unexpected(), 0);

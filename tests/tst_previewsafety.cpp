@@ -1,17 +1,29 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
+
+#include <atomic>
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "FileBytes.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 #include "WebWait.h"
 #include "preview/PreviewPane.h"
+#include "shell/FileSaver.h"
 #include "document/DocumentState.h"
 #include "webengine/PreviewFileServer.h"
 #include "webview/PreviewSite.h"
@@ -32,6 +44,11 @@ private slots:
     void servableFile();
     void fileServer_data();
     void fileServer();
+    void largeFileInBoundedMemory();
+    void serverListensOnlyWhilePreviewing();
+    void consoleMessagesStayInside_data();
+    void consoleMessagesStayInside();
+    void idleConnectionsLeaveSavingAlone();
 
 private:
     QByteArray m_oldHome;
@@ -82,6 +99,105 @@ QString stylesheet(const QString &address)
         .arg(address);
 }
 
+// The process's resident memory, now and at its peak, in kB; resetPeak()
+// makes the peak start again from now (where the system allows it).
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Sends a GET for `url` and reads the answer with blocking reads on this
+// thread (which runs no events meanwhile), keeping only its head and
+// counting its body's bytes.
+struct Answer {
+    QByteArray head;
+    qint64 bodyBytes = 0;
+    QByteArray bodyEnd;   // its last bytes
+};
+
+Answer get(const QUrl &url, const QByteArray &headers = QByteArray())
+{
+    Answer answer;
+    QTcpSocket socket;
+    socket.setReadBufferSize(1 << 20);
+    socket.connectToHost(QHostAddress::LocalHost, url.port());
+    if (!socket.waitForConnected(5000))
+        return answer;
+    socket.write("GET " + url.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:"
+                 + QByteArray::number(url.port()) + "\r\nUser-Agent: engine\r\n" + headers + "\r\n");
+    QByteArray buffer;
+    static char piece[256 * 1024];
+    while (true) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(30000))
+            break;
+        const qint64 n = socket.read(piece, sizeof piece);
+        if (n <= 0)
+            break;
+        if (answer.head.isEmpty()) {
+            buffer.append(piece, n);
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                continue;
+            answer.head = buffer.left(end + 2);
+            answer.bodyBytes = buffer.size() - end - 4;
+            answer.bodyEnd = buffer.mid(end + 4).right(16);
+        } else {
+            answer.bodyBytes += n;
+            answer.bodyEnd = (answer.bodyEnd + QByteArray(piece + qMax<qint64>(0, n - 16), qMin<qint64>(n, 16))).right(16);
+        }
+    }
+    return answer;
+}
+
+// The TCP ports on 127.0.0.1 that this process listens on.
+QList<int> listeningPorts()
+{
+    QSet<QByteArray> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QLatin1String("socket:[")))
+            sockets.insert(name.mid(8, name.size() - 9).toLatin1());
+    }
+    QList<int> ports;
+    QFile table(QStringLiteral("/proc/self/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // sl local remote st ... inode: st 0A is listening.
+        if (f.size() > 9 && f.at(3) == "0A" && f.at(1).startsWith("0100007F:") && sockets.contains(f.at(9)))
+            ports << f.at(1).mid(9).toInt(nullptr, 16);
+    }
+    return ports;
+}
+
+// Messages that the program writes about a page's console.
+QStringList consoleLines;
+QtMessageHandler testHandler = nullptr;
+void catchConsole(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("js:")))
+        consoleLines << message;
+    if (testHandler)
+        testHandler(type, context, message);
+}
+
 } // namespace
 
 void TestPreviewSafety::initTestCase()
@@ -105,12 +221,30 @@ void TestPreviewSafety::initTestCase()
     writeBytes(site + QStringLiteral("/css/bg.css"), "#q { width: 66px; background: url(../sub/img.png); }");
     writeBytes(site + QStringLiteral("/css/a.css"), "#q { width: 77px; }");
     writeBytes(site + QStringLiteral("/.hidden.png"), png(5));
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("site/js")));
+    writeBytes(site + QStringLiteral("/js/config.js"), "var config='site settings';");
+    writeBytes(site + QStringLiteral("/sub/bad.js"), "this is not a script;");
+    // A web font of the site (any TrueType font of the system).
+    QDirIterator fonts(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (fonts.hasNext())
+        writeBytes(site + QStringLiteral("/sub/f.ttf"), readBytes(fonts.next()));
     writeBytes(home() + QStringLiteral("/secret.txt"), "home secret");
     writeBytes(home() + QStringLiteral("/outside.png"), png(9));
     m_server = std::make_unique<LocalHttpServer>();
     QVERIFY(m_server->isListening());
     m_server->put("/r.png", "image/png", png(11));
     m_server->put("/r.css", "text/css", "#q { width: 55px; }");
+    // A remote page that makes a sandboxed frame (origin "null") which
+    // runs a script of the site by the address in its own address's
+    // fragment, or in a message, and tells the top page what it got.
+    m_server->put("/attack.html", "text/html",
+                  "<html><body><script>function attack(address){var f=document.createElement('iframe');"
+                  "f.sandbox='allow-scripts';f.srcdoc=\"<script src='\"+address+\"'><\\/script><script>"
+                  "top.postMessage(typeof config=='string'?'read:'+config:'refused','*')<\\/script>\";"
+                  "document.body.appendChild(f)}onmessage=function(e){attack(e.data)};"
+                  "if(location.hash.length>1)attack(decodeURIComponent(location.hash.substring(1)));"
+                  "</script></body></html>");
 }
 
 void TestPreviewSafety::cleanupTestCase()
@@ -160,6 +294,40 @@ void TestPreviewSafety::pageLoadsAndReads_data()
     QTest::newRow("hidden file as picture") << picture("../.hidden.png") << "refused" << "";
     QTest::newRow("home file outside the site as picture") << picture("../../outside.png") << "refused" << "";
     QTest::newRow("file: picture") << picture("file://" + h + "/site/sub/img.png") << "refused" << "";
+    // A remote frame of the page makes a sandboxed frame, whose origin
+    // ("null") is not the page's, and runs a site script in it.
+    QTest::newRow("remote frame's sandboxed frame runs a site script by its path")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME src=\"%SERVER%/attack.html#voror-preview:" + h + "/site/js/config.js\"></IFRAME>"
+        << "refused" << "/attack.html";
+    QTest::newRow("remote frame's sandboxed frame runs a site script by the page's own address")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME src=\"%SERVER%/attack.html\" onload=\"this.contentWindow.postMessage("
+           "new window.URL('../js/config.js',location.href).href,'*')\"></IFRAME>"
+        << "refused" << "/attack.html";
+    QTest::newRow("the page's own sandboxed frame of a site script is refused too")
+        << "<SCRIPT>onmessage=function(e){result=e.data}</SCRIPT>"
+           "<IFRAME sandbox=\"allow-scripts\" srcdoc=\"<script src='../js/config.js'></script>"
+           "<script>top.postMessage(typeof config=='string'?'read:'+config:'refused','*')</script>\"></IFRAME>"
+        << "refused" << "";
+    QTest::newRow("site script runs in the page")
+        << "<SCRIPT src=\"../js/config.js\"></SCRIPT><SCRIPT>result=typeof config=='string'?'read:'+config:'refused'</SCRIPT>"
+        << "read:site settings" << "";
+    QTest::newRow("XHR of the page itself") << readBy("xhr", "~VororTEMP69.HTM") << "refused" << "";
+    QTest::newRow("fetch of the page itself") << readBy("fetch", "~VororTEMP69.HTM") << "refused" << "";
+    QTest::newRow("the page reloads itself")
+        << "<SCRIPT>if(window.name!='again'){window.name='again';location.reload()}else{result='reloaded'}</SCRIPT>"
+        << "reloaded" << "";
+    QTest::newRow("a form sent to the page itself")
+        << "<FORM id=\"f\"><INPUT name=\"q\" value=\"1\"></FORM>"
+           "<SCRIPT>if(location.search=='?q=1'){result='sent'}else{document.getElementById('f').submit()}</SCRIPT>"
+        << "sent" << "";
+    QTest::newRow("web font of the site")
+        << "<STYLE>@font-face{font-family:T;src:url(f.ttf)}</STYLE><SCRIPT>document.fonts.load('16px T')"
+           ".then(function(f){result=f.length?'loaded':'refused'},function(){result='refused'})</SCRIPT>"
+        << "loaded" << "";
+    QTest::newRow("fetch of a web font of the site") << readBy("fetch", "f.ttf") << "refused" << "";
+    QTest::newRow("XHR of a web font of the site") << readBy("xhr", "f.ttf") << "refused" << "";
 }
 
 void TestPreviewSafety::pageLoadsAndReads()
@@ -229,6 +397,7 @@ void TestPreviewSafety::servableFile_data()
     QTest::newRow("a folder") << "sub" << false;
     QTest::newRow("a missing file") << "sub/none.png" << false;
     QTest::newRow("a link out of the site") << "sub/link.txt" << false;
+    QTest::newRow("a hard link to a file out of the site") << "sub/hardlink.txt" << false;
 }
 
 void TestPreviewSafety::servableFile()
@@ -237,6 +406,9 @@ void TestPreviewSafety::servableFile()
     QFETCH(bool, served);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
     QFile::link(home() + QStringLiteral("/secret.txt"), site + QStringLiteral("/sub/link.txt"));
+    const QByteArray secret = QFile::encodeName(home() + QStringLiteral("/secret.txt"));
+    const QByteArray hardLink = QFile::encodeName(site + QStringLiteral("/sub/hardlink.txt"));
+    QVERIFY(::link(secret.constData(), hardLink.constData()) == 0 || errno == EEXIST);
     const QString file = PreviewSite::servableFile(site, site + QLatin1Char('/') + path);
     QCOMPARE(!file.isEmpty(), served);
     if (served)
@@ -248,20 +420,71 @@ void TestPreviewSafety::fileServer_data()
     QTest::addColumn<QString>("path");         // under the site, or absolute
     QTest::addColumn<QByteArray>("request");   // %PATH% is the server's path of `path`
     QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("body");            // the whole body, for 200 and 206
+    QTest::addColumn<QByteArrayList>("headers");     // lines the answer holds
     const QByteArray get = "GET %PATH% HTTP/1.1\r\nHost: %HOST%\r\nUser-Agent: engine\r\n\r\n";
-    QTest::newRow("a file of the site") << "sub/data.txt" << get << QByteArray("200");
+    const auto with = [&](const QByteArray &header) {
+        return QByteArray(get).replace("\r\n\r\n", "\r\n" + header + "\r\n\r\n");
+    };
+    const QByteArray data = "site data";
+    const QByteArrayList none;
+    QTest::newRow("a file of the site") << "sub/data.txt" << get << QByteArray("200") << data
+                                        << QByteArrayList{"Accept-Ranges: bytes"};
     QTest::newRow("without the token")
-        << "sub/data.txt" << QByteArray(get).replace("%PATH%", "%BARE%") << QByteArray("404");
+        << "sub/data.txt" << QByteArray(get).replace("%PATH%", "%BARE%") << QByteArray("404") << QByteArray() << none;
     QTest::newRow("another host name (rebinding)")
-        << "sub/data.txt" << QByteArray(get).replace("%HOST%", "evil.example:80") << QByteArray("403");
+        << "sub/data.txt" << QByteArray(get).replace("%HOST%", "evil.example:80") << QByteArray("403")
+        << QByteArray() << none;
     QTest::newRow("another program's agent")
-        << "sub/data.txt" << QByteArray(get).replace("engine", "Mozilla/5.0") << QByteArray("403");
-    QTest::newRow("not GET") << "sub/data.txt" << QByteArray(get).replace("GET", "POST") << QByteArray("405");
-    QTest::newRow("a hidden file") << ".hidden.png" << get << QByteArray("404");
-    QTest::newRow("out of the site") << "../secret.txt" << get << QByteArray("404");
+        << "sub/data.txt" << QByteArray(get).replace("engine", "Mozilla/5.0") << QByteArray("403")
+        << QByteArray() << none;
+    QTest::newRow("not GET") << "sub/data.txt" << QByteArray(get).replace("GET", "POST") << QByteArray("405")
+                             << QByteArray() << none;
+    QTest::newRow("a hidden file") << ".hidden.png" << get << QByteArray("404") << QByteArray() << none;
+    QTest::newRow("out of the site") << "../secret.txt" << get << QByteArray("404") << QByteArray() << none;
     QTest::newRow("escaped way out of the site")
-        << "sub/%2e%2e/%2e%2e/secret.txt" << get << QByteArray("404");
-    QTest::newRow("a system file") << "/etc/hostname" << get << QByteArray("404");
+        << "sub/%2e%2e/%2e%2e/secret.txt" << get << QByteArray("404") << QByteArray() << none;
+    QTest::newRow("a system file") << "/etc/hostname" << get << QByteArray("404") << QByteArray() << none;
+
+    // Byte ranges.
+    QTest::newRow("range at the start") << "sub/data.txt" << with("Range: bytes=0-3") << QByteArray("206")
+                                        << QByteArray("site") << QByteArrayList{"Content-Range: bytes 0-3/9"};
+    QTest::newRow("range in the middle") << "sub/data.txt" << with("Range: bytes=2-5") << QByteArray("206")
+                                         << QByteArray("te d") << QByteArrayList{"Content-Range: bytes 2-5/9"};
+    QTest::newRow("range to the end") << "sub/data.txt" << with("Range: bytes=5-") << QByteArray("206")
+                                      << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("range past the end, cut") << "sub/data.txt" << with("Range: bytes=5-100") << QByteArray("206")
+                                             << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("the last bytes") << "sub/data.txt" << with("Range: bytes=-4") << QByteArray("206")
+                                    << QByteArray("data") << QByteArrayList{"Content-Range: bytes 5-8/9"};
+    QTest::newRow("range beyond the file") << "sub/data.txt" << with("Range: bytes=9-") << QByteArray("416")
+                                           << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range backwards") << "sub/data.txt" << with("Range: bytes=5-2") << QByteArray("416")
+                                     << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range of no bytes") << "sub/data.txt" << with("Range: bytes=-0") << QByteArray("416")
+                                       << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range not a number") << "sub/data.txt" << with("Range: bytes=a-b") << QByteArray("416")
+                                        << QByteArray() << QByteArrayList{"Content-Range: bytes */9"};
+    QTest::newRow("range in another unit: the whole file")
+        << "sub/data.txt" << with("Range: lines=0-1") << QByteArray("200") << data << none;
+
+    // The charset of a page: the one the editor reads it in.
+    QTest::newRow("UTF-8 page without a declaration")
+        << "sub/utf8.html" << get << QByteArray("200") << QByteArray("<p>caf\xC3\xA9</p>")
+        << QByteArrayList{"Content-Type: text/html; charset=utf-8"};
+    QTest::newRow("Windows-1252 page")
+        << "sub/latin.html" << get << QByteArray("200") << QByteArray("<p>caf\xE9</p>")
+        << QByteArrayList{"Content-Type: text/html; charset=windows-1252"};
+    QTest::newRow("UTF-16 page with a byte-order mark")
+        << "sub/utf16.html" << get << QByteArray("200") << QByteArray("\xFF\xFE<\0p\0>\0", 8)
+        << QByteArrayList{"Content-Type: text/html; charset=utf-16le"};
+    QTest::newRow("page that declares its charset: the page decides")
+        << "sub/declared.html" << get << QByteArray("200")
+        << QByteArray("<meta charset=\"iso-8859-1\"><p>caf\xE9</p>") << QByteArrayList{"Content-Type: text/html\r\n"};
+
+    // CORS only for a font request, which scripts cannot make.
+    QTest::newRow("a font request") << "sub/data.txt" << with("Sec-Fetch-Dest: font") << QByteArray("200") << data
+                                    << QByteArrayList{"Access-Control-Allow-Origin: *"};
 }
 
 void TestPreviewSafety::fileServer()
@@ -269,7 +492,13 @@ void TestPreviewSafety::fileServer()
     QFETCH(QString, path);
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, headers);
     const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
+    writeBytes(site + QStringLiteral("/sub/utf8.html"), "<p>caf\xC3\xA9</p>");
+    writeBytes(site + QStringLiteral("/sub/latin.html"), "<p>caf\xE9</p>");
+    writeBytes(site + QStringLiteral("/sub/utf16.html"), QByteArray("\xFF\xFE<\0p\0>\0", 8));
+    writeBytes(site + QStringLiteral("/sub/declared.html"), "<meta charset=\"iso-8859-1\"><p>caf\xE9</p>");
     PreviewFileServer server([&](const QString &p) { return PreviewSite::servableFile(site, p); });
     server.setUserAgent("engine");
     const QString absolute = path.startsWith(QLatin1Char('/')) ? path : site + QLatin1Char('/') + path;
@@ -285,19 +514,199 @@ void TestPreviewSafety::fileServer()
     socket.connectToHost(QHostAddress::LocalHost, url.port());
     QVERIFY(socket.waitForConnected(5000));
     socket.write(request);
+    // The server closes the connection after its answer.
     QByteArray reply;
     QVERIFY(QTest::qWaitFor([&] {
         reply += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState || reply.contains("\r\n\r\nsite data");
+        return socket.state() == QAbstractSocket::UnconnectedState;
     }, 5000));
     reply += socket.readAll();
     QCOMPARE(reply.split(' ').value(1), status);
-    if (status == "200") {
-        QVERIFY(reply.contains("\r\nContent-Security-Policy: sandbox "));
-        QVERIFY(!reply.contains("allow-same-origin"));
-        QVERIFY(!reply.contains("Access-Control-Allow-Origin"));
-        QVERIFY(reply.endsWith("\r\n\r\nsite data"));
+    const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    const QByteArray head = reply.left(headEnd + 2);
+    for (const QByteArray &line : headers)
+        QVERIFY2(head.contains("\r\n" + line), head.constData());
+    if (status == "200" || status == "206") {
+        QVERIFY(head.contains("\r\nContent-Security-Policy: sandbox "));
+        QVERIFY(!head.contains("allow-same-origin"));
+        QCOMPARE(head.contains("Access-Control-Allow-Origin"),
+                 headers.contains("Access-Control-Allow-Origin: *"));
+        QCOMPARE(reply.mid(headEnd + 4), body);
+        QVERIFY(head.contains("\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"));
     }
+}
+
+void TestPreviewSafety::largeFileInBoundedMemory()
+{
+    // A 2 GB file (sparse: it takes no room on the disk) is sent whole,
+    // and a range at its far end, while the memory the process holds at
+    // its peak grows by little: the server reads it in pieces as the
+    // client takes them. The client reads with blocking reads, running no
+    // events: the server does its work on a thread of its own.
+    const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
+    const QString big = site + QStringLiteral("/sub/big.bin");
+    const qint64 size = qint64(2) << 30;
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        QVERIFY(file.seek(size - 4));
+        QCOMPARE(file.write("last"), qint64(4));
+    }
+    std::atomic<QThread *> servedOn{nullptr};
+    PreviewFileServer server([&](const QString &p) {
+        servedOn = QThread::currentThread();
+        return PreviewSite::servableFile(site, p);
+    });
+    server.setUserAgent("engine");
+    const QUrl url = server.urlOf(big);
+    QVERIFY(url.isValid());
+
+    resetPeak();
+    const qint64 before = statusKb("VmRSS:");
+    const Answer whole = get(url);
+    const qint64 peak = statusKb("VmHWM:");
+    QVERIFY2(whole.head.startsWith("HTTP/1.1 200 "), whole.head.constData());
+    QVERIFY(whole.head.contains("\r\nContent-Length: " + QByteArray::number(size) + "\r\n"));
+    QCOMPARE(whole.bodyBytes, size);
+    QVERIFY(whole.bodyEnd.endsWith("last"));
+    QVERIFY(before > 0 && peak > 0);
+    QVERIFY2(peak - before < 64 * 1024,
+             qPrintable(QStringLiteral("peak grew by %1 kB").arg(peak - before)));
+    QVERIFY(servedOn.load() && servedOn.load() != QThread::currentThread());
+
+    const Answer tail = get(url, "Range: bytes=" + QByteArray::number(size - 6) + "-\r\n");
+    QVERIFY2(tail.head.startsWith("HTTP/1.1 206 "), tail.head.constData());
+    QVERIFY(tail.head.contains("\r\nContent-Range: bytes " + QByteArray::number(size - 6) + '-'
+                               + QByteArray::number(size - 1) + '/' + QByteArray::number(size) + "\r\n"));
+    QCOMPARE(tail.bodyEnd, QByteArray("\0\0last", 6));
+    QFile::remove(big);
+}
+
+void TestPreviewSafety::idleConnectionsLeaveSavingAlone()
+{
+    // Another local user opens 1,100 connections to the preview's server
+    // and sends nothing, with the program limited to 1,024 descriptors:
+    // the program still saves, and the server closes every idle connection
+    // after its idle time.
+    struct rlimit oldLimit;
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &oldLimit) == 0);
+    struct rlimit low = oldLimit;
+    low.rlim_cur = qMin<rlim_t>(1024, oldLimit.rlim_max);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &oldLimit); });
+
+    MainFixture f;
+    const QString path = home() + QStringLiteral("/site/saved.txt");
+    writeBytes(path, "before\r\n");
+    f.prompts.answerOpenFile({true, path, 0});
+    f.ui().MMOpen->trigger();
+    QCOMPARE(f.doc().CurrentFile, path);
+
+    const QString site = QFileInfo(home() + QStringLiteral("/site")).canonicalFilePath();
+    PreviewFileServer server([&](const QString &p) { return PreviewSite::servableFile(site, p); });
+    const QUrl url = server.urlOf(site + QStringLiteral("/sub/data.txt"));
+    QVERIFY(url.isValid());
+
+    QProcess hog;
+    hog.start(QStringLiteral(VOROR_CONNECTIONHOG), {QString::number(url.port()), QStringLiteral("1100")});
+    QVERIFY(hog.waitForStarted());
+    // The window's thread runs its events meanwhile, as the program does.
+    QVERIFY(QTest::qWaitFor([&] { return hog.canReadLine(); }, 30000));
+    const QByteArray connected = hog.readLine().trimmed();
+    QVERIFY2(connected.startsWith("connected "), connected.constData());
+
+    f.editor().setSelStart(0);
+    f.editor().setSelLength(6);
+    f.editor().setSelText(QStringLiteral("after"));
+    f.prompts.answerMsgBox(IPrompts::OK);
+    QVERIFY(f.form->fileSaver().Save());
+    QCOMPARE(f.prompts.last(ScriptedPrompts::Kind::MsgBox).text, QStringLiteral("File Saved ") + path);
+    QCOMPARE(readBytes(path), QByteArray("after\r\n"));
+
+    // Each connection that was made is closed by the server: at once when
+    // over the limits, else after its idle time.
+    QVERIFY(QTest::qWaitFor([&] { return hog.canReadLine(); }, 90000));
+    const QByteArray closed = hog.readLine().trimmed();
+    QCOMPARE(closed, "closed " + connected.mid(qstrlen("connected ")));
+    QVERIFY(hog.state() == QProcess::NotRunning || hog.waitForFinished(5000));
+}
+
+void TestPreviewSafety::serverListensOnlyWhilePreviewing()
+{
+    // The loopback server starts with the first file a previewed page
+    // embeds, and stops with the preview.
+    MainFixture f;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    f.form->resize(800, 600);
+    f.form->show();
+    const QList<int> before = listeningPorts();
+    const QString path = home() + QStringLiteral("/site/sub/page.html");
+    writeBytes(path, "<HTML><BODY><SCRIPT>var result;</SCRIPT>" + picture("img.png").toUtf8() + "</BODY></HTML>");
+    QVERIFY(f.editor().loadFile(path).ok());
+    f.doc().CurrentFile = path;
+    f.ui().MM_Comple->trigger();
+    QWebEngineView *view = webViewOf(f.form->previewPane().existingBrowser());
+    QVERIFY(view);
+    QVERIFY(waitForJs(view->page(), QStringLiteral("result"), QStringLiteral("loaded")));
+    QCOMPARE(listeningPorts().size(), before.size() + 1);
+    f.ui().MM_Comple->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return listeningPorts() == before; }, 10000));
+}
+
+void TestPreviewSafety::consoleMessagesStayInside_data()
+{
+    QTest::addColumn<QByteArray>("setting");   // VOROR_PREVIEW_CONSOLE
+    QTest::newRow("not set: nothing is written") << QByteArray();
+    QTest::newRow("set: written, without the secrets") << QByteArray("1");
+}
+
+void TestPreviewSafety::consoleMessagesStayInside()
+{
+    QFETCH(QByteArray, setting);
+    qputenv("VOROR_PREVIEW_CONSOLE", setting);
+    const auto unset = qScopeGuard([] { qunsetenv("VOROR_PREVIEW_CONSOLE"); });
+    consoleLines.clear();
+    testHandler = qInstallMessageHandler(catchConsole);
+    const auto uninstall = qScopeGuard([] { qInstallMessageHandler(testHandler); });
+
+    MainFixture f;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    f.form->resize(800, 600);
+    f.form->show();
+    // A message holding the page's address, and an error in a site script
+    // (whose address is the loopback server's, with its token).
+    const QString path = home() + QStringLiteral("/site/sub/page.html");
+    writeBytes(path, "<HTML><BODY><SCRIPT>var result;console.log('marker '+location.href)</SCRIPT>"
+                     "<SCRIPT src=\"bad.js\"></SCRIPT><SCRIPT>result='done'</SCRIPT></BODY></HTML>");
+    QVERIFY(f.editor().loadFile(path).ok());
+    f.doc().CurrentFile = path;
+    f.ui().MM_Comple->trigger();
+    QWebEngineView *view = webViewOf(f.form->previewPane().existingBrowser());
+    QVERIFY(view);
+    QVERIFY(waitForJs(view->page(), QStringLiteral("result"), QStringLiteral("done")));
+    const QString secret = view->url().host();
+    QCOMPARE(secret.size(), 32);
+    if (setting.isEmpty()) {
+        // Messages arrive on their own way; a last one marks the end.
+        evalJs(view->page(), QStringLiteral("console.log('last')"));
+        QTest::qWait(500);
+        QCOMPARE(consoleLines, QStringList());
+    } else {
+        QVERIFY(QTest::qWaitFor([&] {
+            return consoleLines.filter(QStringLiteral("marker")).size() == 1
+                && consoleLines.filter(QStringLiteral("bad.js")).size() >= 1;
+        }, 10000));
+        static const QRegularExpression hex(QStringLiteral("[0-9a-fA-F]{32}"));
+        for (const QString &line : std::as_const(consoleLines)) {
+            QVERIFY2(!line.contains(hex), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+    }
+    f.ui().MM_Comple->trigger();
 }
 
 QTEST_MAIN(TestPreviewSafety)

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ private slots:
     void realMsgBoxAnswersByKey_data();
     void realMsgBoxAnswersByKey();
     void realMsgBoxShowsTitleAndLines();
+    void realMsgBoxShowsWithNoDescriptorsLeft();
     void realInputBox_data();
     void realInputBox();
     void realSaveDialogPreselectsAndReports();
@@ -276,6 +278,25 @@ void TestPrompts::realMsgBoxShowsTitleAndLines()
     QCOMPARE(text, QStringLiteral("Line <b>one</b>\nLine two"));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(parent, &owner);
+}
+
+void TestPrompts::realMsgBoxShowsWithNoDescriptorsLeft()
+{
+    // On X11 a box's window image is shared memory that needs a file
+    // descriptor: a program that has used up its descriptors (a save that
+    // failed for lack of them) still shows its box, text and button, drawn.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X display (the test script runs the suite under Xvfb)");
+    QProcess driver;
+    driver.start(QStringLiteral(VOROR_BOXDRIVER), {QStringLiteral("-platform"), QStringLiteral("xcb")});
+    QVERIFY(driver.waitForFinished(60000));
+    const QByteArray out = driver.readAllStandardOutput().trimmed();
+    QVERIFY2(out.startsWith("shown "), out.constData());
+    QVERIFY2(out.contains(" text=Error # 75|Path/File access error|Cannot create /tmp/page.html: Too many open files "),
+             out.constData());
+    QVERIFY2(out.contains(" buttons=1 "), out.constData());
+    const int dark = out.mid(out.indexOf(" dark=") + 6).toInt();
+    QVERIFY2(dark > 0, out.constData());
 }
 
 void TestPrompts::realInputBox_data()

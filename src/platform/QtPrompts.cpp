@@ -167,6 +167,9 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
     const MsgBoxLayout layout = layoutFor(style);
     QWidget *const window = owner();
     const FocusReturn focusReturn(window);
+    // The box's window, icon and fonts need descriptors of their own, also
+    // when a failure for lack of them is what it reports.
+    const DescriptorReserve::Release released(m_reserve);
     QMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
                     QMessageBox::NoButton, window);
     makeUsable(box);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DescriptorReserve.h"
 #include "platform/IPrompts.h"
 
 #include <QList>
@@ -11,7 +12,9 @@ class QPrinter;
 // The program's questions shown as real Qt dialogs. A question belongs to
 // the window the user is working in: the modal or active dialog when there
 // is one, otherwise the main window. When it closes, that window is active
-// again and the control that had the keyboard focus has it back.
+// again and the control that had the keyboard focus has it back. A message
+// is shown even when the program has run out of file descriptors: a few are
+// held in reserve and given back while it shows.
 class QtPrompts : public IPrompts {
 public:
     // How a message box style number is shown: the buttons (as answers, in
@@ -53,4 +56,5 @@ private:
     FileDialogResult runFileDialog(const FileDialogRequest &req, bool save);
 
     QPointer<QWidget> m_parent;
+    DescriptorReserve m_reserve;
 };

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "DeclaredCharset.h"
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
@@ -215,8 +217,11 @@ void FileSaver::declareUtf8(int start, int length)
 void FileSaver::reportFailure(const FileError &error)
 {
     // Each message keeps its words; the line under it names the file and
-    // the system's reason, so that the user knows what to change.
-    switch (error.number) {
+    // the system's reason, so that the user knows what to change. A file
+    // that could not be opened because the program has no file descriptors
+    // left is not read-only: the general message says what happened.
+    const bool noDescriptors = error.systemError == EMFILE || error.systemError == ENFILE;
+    switch (noDescriptors ? 0 : error.number) {
     case 61:
         m_prompts.msgBox(FileErrors::withDetail(tr("Can't Save File, The Disk is Full"), error), 0, tr("DISK ERROR"));
         break;

@@ -6,9 +6,11 @@
 #include <QWebEngineSettings>
 
 #include "webengine/PreviewSchemeHandler.h"
+#include "webengine/PreviewWebPage.h"
 
 PreviewWebView::PreviewWebView(QWidget *parent) : QWebEngineView(parent)
 {
+    setPage(new PreviewWebPage(this));
     setObjectName(QStringLiteral("PreViewWeb"));
     setAccessibleName(QStringLiteral("Preview"));
     PreviewSchemeHandler::instance();

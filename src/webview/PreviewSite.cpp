@@ -54,6 +54,19 @@ bool stopsSite(const QString &folder)
 #endif
 }
 
+// True when the file has more than one name (a hard link).
+bool hasOtherNames(const QString &file)
+{
+#ifndef Q_OS_WIN
+    struct stat st;
+    const QByteArray native = QFile::encodeName(file);
+    return ::stat(native.constData(), &st) != 0 || st.st_nlink > 1;
+#else
+    Q_UNUSED(file);
+    return false;
+#endif
+}
+
 } // namespace
 
 QString PreviewSite::siteFolder(const QString &folder, const QString &home)
@@ -85,6 +98,11 @@ QString PreviewSite::servableFile(const QString &site, const QString &path)
     const QString canonical = info.canonicalFilePath();
     const QString real = below(site, canonical);
     if (real.isEmpty() || namesHidden(real) || !QFileInfo(canonical).isFile())
+        return QString();
+    // A hard link is a name for a file that may stand anywhere else (and
+    // be another user's file on the same disk): a file with more than one
+    // name is not served.
+    if (hasOtherNames(canonical))
         return QString();
     return canonical;
 }

@@ -12,7 +12,8 @@ public:
     // the root folder has no site (empty).
     static QString siteFolder(const QString &folder, const QString &home);
     // The file to serve for `path` inside `site` (both absolute); empty
-    // when the path leaves the site, names a hidden file or folder, or is
-    // no regular file.
+    // when the path leaves the site, names a hidden file or folder, is no
+    // regular file, or is a file with more than one name (a hard link,
+    // which may lead anywhere).
     static QString servableFile(const QString &site, const QString &path);
 };

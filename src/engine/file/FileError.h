@@ -16,6 +16,8 @@ struct FileError {
     // the message ("Cannot create /proc/x.txt: No such file or directory");
     // empty when the failure concerns no one file.
     QString detail;
+    // The system's error number (errno) behind it; 0 when there is none.
+    int systemError = 0;
 
     // The text holds characters that the file's encoding cannot represent.
     // Not a platform error: the caller asks the user how to go on.

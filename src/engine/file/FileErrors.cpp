@@ -67,6 +67,7 @@ int FileErrors::numberFor(int err, const QString &path, Action action)
 FileError FileErrors::fromErrno(int err, const QString &path, Action action)
 {
     FileError e = make(numberFor(err, path, action));
+    e.systemError = err;
     if (err == EFBIG)
         e.description = QCoreApplication::translate("FileErrors", "File too large");
     if (action != Action::None) {
