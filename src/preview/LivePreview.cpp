@@ -42,6 +42,9 @@ LivePreview::LivePreview(TextEngineView &editor, DocumentState &doc, LivePreview
     m_command.setCheckable(true);
     m_command.setChecked(false);
     m_view.hide();
+    // A page the user stopped (or that asked in a loop) is not shown again
+    // at the next pause nor at the next start: the live preview goes off.
+    connect(&view, &LivePreviewView::pageStopped, this, [this] { setShown(false); });
 }
 
 bool LivePreview::shown() const
