@@ -287,7 +287,7 @@ void TestPageDialogs::stopDoesNotAskThePage()
     QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
     QTest::qWait(300);   // a request already on its way may still arrive
     const int ticks = int(server.requested.size());
-    QTest::qWait(1000);
+    QTest::qWait(2500);   // a hidden page's timers still fire about once a second
     QCOMPARE(int(server.requested.size()), ticks);
     QCOMPARE(f.questions(), 0);
 }
