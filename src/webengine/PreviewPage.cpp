@@ -55,7 +55,7 @@ PageDialogResult PreviewPage::ask(PageDialogRequest::Kind kind, const QUrl &orig
 {
     const EngineCall call(m_inCall, m_retired, *this);
     PageDialogResult result;
-    if (m_stopped || !m_prompts)
+    if (m_stopped || m_leaving || !m_prompts)
         return result;
     if (inLoop()) {
         stopFromQuestion();
@@ -77,7 +77,7 @@ PageDialogResult PreviewPage::ask(PageDialogRequest::Kind kind, const QUrl &orig
 
 void PreviewPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
-    if (!m_prompts) {
+    if (!m_prompts && !m_leaving) {
         QWebEnginePage::javaScriptAlert(securityOrigin, msg);
         return;
     }
@@ -86,6 +86,9 @@ void PreviewPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg
 
 bool PreviewPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
+    // The engine asks "leave this page?" through here too.
+    if (m_leaving)
+        return true;
     if (!m_prompts)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     return ask(PageDialogRequest::Kind::Confirm, securityOrigin, msg).choice
@@ -95,7 +98,7 @@ bool PreviewPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
 bool PreviewPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                    const QString &defaultValue, QString *result)
 {
-    if (!m_prompts)
+    if (!m_prompts && !m_leaving)
         return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
     const PageDialogResult answer = ask(PageDialogRequest::Kind::Prompt, securityOrigin, msg, defaultValue);
     if (answer.choice != PageDialogResult::Choice::Accepted)
@@ -109,6 +112,10 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 {
     if (isMainFrame)
         m_ownNavigation = type == NavigationTypeTyped ? QUrl() : url;
+    // A page the program loads next (the live pane loads into the same
+    // view) may ask again.
+    if (isMainFrame && type == NavigationTypeTyped && url != QUrl(QStringLiteral("about:blank")))
+        m_leaving = false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

@@ -21,6 +21,10 @@ public:
     explicit PreviewPage(QObject *parent = nullptr);
 
     void setPrompts(IPrompts *prompts) { m_prompts = prompts; }
+    // While leaving, the page asks the user nothing: the engine's "leave
+    // this page?" (beforeunload) is answered yes, and its script's own
+    // questions go unanswered.
+    void setLeaving(bool leaving) { m_leaving = leaving; }
     // True while one of the page's questions is open: its script is halted
     // in the middle.
     bool asking() const { return m_asking > 0; }
@@ -30,8 +34,8 @@ public:
     // Ends the page: it asks nothing more, and with `endScripts` the
     // process that runs its scripts is ended at once (a script halted in a
     // question, or one that asks in a loop, would otherwise run on). A
-    // page retired during a call of the engine deletes itself when the
-    // call returns; otherwise its owner deletes it.
+    // page retired during a call of the engine deletes itself (later) when
+    // the call returns; otherwise its owner deletes it.
     void retire(bool endScripts);
     // True when the page's last failed load is a navigation the page made
     // itself (a link, a script, back and forward) to `url`, not one the
@@ -62,6 +66,7 @@ private:
     int m_asking = 0;
     int m_inCall = 0;
     bool m_stopped = false;
+    bool m_leaving = false;
     bool m_retired = false;
     QElapsedTimer m_clock;
     QList<qint64> m_questionTimes;   // when the latest questions came

@@ -56,12 +56,13 @@ void PreviewWebView::replacePage()
         return;
     old->disconnect(this);
     old->retire(old->inEngineCall());
-    // A page the engine is calling into (its script's question) goes when
-    // the call returns, unless the view goes first.
-    if (old->inEngineCall())
-        m_retired.append(old);
-    else
-        delete old;
+    // Not deleted here: this may run inside a call of the old page or of
+    // its widget (a key it was given, a signal it sent). It goes from the
+    // event loop, or with the view if that goes first.
+    m_retired.removeAll(nullptr);
+    m_retired.append(old);
+    if (!old->inEngineCall())
+        old->deleteLater();
 }
 
 void PreviewWebView::forgetPage()
@@ -73,6 +74,7 @@ void PreviewWebView::forgetPage()
 
 void PreviewWebView::Navigate(const QString &address)
 {
+    m_page->setLeaving(false);
     forgetPage();
     const QUrl url(address);
     if (address.startsWith(QLatin1Char('/')) || url.scheme().size() <= 1)
@@ -84,6 +86,7 @@ void PreviewWebView::Navigate(const QString &address)
 void PreviewWebView::NavigatePage(const QString &pageFile, const QString &folder,
                                   const QString &name, const QByteArray &charset)
 {
+    m_page->setLeaving(false);
     forgetPage();
     m_pageUrl = PreviewSchemeHandler::instance().addPage(pageFile, folder, name, charset);
     history()->clear();
@@ -109,9 +112,14 @@ void PreviewWebView::Stop()
 
 void PreviewWebView::Unload()
 {
-    // The page is not asked whether it may go (beforeunload): it is taken
-    // out with its scripts and timers.
-    replacePage();
+    // The page is not asked whether it may go (beforeunload): the engine's
+    // question is answered "leave" without the user. A page halted in one
+    // of its own questions is taken out whole.
+    if (m_page->inEngineCall())
+        replacePage();
+    else
+        m_page->setLeaving(true);
+    stop();
     forgetPage();
     m_freshHistory = true;
     setUrl(QUrl(QStringLiteral("about:blank")));

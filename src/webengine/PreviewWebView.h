@@ -17,10 +17,10 @@ class QWebEngineLoadingInfo;
 // never readable by their scripts.
 //
 // Its pages' questions go through the program's prompts (PreviewPage). A
-// page that is stopped (from one of its questions, by Stop while it asks,
-// or by Unload) is taken out of the view and ended as a whole: a fresh
-// page takes its place, so nothing of it runs on and it is not asked
-// whether it may go.
+// page that is stopped from one of its questions, or by Stop or Unload
+// while it asks, is taken out of the view and ended as a whole: a fresh
+// page takes its place, so nothing of it runs on. Unload never lets a page
+// ask whether it may go (beforeunload).
 class PreviewWebView : public QWebEngineView, public IPreviewBrowser {
     Q_OBJECT
 public:
@@ -55,7 +55,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void forgetPage();
     PreviewPage *m_page = nullptr;
-    QList<QPointer<PreviewPage>> m_retired;   // pages taken out during a call into them
+    QList<QPointer<PreviewPage>> m_retired;   // pages taken out, until they are deleted
     IPrompts *m_prompts = nullptr;
     QUrl m_pageUrl;
     bool m_freshHistory = false;
