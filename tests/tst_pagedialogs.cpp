@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -133,6 +134,18 @@ void TestPageDialogs::stopThisPage()
     f.ui().MM_Comple->trigger();
     QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
     QVERIFY(f.form->PreWebFra->isHidden());
+
+    // The next preview shows its page with the site's picture as usual.
+    QImage picture(37, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(f.site.path() + QStringLiteral("/dot.png")));
+    f.open("<HTML><BODY><IMG id=\"p\" src=\"dot.png\"></BODY></HTML>");
+    f.ui().MM_Comple->trigger();
+    QVERIFY(waitForJs(f.view()->page(),
+                      QStringLiteral("(function(){var i=document.getElementById('p');"
+                                     "return i && i.complete ? i.naturalWidth : -1;})()"),
+                      37));
+    QCOMPARE(f.questions(), 1);
 }
 
 void TestPageDialogs::questionLoopIsStopped_data()
