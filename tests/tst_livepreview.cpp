@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 #include <QWebEnginePage>
@@ -10,6 +13,7 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "WebWait.h"
+#include "WindowManagerRun.h"
 #include "preview/LivePreview.h"
 #include "document/DocumentState.h"
 #include "webview/LivePreviewView.h"
@@ -25,6 +29,8 @@ private slots:
     void scrollPositionIsKept();
     void halfTypedTagKeepsLastPage();
     void shownStateIsRemembered();
+    void paneTakesHalfTheArea();
+    void paneTakesHalfTheAreaUnderWindowManager();
     void unfinishedTag_data();
     void unfinishedTag();
     void openInBrowser_data();
@@ -71,6 +77,20 @@ struct LiveFixture : MainFixture {
 
 const QString TextOfP = QStringLiteral("document.getElementById('p').textContent");
 
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// The pane's width next to the editing area's: the same but for the odd
+// pixel of the split.
+bool halves(const LiveFixture &f)
+{
+    const int pane = f.form->livePreviewView->width();
+    const int text = f.form->Text1->width();
+    return pane > 100 && qAbs(pane - text) <= 2;
+}
+
 } // namespace
 
 void TestLivePreview::oneCommandInMenuAndToolbar()
@@ -89,8 +109,10 @@ void TestLivePreview::oneCommandInMenuAndToolbar()
     QVERIFY(f.form->livePreviewView->isHidden());
     command->trigger();
     QVERIFY(f.form->livePreviewView->isVisible());
-    // The working area is split: editing area and page side by side.
+    // The working area is split: editing area and page side by side, half
+    // and half.
     QVERIFY(f.form->livePreviewView->geometry().left() >= f.form->Text1->geometry().right());
+    QTRY_VERIFY(halves(f));
     QVERIFY(f.form->Text1->widthTwips() > 100);
     command->trigger();
     QVERIFY(f.form->livePreviewView->isHidden());
@@ -179,6 +201,71 @@ void TestLivePreview::shownStateIsRemembered()
                            QString()),
                  QStringLiteral("False"));
     }
+}
+
+// A fresh profile's first Ctrl+F5 on a real window: the pane takes half
+// the area, also when the window is maximised and after toggling; once the
+// user has dragged the divider, the pane keeps that width.
+void TestLivePreview::paneTakesHalfTheArea()
+{
+    if (!windowmanager::insideRun())
+        QSKIP("runs on X under a window manager (paneTakesHalfTheAreaUnderWindowManager)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool (scripts/deps.sh installs it)");
+    LiveFixture f;
+    writeBytes(f.path, "<HTML><BODY><P id=\"p\">half</P></BODY></HTML>");
+    QVERIFY(f.editor().loadFile(f.path).ok());
+    f.doc().CurrentFile = f.path;
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                     QString::number(f.form->winId())}));
+    QTRY_VERIFY(f.form->isActiveWindow());
+    auto toggle = [&] {
+        QSignalSpy checked(f.ui().livePreview, &QAction::toggled);
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F5")}));
+        QVERIFY(checked.wait(10000) || !checked.isEmpty());
+    };
+    QSignalSpy refreshed(f.form->livePreviewView, &LivePreviewView::refreshed);
+    toggle();
+    QVERIFY(f.ui().livePreview->isChecked());
+    QVERIFY(refreshed.wait(30000));
+    QTRY_VERIFY2(halves(f), qPrintable(QStringLiteral("pane %1, text %2").arg(f.form->livePreviewView->width()).arg(f.form->Text1->width())));
+
+    const int narrow = f.form->width();
+    f.form->showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(f.form->width() > narrow, 20000);
+    QTRY_VERIFY2(halves(f), qPrintable(QStringLiteral("maximised: pane %1, text %2").arg(f.form->livePreviewView->width()).arg(f.form->Text1->width())));
+
+    toggle();
+    QVERIFY(f.form->livePreviewView->isHidden());
+    toggle();
+    QTRY_VERIFY2(halves(f), qPrintable(QStringLiteral("shown again: pane %1, text %2").arg(f.form->livePreviewView->width()).arg(f.form->Text1->width())));
+
+    // The user drags the divider 150 pixels to the right.
+    auto *split = qobject_cast<QSplitter *>(f.form->livePreviewView->parentWidget());
+    QVERIFY(split);
+    const int before = f.form->livePreviewView->width();
+    const QPoint grip = split->handle(1)->mapToGlobal(split->handle(1)->rect().center());
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y())}));
+    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(grip.x() + 75), QString::number(grip.y())}));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(grip.x() + 150), QString::number(grip.y())}));
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(f.form->livePreviewView->width() - (before - 150)) <= 2, 10000);
+    const int dragged = f.form->livePreviewView->width();
+    toggle();
+    toggle();
+    QTRY_COMPARE(f.form->livePreviewView->width(), dragged);
+}
+
+void TestLivePreview::paneTakesHalfTheAreaUnderWindowManager()
+{
+    if (windowmanager::insideRun())
+        QSKIP("this is the run under the window manager itself");
+    const QString failure = windowmanager::run(QStringLiteral("paneTakesHalfTheArea"));
+    if (failure == QLatin1String(windowmanager::kUnavailable))
+        QSKIP(windowmanager::kUnavailable);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestLivePreview::unfinishedTag_data()

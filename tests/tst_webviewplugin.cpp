@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QOpenGLContext>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -26,6 +28,9 @@ private slots:
     void missingPluginIsReported();
     void firstPreviewLoadsEngine_data();
     void firstPreviewLoadsEngine();
+    void noOpenGLIsReported_data();
+    void noOpenGLIsReported();
+    void noOpenGLIsReportedWithoutDisplay();
 };
 
 namespace {
@@ -130,6 +135,11 @@ void TestWebViewPlugin::firstPreviewLoadsEngine_data()
 void TestWebViewPlugin::firstPreviewLoadsEngine()
 {
     QFETCH(bool, live);
+    {
+        QOpenGLContext probe;
+        if (!probe.create())
+            QSKIP("no OpenGL context can be made here (noOpenGLIsReported covers that)");
+    }
     PluginFixture f;
     f.open(Page);
     if (live) {
@@ -146,6 +156,68 @@ void TestWebViewPlugin::firstPreviewLoadsEngine()
     QVERIFY(WebViewPlugin::loaded());
     QVERIFY(mapped(QStringLiteral("libvoror_webengine")));
     QVERIFY(mapped(QStringLiteral("libQt6WebEngineCore")));
+}
+
+void TestWebViewPlugin::noOpenGLIsReported_data()
+{
+    missingPluginIsReported_data();
+}
+
+// Run by noOpenGLIsReportedWithoutDisplay() in a child process that has
+// no display: the engine cannot start there.
+void TestWebViewPlugin::noOpenGLIsReported()
+{
+    if (!qEnvironmentVariableIsSet("VOROR_TEST_WITHOUT_DISPLAY"))
+        QSKIP("runs in a child process without a display (noOpenGLIsReportedWithoutDisplay)");
+    {
+        QOpenGLContext probe;
+        QVERIFY2(!probe.create(), "an OpenGL context can be made here after all");
+    }
+    QFETCH(bool, live);
+    PluginFixture f;
+    f.open(Page);
+    if (live) {
+        f.ui().livePreview->trigger();
+        auto *message = f.form->livePreviewView->findChild<QLabel *>(QStringLiteral("livePreviewUnavailable"));
+        QVERIFY(message);
+        QVERIFY(message->text().startsWith(QStringLiteral("The preview is not available: ")));
+        QVERIFY(message->text().contains(QStringLiteral("OpenGL")));
+        QCOMPARE(f.prompts.asked.size(), 0);
+    } else {
+        f.ui().MM_Comple->trigger();
+        QCOMPARE(f.prompts.count(ScriptedPrompts::Kind::MsgBox), 1);
+        const QString text = f.prompts.last(ScriptedPrompts::Kind::MsgBox).text;
+        QVERIFY(text.startsWith(QStringLiteral("The preview is not available: ")));
+        QVERIFY(text.contains(QStringLiteral("OpenGL")));
+        QVERIFY(f.form->PreWebFra->isHidden());
+        QCOMPARE(f.ui().MM_Comple->text(), QStringLiteral("&Start"));
+    }
+    QCOMPARE(readBytes(f.path), Page);
+    QCOMPARE(f.editor().text(), QString::fromLatin1(Page));
+    QVERIFY(!WebViewPlugin::loaded());
+}
+
+// The first preview of a run on the offscreen platform without any
+// display (so without OpenGL) says why it cannot be shown, and the
+// program goes on.
+void TestWebViewPlugin::noOpenGLIsReportedWithoutDisplay()
+{
+    if (qEnvironmentVariableIsSet("VOROR_TEST_WITHOUT_DISPLAY"))
+        QSKIP("this is the child process itself");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VOROR_TEST_WITHOUT_DISPLAY"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("noOpenGLIsReported")});
+    QVERIFY(child.waitForFinished(180000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out.right(3000)));
+    QVERIFY2(out.contains(QStringLiteral("Totals: 4 passed, 0 failed, 0 skipped")), qPrintable(out.right(3000)));
 }
 
 QTEST_MAIN(TestWebViewPlugin)

@@ -1304,6 +1304,17 @@ Fehlercode</translation>
     </message>
 </context>
 <context>
+    <name>PreviewWebView</name>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>Die Datei %1 gibt es nicht.</translation>
+    </message>
+</context>
+<context>
     <name>PrintCommand</name>
     <message>
         <source>Printer error</source>
@@ -1342,6 +1353,10 @@ Fehlercode</translation>
     <message>
         <source>&amp;Later</source>
         <translation>&amp;Später</translation>
+    </message>
+    <message>
+        <source>&amp;Stop this page</source>
+        <translation>Diese Seite &amp;anhalten</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,25 @@ struct FileDialogResult {
 };
 
 class QPrinter;
+class QWidget;
+
+// A question of a web page's own (its script's alert, confirm or prompt).
+struct PageDialogRequest {
+    enum class Kind { Alert, Confirm, Prompt };
+    Kind kind = Kind::Alert;
+    QString origin;            // whose page asks (the title)
+    QString text;              // the page's message
+    QString proposed;          // Prompt: the answer it proposes
+    QWidget *view = nullptr;   // the view that shows the page
+};
+
+struct PageDialogResult {
+    // Stop: the user chose to stop the page; the page's view also went
+    // away or was hidden while the question was open.
+    enum class Choice { Accepted, Rejected, Stop };
+    Choice choice = Choice::Rejected;
+    QString text;              // Prompt: the answer when accepted
+};
 
 // Options of the printer dialog: which choices it leaves out.
 struct PrinterDialogRequest {
@@ -54,4 +73,8 @@ public:
     // Returns false when cancelled; colour is 0x00BBGGRR.
     virtual bool chooseColour(quint32 &colour) = 0;
     virtual PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) = 0;
+    // A web page's question, with the choice to stop the page. It holds
+    // only the page: the window and its commands stay usable meanwhile, and
+    // the question ends (Stop) when the page's view is hidden or goes.
+    virtual PageDialogResult pageDialog(const PageDialogRequest &req) = 0;
 };

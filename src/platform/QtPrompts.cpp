@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/IPrintSupport.h"
 #include "platform/PrintPlugin.h"
@@ -109,6 +114,29 @@ void makeUsable(QDialog &dialog)
     if (!dialog.isEnabled())
         dialog.setEnabled(true);
 }
+
+// Ends a page's question when the page's view is hidden (the preview
+// ended, the window closed) or goes.
+class PageGone : public QObject {
+public:
+    PageGone(QWidget *view, QDialog &dialog, int code) : m_dialog(dialog), m_code(code)
+    {
+        if (!view)
+            return;
+        view->installEventFilter(this);
+        connect(view, &QObject::destroyed, &dialog, [this] { m_dialog.done(m_code); });
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && m_dialog.isVisible())
+            m_dialog.done(m_code);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog &m_dialog;
+    int m_code;
+};
 
 } // namespace
 
@@ -313,6 +341,66 @@ PrinterDialogResult QtPrompts::choosePrinter(const PrinterDialogRequest &req)
     QWidget *const window = owner();
     const FocusReturn focusReturn(window);
     return support->choosePrinter(req, window);
+}
+
+PageDialogResult QtPrompts::pageDialog(const PageDialogRequest &req)
+{
+    // The page waits for the answer, the rest of the program does not: the
+    // question is no modal dialog, so the window's commands (F5, closing
+    // the window) stay usable while it is open, and a page that asks again
+    // and again cannot hold the user.
+    enum { Stop = 2 };
+    QPointer<QWidget> view = req.view;
+    if (req.view && !req.view->isVisible())
+        return {PageDialogResult::Choice::Stop, QString()};
+    QWidget *const window = view ? view->window() : owner();
+    const FocusReturn focusReturn(window);
+    QDialog dialog(window);
+    dialog.setObjectName(QStringLiteral("pageDialog"));
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setWindowTitle(req.origin.isEmpty() ? defaultTitle() : req.origin);
+    makeUsable(dialog);
+    auto *column = new QVBoxLayout(&dialog);
+    auto *text = new QLabel(req.text, &dialog);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(text);
+    QLineEdit *answer = nullptr;
+    if (req.kind == PageDialogRequest::Kind::Prompt) {
+        answer = new QLineEdit(req.proposed, &dialog);
+        answer->setObjectName(QStringLiteral("pageAnswer"));
+        column->addWidget(answer);
+    }
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QDialogButtonBox::Ok);
+    if (req.kind != PageDialogRequest::Kind::Alert)
+        buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton *stop = buttons->addButton(QCoreApplication::translate("QtPrompts", "&Stop this page"),
+                                           QDialogButtonBox::DestructiveRole);
+    stop->setObjectName(QStringLiteral("stopPage"));
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(stop, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(Stop); });
+    const PageGone gone(view, dialog, Stop);
+
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    if (answer)
+        answer->setFocus();
+    loop.exec();
+
+    PageDialogResult result;
+    if (dialog.result() == Stop) {
+        result.choice = PageDialogResult::Choice::Stop;
+    } else if (dialog.result() == QDialog::Accepted) {
+        result.choice = PageDialogResult::Choice::Accepted;
+        if (answer)
+            result.text = answer->text();
+    }
+    return result;
 }
 
 QPrinter *QtPrompts::printer() const

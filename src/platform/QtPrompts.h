@@ -39,6 +39,7 @@ public:
     FileDialogResult saveFile(const FileDialogRequest &req) override;
     bool chooseColour(quint32 &colour) override;
     PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
+    PageDialogResult pageDialog(const PageDialogRequest &req) override;
 
     // The printer chosen in the last accepted printer dialog; null before.
     // The printer and the dialog are the printing plugin's (PrintPlugin).

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QSplitter>
 
 #include "document/DocumentState.h"
 #include "document/SettingValues.h"
@@ -41,6 +42,9 @@ LivePreview::LivePreview(TextEngineView &editor, DocumentState &doc, LivePreview
     m_command.setCheckable(true);
     m_command.setChecked(false);
     m_view.hide();
+    // A page the user stopped (or that asked in a loop) is not shown again
+    // at the next pause nor at the next start: the live preview goes off.
+    connect(&view, &LivePreviewView::pageStopped, this, [this] { setShown(false); });
 }
 
 bool LivePreview::shown() const
@@ -69,12 +73,40 @@ void LivePreview::apply(bool on)
     if (on == !m_view.isHidden())
         return;
     m_view.setVisible(on);
+    if (on && !m_sized)
+        giveFirstWidth();
     if (on) {
         refresh();
     } else {
         m_pause.stop();
         m_view.clear();
     }
+}
+
+void LivePreview::giveFirstWidth()
+{
+    // The splitter gives a widget shown for the first time the width it
+    // asks for, and the pane asks for none until its web view is made (at
+    // the first page). So the first time, the pane takes half the area;
+    // from then on the splitter keeps the width the user dragged it to,
+    // also across hiding and showing and when the window changes size.
+    auto *split = qobject_cast<QSplitter *>(m_view.parentWidget());
+    if (!split)
+        return;
+    m_sized = true;
+    const int pane = split->indexOf(&m_view);
+    QList<int> sizes = split->sizes();
+    int total = 0;
+    for (int size : std::as_const(sizes))
+        total += size;
+    total = qMax(total, split->width());
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (i == pane)
+            sizes[i] = total / 2;
+        else if (sizes.at(i) > 0)
+            sizes[i] = total - total / 2;
+    }
+    split->setSizes(sizes);
 }
 
 void LivePreview::textEdited()

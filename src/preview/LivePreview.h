@@ -38,6 +38,8 @@ public:
 private:
     // Shows or hides the pane and checks the command to match.
     void apply(bool on);
+    // Gives the pane half the area beside the editing area.
+    void giveFirstWidth();
     void textEdited();
     QString folder() const;
     QString name() const;
@@ -48,4 +50,5 @@ private:
     QAction &m_command;
     ISettingsStore &m_settings;
     QTimer m_pause;
+    bool m_sized = false;   // the pane has had its first width
 };

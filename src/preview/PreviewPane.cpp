@@ -112,6 +112,7 @@ IPreviewBrowser *PreviewPane::browser()
     view->setObjectName(QStringLiteral("PreViewWeb"));
     static_cast<QVBoxLayout *>(layout())->addWidget(view, 1);
     m_browser->setWindowClosingHandler([this] { emit windowClosing(); });
+    m_browser->setPrompts(m_prompts);
     m_browser->Navigate(m_initialAddress);
     return m_browser;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 class IPreviewBrowser;
+class IPrompts;
 class QToolBar;
 
 // The preview pane `PreWebFra`: the small toolbar `tbToolBar` on top and
@@ -23,6 +24,8 @@ public:
     IPreviewBrowser *existingBrowser() const { return m_browser; }
     QString browserUnavailableReason() const { return m_unavailable; }
     void setInitialAddress(const QString &address) { m_initialAddress = address; }
+    // The prompts that ask the shown page's questions.
+    void setPrompts(IPrompts *prompts) { m_prompts = prompts; }
 
     // Makes the browser (by default through the web view plugin); tests
     // replace it to stand for an engine that fails.
@@ -46,4 +49,5 @@ private:
     bool m_iconsSet = false;
     QString m_initialAddress = QStringLiteral("about:blank");
     BrowserFactory m_factory;
+    IPrompts *m_prompts = nullptr;
 };

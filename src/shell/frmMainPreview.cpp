@@ -7,6 +7,7 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewCommands.h"
 #include "preview/PreviewPane.h"
+#include "webview/LivePreviewView.h"
 #include "engine/view/TextEngineView.h"
 
 // The objects behind the Run command, the preview pane, the live preview and
@@ -19,6 +20,8 @@ void frmMain::wirePreview()
     m_print = std::make_unique<PrintCommand>(*m_doc, m_prompts);
     m_livePreview = std::make_unique<LivePreview>(*Text1, *m_doc, *livePreviewView, *ui.livePreview,
                                                   m_settings);
+    previewPane().setPrompts(&m_prompts);
+    livePreviewView->setPrompts(&m_prompts);
     m_livePreview->restore();
     connect(&previewPane(), &PreviewPane::buttonClicked, this,
             [this](const QString &key) { m_preview->tbToolBar_ButtonClick(key); });

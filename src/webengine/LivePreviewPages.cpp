@@ -32,6 +32,18 @@ LivePreviewPages::~LivePreviewPages()
         PreviewSchemeHandler::instance().removePage(m_pageUrl);
 }
 
+void LivePreviewPages::setPrompts(IPrompts *prompts)
+{
+    for (PreviewWebView *view : m_views)
+        view->setPrompts(prompts);
+}
+
+void LivePreviewPages::setPageStoppedHandler(std::function<void()> handler)
+{
+    for (PreviewWebView *view : m_views)
+        view->setPageStoppedHandler(handler);
+}
+
 QWidget *LivePreviewPages::shownView() const
 {
     return m_views[m_front];

@@ -26,6 +26,8 @@ public:
     void clear() override;
     QWidget *shownView() const override;
     void setRefreshedHandler(std::function<void()> handler) override { m_refreshed = std::move(handler); }
+    void setPrompts(IPrompts *prompts) override;
+    void setPageStoppedHandler(std::function<void()> handler) override;
 
 private:
     void onLoaded(PreviewWebView *view, bool ok);

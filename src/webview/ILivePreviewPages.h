@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class IPrompts;
 class QWidget;
 
 // The live pane's pages as the program sees them: a widget of the web view
@@ -23,4 +24,8 @@ public:
     virtual QWidget *shownView() const = 0;
     // Called when a new page has loaded and is shown.
     virtual void setRefreshedHandler(std::function<void()> handler) = 0;
+    // The prompts that ask the pages' questions, as IPreviewBrowser's.
+    virtual void setPrompts(IPrompts *prompts) = 0;
+    // Called when a page was stopped from one of its questions.
+    virtual void setPageStoppedHandler(std::function<void()> handler) = 0;
 };

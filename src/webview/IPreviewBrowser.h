@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class IPrompts;
 class QWidget;
 
 // The preview pane's browser as the program sees it: a widget of the web
@@ -29,4 +30,10 @@ public:
     virtual void Unload() = 0;
     // Called when the shown page asks to close its window (window.close()).
     virtual void setWindowClosingHandler(std::function<void()> handler) = 0;
+    // The prompts that ask the shown page's questions (alert, confirm,
+    // prompt); each question offers to stop the page.
+    virtual void setPrompts(IPrompts *prompts) = 0;
+    // Called when the shown page was stopped from one of its questions (or
+    // for asking in a loop); the view is blank then.
+    virtual void setPageStoppedHandler(std::function<void()> handler) = 0;
 };

@@ -38,7 +38,16 @@ bool LivePreviewView::ensurePages()
     }
     layout()->addWidget(m_pages->widget());
     m_pages->setRefreshedHandler([this] { emit refreshed(); });
+    m_pages->setPrompts(m_prompts);
+    m_pages->setPageStoppedHandler([this] { emit pageStopped(); });
     return true;
+}
+
+void LivePreviewView::setPrompts(IPrompts *prompts)
+{
+    m_prompts = prompts;
+    if (m_pages)
+        m_pages->setPrompts(prompts);
 }
 
 void LivePreviewView::showPage(const QByteArray &bytes, const QString &folder, const QString &name,

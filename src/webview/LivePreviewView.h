@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ILivePreviewPages;
+class IPrompts;
 
 // The live pane: holds the web view plugin's pages (ILivePreviewPages),
 // made at the first page shown, so that the web engine loads only when the
@@ -27,14 +28,20 @@ public:
     QWidget *shownView() const;
     // The reason the pages cannot be shown; empty while they can.
     QString unavailableReason() const { return m_unavailable; }
+    // The prompts that ask the pages' questions.
+    void setPrompts(IPrompts *prompts);
 
 signals:
     // A new page has loaded and is now shown.
     void refreshed();
+    // A page was stopped from one of its questions (or for asking in a
+    // loop).
+    void pageStopped();
 
 private:
     bool ensurePages();
 
     ILivePreviewPages *m_pages = nullptr;
+    IPrompts *m_prompts = nullptr;
     QString m_unavailable;
 };

@@ -25,17 +25,27 @@ const char FolderVariable[] = "VOROR_WEBVIEW_PLUGIN_DIR";
 // here instead, just before the engine loads; no other OpenGL context
 // exists yet (the program's widgets paint without OpenGL), so sharing with
 // it is the same as sharing from the start.
-void makeShareContext()
+//
+// Where no context can be made at all (the offscreen platform without a
+// display) the engine cannot start: it reads the shared context's format
+// as it starts, and a missing one ends the program. False then, with the
+// reason.
+bool makeShareContext(QString *reason)
 {
     if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
+        return true;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
     if (!context->create()) {
-        // No OpenGL at all: the engine draws in software.
         delete context;
-        return;
+        if (reason) {
+            *reason = QStringLiteral("no OpenGL context can be made on this display (platform \"%1\"), "
+                                     "and the web engine cannot start without one.")
+                          .arg(QGuiApplication::platformName());
+        }
+        return false;
     }
     qt_gl_set_global_share_context(context);
+    return true;
 }
 
 } // namespace
@@ -57,6 +67,7 @@ IWebViewFactory *WebViewPlugin::factory(QString *reason)
     const QString path = OnDemandPlugin::locate(QLatin1String(PluginName), FolderVariable, reason);
     if (path.isEmpty())
         return nullptr;
-    makeShareContext();
+    if (!makeShareContext(reason))
+        return nullptr;
     return OnDemandPlugin::load<IWebViewFactory>(path, "web view", reason);
 }

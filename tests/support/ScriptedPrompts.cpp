@@ -70,11 +70,26 @@ PrinterDialogResult ScriptedPrompts::choosePrinter(const PrinterDialogRequest &r
     return take(m_printer, PrinterDialogResult(), q);
 }
 
+PageDialogResult ScriptedPrompts::pageDialog(const PageDialogRequest &req)
+{
+    Question q;
+    q.kind = Kind::PageDialog;
+    q.text = req.text;
+    q.title = req.origin;
+    q.proposed = req.proposed;
+    q.pageRequest = req;
+    return take(m_page, PageDialogResult(), q);
+}
+
 void ScriptedPrompts::answerMsgBox(int answer) { m_msgBox.enqueue(answer); }
 void ScriptedPrompts::answerInput(const QString &text) { m_input.enqueue(text); }
 void ScriptedPrompts::answerOpenFile(const FileDialogResult &result) { m_open.enqueue(result); }
 void ScriptedPrompts::answerSaveFile(const FileDialogResult &result) { m_save.enqueue(result); }
 void ScriptedPrompts::answerColour(quint32 colour, bool accepted) { m_colour.enqueue({colour, accepted}); }
+void ScriptedPrompts::answerPageDialog(PageDialogResult::Choice choice, const QString &text)
+{
+    m_page.enqueue({choice, text});
+}
 void ScriptedPrompts::answerPrinter(bool accepted, QPrinter *printer)
 {
     m_printer.enqueue({accepted, accepted ? printer : nullptr});
@@ -83,7 +98,7 @@ void ScriptedPrompts::answerPrinter(bool accepted, QPrinter *printer)
 int ScriptedPrompts::pending() const
 {
     return int(m_msgBox.size() + m_input.size() + m_open.size() + m_save.size()
-               + m_colour.size() + m_printer.size());
+               + m_colour.size() + m_printer.size() + m_page.size());
 }
 
 int ScriptedPrompts::count(Kind kind) const

@@ -11,7 +11,7 @@
 // Cancel / "" / not accepted and counted in unexpected().
 class ScriptedPrompts : public IPrompts {
 public:
-    enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Colour, Printer };
+    enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Colour, Printer, PageDialog };
 
     struct Question {
         Kind kind = Kind::MsgBox;
@@ -22,6 +22,7 @@ public:
         FileDialogRequest request;   // open and save dialogs
         quint32 colour = 0;          // colour offered to the colour dialog
         PrinterDialogRequest printerRequest;  // printer dialog options
+        PageDialogRequest pageRequest;        // a web page's question
         bool scripted = false;       // false when no answer was queued
     };
 
@@ -32,6 +33,7 @@ public:
     FileDialogResult saveFile(const FileDialogRequest &req) override;
     bool chooseColour(quint32 &colour) override;
     PrinterDialogResult choosePrinter(const PrinterDialogRequest &req = {}) override;
+    PageDialogResult pageDialog(const PageDialogRequest &req) override;
 
     void answerMsgBox(int answer);
     void answerInput(const QString &text);
@@ -40,6 +42,7 @@ public:
     void answerColour(quint32 colour, bool accepted = true);
     // The printer handed back when accepted (not owned); may be null.
     void answerPrinter(bool accepted, QPrinter *printer = nullptr);
+    void answerPageDialog(PageDialogResult::Choice choice, const QString &text = QString());
 
     // Questions asked so far, oldest first.
     QList<Question> asked;
@@ -67,5 +70,6 @@ private:
     QQueue<FileDialogResult> m_save;
     QQueue<ColourAnswer> m_colour;
     QQueue<PrinterDialogResult> m_printer;
+    QQueue<PageDialogResult> m_page;
     int m_unexpected = 0;
 };
