@@ -1,10 +1,14 @@
 #include "frmMain.h"
 
+#include <QElapsedTimer>
 #include <QStatusBar>
+#include <QWindow>
 
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
+#include "platform/TimedWait.h"
 #include "recovery/JournalKeeper.h"
+#include "recovery/RecoveryFolder.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
 #include "engine/view/TextEngineView.h"
@@ -24,6 +28,15 @@ void frmMain::wireRecovery()
 
 void frmMain::offerRecovery()
 {
+    // Its questions belong to this window and stand in its middle: when
+    // there is something to offer, the window is first let to come up in
+    // its place (a second at most), so that its place and frame are known.
+    if (!RecoveryFolder::journals().isEmpty() || !RecoveryFolder::saveRecords().isEmpty()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (isVisible() && windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 1000)
+            TimedWait::pause(10);
+    }
     RecoveryOffer offer(m_prompts, m_recovery->keeper());
     offer.open = [this](const TextDocument &built, const JournalFormat::Header &header, const FileStamp &stamp) {
         if (!m_modes->AskSaveChanges())
