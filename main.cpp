@@ -6,6 +6,7 @@
 #include "shell/CommandLine.h"
 #include "shell/StartUp.h"
 #include "shell/Translations.h"
+#include "shell/WindowCascade.h"
 #include "shell/frmMain.h"
 #include "platform/QSettingsStore.h"
 #include "platform/QtPlatform.h"
@@ -58,7 +59,9 @@ int main(int argc, char *argv[])
     prompts.setParentWidget(&form);
     QApplication::setWindowIcon(form.windowIcon());
 
+    WindowCascade cascade;
     StartUp startUp(form);
+    startUp.setCascade(&cascade);
     startUp.run(arguments);
     return QApplication::exec();
 }

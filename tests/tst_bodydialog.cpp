@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "authoring/Colorpicker.h"
 #include "authoring/LocalAddress.h"
 #include "document/DocumentState.h"
+#include "platform/QtPrompts.h"
 
 using Kind = ScriptedPrompts::Kind;
 
@@ -67,6 +70,9 @@ private slots:
     void webImage();
     void slotsAndColours();
     void cancelledColourKeepsSlot();
+    void colourDialogOpensAtSlot_data();
+    void colourDialogOpensAtSlot();
+    void realColourDialogOpensAtSlot();
     void colourBoxPixels_data();
     void colourBoxPixels();
     void lifecycle();
@@ -336,6 +342,84 @@ void TestBodyDialog::cancelledColourKeepsSlot()
     QCOMPARE(fx.prompts.count(Kind::Colour), 1);
     QCOMPARE(d->ColorSelED[2]->text(), QStringLiteral("#0000FF"));
     QCOMPARE(boxColour(d, 2), QColor(0, 0, 255));
+}
+
+void TestBodyDialog::colourDialogOpensAtSlot_data()
+{
+    QTest::addColumn<QString>("tag");       // the page's body tag
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<quint32>("before");    // a colour picked for the slot first (0xFFFFFFFF: none)
+    QTest::addColumn<quint32>("opensAt");   // 0x00BBGGRR
+    const quint32 none = 0xFFFFFFFF;
+    // The design's defaults, one row per slot.
+    QTest::newRow("background, default white") << "<BODY>" << 0 << none << quint32(0xFFFFFF);
+    QTest::newRow("text, default black") << "<BODY>" << 1 << none << quint32(0x000000);
+    QTest::newRow("link, default blue") << "<BODY>" << 2 << none << quint32(0xFF0000);
+    QTest::newRow("visited, default purple") << "<BODY>" << 3 << none << quint32(0x8C008C);
+    QTest::newRow("active, default orange") << "<BODY>" << 4 << none << quint32(0x0091FF);
+    // The colour the page's tag names.
+    QTest::newRow("from the tag") << "<BODY BGCOLOR=\"#123456\" LINK=\"#0a0B0c\">" << 2 << none
+                                  << quint32(0x0C0B0A);
+    // The colour picked last time.
+    QTest::newRow("after a pick") << "<BODY>" << 1 << quint32(0x10A07F) << quint32(0x10A07F);
+}
+
+// The colour dialog opens at the colour of the box clicked, so that the
+// user changes that colour rather than starting from silver.
+void TestBodyDialog::colourDialogOpensAtSlot()
+{
+    QFETCH(QString, tag);
+    QFETCH(int, slot);
+    QFETCH(quint32, before);
+    QFETCH(quint32, opensAt);
+    BodyFixture fx(QStringLiteral("<HTML>") + tag, 0);
+    BodyFrm_ *d = fx.dialog();
+    if (before != 0xFFFFFFFF) {
+        fx.prompts.answerColour(before);
+        d->ColorBox[size_t(slot)]->click();
+    }
+    fx.prompts.answerColour(0, false);
+    d->ColorBox[size_t(slot)]->click();
+    QCOMPARE(fx.prompts.last(Kind::Colour).colour, opensAt);
+    // Cancelled: the slot keeps its colour.
+    const QColor shown(int(opensAt & 255), int((opensAt >> 8) & 255), int((opensAt >> 16) & 255));
+    QCOMPARE(boxColour(d, slot), shown);
+    QCOMPARE(d->ColorSelED[size_t(slot)]->text(), shown.name().toUpper());
+}
+
+// The same with the real colour dialog: it shows the slot's colour when it
+// opens.
+void TestBodyDialog::realColourDialogOpensAtSlot()
+{
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QtPrompts prompts(&owner);
+    ScriptedPlatform platform;
+    BodyFrm_ d(prompts, platform, &owner);
+    d.setAttribute(Qt::WA_DeleteOnClose, false);
+    QMap<QString, QString> attributes;
+    attributes.insert(QStringLiteral("VLINK"), QStringLiteral("#2A7F3C"));
+    d.loadTag(attributes);
+    d.show();
+    QColor opened;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        asked = true;
+        opened = dialog->currentColor();
+        dialog->reject();
+    });
+    poll.start();
+    d.ColorBox[3]->click();
+    QVERIFY(asked);
+    QCOMPARE(opened, QColor(0x2A, 0x7F, 0x3C));
+    QCOMPARE(d.ColorSelED[3]->text(), QStringLiteral("#2A7F3C"));
 }
 
 void TestBodyDialog::colourBoxPixels_data()

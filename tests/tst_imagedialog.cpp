@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "PictureFiles.h"
@@ -54,6 +55,12 @@ private slots:
     void pictureFromFileList();
     void modernPictureFormats();
     void fileThatIsNoPicture();
+    void pictureSizeFilled_data();
+    void pictureSizeFilled();
+    void pictureSizeCleared();
+    void opensInPageFolder_data();
+    void opensInPageFolder();
+    void folderShown();
     void driveNotReady();
     void cancelClosesWithoutQuestion();
     void layoutAndNames();
@@ -320,6 +327,196 @@ void TestImageDialog::fileThatIsNoPicture()
     QCOMPARE(d->model().location(), before);
     QVERIFY(d->PreviewPic->pixmap().isNull());
     QCOMPARE(fx.prompts.asked.size(), 0);
+    // The size of the picture chosen before stays too.
+    QCOMPARE(d->WidthTxT->text(), QStringLiteral("1"));
+    QCOMPARE(d->HeightTxT->text(), QStringLiteral("1"));
+}
+
+void TestImageDialog::pictureSizeFilled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");   // empty: a picture of the size, saved in the name's format
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    const QByteArray made;
+    auto svg = [](const char *rootAttributes) {
+        return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + rootAttributes
+            + "><rect x=\"0\" y=\"0\" width=\"4\" height=\"4\" fill=\"blue\"/></svg>";
+    };
+    QTest::newRow("GIF") << "p.gif" << pictures::gif(7, 5) << true << "7" << "5";
+    QTest::newRow("JPEG") << "p.JPG" << made << true << "9" << "4";
+    QTest::newRow("PNG") << "p.png" << made << true << "11" << "6";
+    QTest::newRow("SVG in pixels") << "p.svg" << svg("width=\"120\" height=\"80px\"") << true << "120" << "80";
+    QTest::newRow("SVG in inches and centimetres") << "p.svg" << svg("width=\"1in\" height=\"2.54cm\"") << true
+                                                   << "96" << "96";
+    QTest::newRow("SVG in points and picas") << "p.svg" << svg("width=\"72pt\" height=\" 1pc \"") << true
+                                             << "96" << "16";
+    QTest::newRow("SVG in millimetres") << "p.svg" << svg("width=\"25.4mm\" height=\"10mm\"") << true << "96"
+                                        << "38";
+    QTest::newRow("SVG with a viewBox only") << "p.svg" << svg("viewBox=\"0 0 300 150\"") << true << "300"
+                                             << "150";
+    QTest::newRow("SVG width and viewBox") << "p.svg" << svg("width=\"600\" viewBox=\"0,0,300,150\"") << true
+                                           << "600" << "300";
+    QTest::newRow("SVG height and viewBox") << "p.svg" << svg("height=\"50\" viewBox=\"10 10 200 100\"") << true
+                                            << "100" << "50";
+    QTest::newRow("SVG in percent, with a viewBox")
+        << "p.svg" << svg("width=\"100%\" height=\"100%\" viewBox=\"0 0 64 48\"") << true << "64" << "48";
+    QTest::newRow("SVG after a prolog")
+        << "p.svg"
+        << QByteArray("<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<!DOCTYPE svg>\n") + svg("width=\"5\" height=\"6\"")
+        << true << "5" << "6";
+    QTest::newRow("WebP, lossy") << "p.webp" << pictures::webpHead("VP8 ", 640, 480) << true << "640" << "480";
+    QTest::newRow("WebP, lossless") << "p.webp" << pictures::webpHead("VP8L", 1, 16384) << true << "1" << "16384";
+    QTest::newRow("WebP, extended") << "P.WEBP" << pictures::webpHead("VP8X", 4000, 3000) << true << "4000"
+                                    << "3000";
+    // No size stated: the boxes are emptied, the picture keeps its own.
+    QTest::newRow("SVG without a size") << "p.svg" << svg("width=\"100%\"") << true << "" << "";
+    // Not a picture: nothing is chosen, the boxes keep what they hold.
+    QTest::newRow("WebP, damaged") << "p.webp" << QByteArray("RIFF\x20\0\0\0WEBPVP8 \x14\0\0\0\x50\x02\0\0\0\0", 28)
+                                   << false << "12" << "34";
+    QTest::newRow("SVG that is other XML") << "p.svg" << QByteArray("<html><body/></html>") << false << "12" << "34";
+}
+
+// Choosing a picture fills width and height with its size in pixels; the
+// tag then carries them.
+void TestImageDialog::pictureSizeFilled()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, chosen);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (bytes.isEmpty()) {
+        const QSize size = name.endsWith(QLatin1String(".png")) ? QSize(11, 6) : QSize(9, 4);
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(path));
+    } else {
+        QVERIFY(pictures::write(path, bytes));
+    }
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    QVERIFY(d->File1->fileNames().contains(name));
+    // Typed before a picture is chosen.
+    d->WidthTxT->setText(QStringLiteral("12"));
+    d->HeightTxT->setText(QStringLiteral("34"));
+    d->File1_Click(name);
+    QCOMPARE(d->ImageLoc->text().isEmpty(), !chosen);
+    if (chosen)
+        QCOMPARE(d->ImageLoc->text(), QStringLiteral("File://") + d->File1->path() + QLatin1Char('/') + name);
+    QCOMPARE(d->WidthTxT->text(), width);
+    QCOMPARE(d->HeightTxT->text(), height);
+    QCOMPARE(d->model().width, width);
+    QCOMPARE(d->model().height, height);
+    if (!chosen)
+        return;
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    d->OkCMD->click();
+    const QString size = width.isEmpty() ? QString() : QStringLiteral(" WIDTH=%1 HEIGHT=%2").arg(width, height);
+    QVERIFY2(fx.editor().text().contains(QStringLiteral("/%1\"%2 ALT=\"\"></IMG>").arg(name, size)),
+             qPrintable(fx.editor().text()));
+}
+
+// The filled size is the user's to change or clear: cleared, the tag has
+// none, and choosing the same picture again fills it again.
+void TestImageDialog::pictureSizeCleared()
+{
+    QTemporaryDir folder;
+    QImage picture(11, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("p.png"))));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    d->File1_Click(QStringLiteral("p.png"));
+    QCOMPARE(d->WidthTxT->text(), QStringLiteral("11"));
+    d->WidthTxT->selectAll();
+    QTest::keyClick(d->WidthTxT, Qt::Key_Delete);
+    d->HeightTxT->clear();
+    QCOMPARE(d->model().width, QString());
+    QCOMPARE(d->model().height, QString());
+    fx.prompts.answerMsgBox(IPrompts::Yes);
+    d->OkCMD->click();
+    QVERIFY2(fx.editor().text().endsWith(QStringLiteral("/p.png\" ALT=\"\"></IMG>")), qPrintable(fx.editor().text()));
+
+    fx.ui().MM_InsHtml_Image->trigger();
+    d = fx.dialog();
+    QVERIFY(d->Dir1->setPath(folder.path()));
+    d->File1_Click(QStringLiteral("p.png"));
+    QTest::keyClicks(d->HeightTxT, QStringLiteral("0"));
+    QCOMPARE(d->model().width, QStringLiteral("11"));
+    QCOMPARE(d->model().height, QStringLiteral("60"));
+}
+
+void TestImageDialog::opensInPageFolder_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a saved page: its folder") << true;
+    QTest::newRow("an untitled page: the current folder") << false;
+}
+
+// The lists start in the page's own folder, where its pictures usually
+// are, not in the folder a Save As last left current; an untitled page
+// starts in the current folder.
+void TestImageDialog::opensInPageFolder()
+{
+    QFETCH(bool, saved);
+    QTemporaryDir pageFolder;
+    QTemporaryDir lastSaved;
+    const QString page = pageFolder.filePath(QStringLiteral("index.html"));
+    QVERIFY(pictures::write(page, "<HTML>\r\n"));
+    QVERIFY(pictures::write(pageFolder.filePath(QStringLiteral("logo.gif")), pictures::gif()));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(lastSaved.path()));
+    auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    MainFixture fx;
+    fx.form->show();
+    fx.editor().setText(QStringLiteral("<HTML>\r\n"));
+    if (saved)
+        fx.doc().CurrentFile = page;
+    fx.ui().MM_InsHtml_Image->trigger();
+    imagebox *d = fx.form->authoring().imageForm();
+    QVERIFY(d);
+    const QString expected = QDir::cleanPath(QFileInfo(saved ? pageFolder.path() : lastSaved.path()).canonicalFilePath());
+    QCOMPARE(QFileInfo(d->Dir1->path()).canonicalFilePath(), expected);
+    QCOMPARE(QFileInfo(d->File1->path()).canonicalFilePath(), expected);
+    QCOMPARE(d->Drive1->drive(), d->Drive1->shownDriveOf(d->Dir1->path()));
+    QCOMPARE(d->FolderLAB->toolTip(), d->Dir1->path());
+    QCOMPARE(d->File1->fileNames().contains(QStringLiteral("logo.gif")), saved);
+}
+
+// The folder the lists are in stands above the folder list, its end (the
+// folder's own name) in sight when the path is long; it follows the list.
+void TestImageDialog::folderShown()
+{
+    QTemporaryDir root;
+    const QString deep = root.filePath(QStringLiteral("a folder with a rather long name/and another one/images"));
+    QVERIFY(QDir().mkpath(deep));
+    ImageFixture fx;
+    imagebox *d = fx.dialog();
+    QVERIFY(d->FolderLAB);
+    QCOMPARE(d->FolderLAB->toolTip(), d->Dir1->path());
+    QVERIFY(d->Dir1->setPath(deep));
+    QCOMPARE(d->FolderLAB->toolTip(), QDir::cleanPath(deep));
+    QCOMPARE(d->FolderLAB->accessibleDescription(), QDir::cleanPath(deep));
+    const QString shown = d->FolderLAB->text();
+    QVERIFY2(shown.endsWith(QLatin1String("/images")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(d->FolderLAB->fontMetrics().horizontalAdvance(shown) <= d->FolderLAB->width());
+    // Up by the list's "..": the label follows.
+    d->Dir1->setCurrentRow(0);
+    QCOMPARE(d->Dir1->currentItem()->text(), QStringLiteral(".."));
+    emit d->Dir1->itemActivated(d->Dir1->currentItem());
+    QCOMPARE(d->FolderLAB->toolTip(), QDir::cleanPath(root.filePath(QStringLiteral("a folder with a rather long name/and another one"))));
+    // Between the drive box and the folder list, in their column.
+    QCOMPARE(d->FolderLAB->x(), d->Dir1->x());
+    QVERIFY(d->FolderLAB->y() > d->Drive1->geometry().bottom());
+    QVERIFY(d->FolderLAB->geometry().bottom() < d->Dir1->y());
 }
 
 void TestImageDialog::driveNotReady()

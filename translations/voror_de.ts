@@ -1838,6 +1838,10 @@ Diese Datei existiert nicht mehr. Aus der Liste der zuletzt geöffneten Dateien 
         <translation>Bildvorschau</translation>
     </message>
     <message>
+        <source>Current folder</source>
+        <translation>Aktueller Ordner</translation>
+    </message>
+    <message>
         <source>Url</source>
         <translation>URL</translation>
     </message>

@@ -41,7 +41,9 @@ QString BodyStyle::tooltip(int slot) { return tr(kTooltips[slot]); }
 bool BodyStyle::ColorBox_Click(int i, IPrompts &prompts)
 {
     bool picked = false;
-    const QString result = Colorpicker::PickColor(prompts, picked);
+    // The dialog opens at the slot's own colour, so that a small change
+    // starts from what the page has.
+    const QString result = Colorpicker::PickColor(prompts, m_slots[size_t(i)].box, picked);
     if (!picked)
         return false;
     m_slots[size_t(i)].text = result.left(7);

@@ -35,7 +35,8 @@ public:
     static QString tooltip(int slot);
 
     const Slot &slot(int i) const { return m_slots[size_t(i)]; }
-    // Opens the colour dialog for slot i; a cancel leaves the slot as it was.
+    // Opens the colour dialog for slot i at the slot's colour; a cancel
+    // leaves the slot as it was.
     // Returns whether the slot changed.
     bool ColorBox_Click(int i, IPrompts &prompts);
 

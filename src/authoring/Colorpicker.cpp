@@ -16,14 +16,20 @@ QString colourText(quint32 value)
         .toUpper();
 }
 
-QString PickColor(IPrompts &prompts, bool &picked)
+QString PickColor(IPrompts &prompts, quint32 start, bool &picked)
 {
-    quint32 value = kStartColour;
+    start &= 0xFFFFFF;
+    quint32 value = start;
     picked = prompts.chooseColour(value);
     if (!picked)
-        value = kStartColour;
+        value = start;
     value &= 0xFFFFFF;
     return colourText(value) + QLatin1Char(' ') + QString::number(value);
+}
+
+QString PickColor(IPrompts &prompts, bool &picked)
+{
+    return PickColor(prompts, kStartColour, picked);
 }
 
 QString PickColor(IPrompts &prompts)

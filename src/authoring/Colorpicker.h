@@ -19,5 +19,8 @@ QString PickColor(IPrompts &prompts);
 // The same, and tells whether a colour was picked (false on cancel), so
 // that a caller can leave things as they were.
 QString PickColor(IPrompts &prompts, bool &picked);
+// The same with the dialog opened at `start` (a colour value), the colour
+// the user is changing; a cancelled dialog gives `start`.
+QString PickColor(IPrompts &prompts, quint32 start, bool &picked);
 
 } // namespace Colorpicker

@@ -21,6 +21,13 @@ void ImageModel::fileChosen(const QString &folder, const QString &name)
     m_location = LocalAddress::of(m_chosenFile, documentFolder, m_relative);
 }
 
+void ImageModel::setPictureSize(const QSize &size)
+{
+    const bool known = size.isValid() && !size.isEmpty();
+    width = known ? QString::number(size.width()) : QString();
+    height = known ? QString::number(size.height()) : QString();
+}
+
 void ImageModel::loadPicture(const QString &src, const QString &w, const QString &h,
                              const QString &altText, const QString &link)
 {

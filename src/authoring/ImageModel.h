@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoreApplication>
+#include <QSize>
 #include <QString>
 
 class IPrompts;
@@ -24,6 +25,10 @@ public:
     // A picture file chosen in the file list: its address (relative to the
     // page's folder when wanted) becomes the location.
     void fileChosen(const QString &folder, const QString &name);
+    // The chosen picture's size in pixels fills width and height; a
+    // picture whose size is not known empties them (the tag then leaves
+    // the size to the picture). The user may change or clear them after.
+    void setPictureSize(const QSize &size);
     // The page's folder (empty for an untitled page) and whether a chosen
     // file is addressed relative to it; a change re-addresses the file.
     QString documentFolder;

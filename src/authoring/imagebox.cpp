@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "PictureSize.h"
 #include "TwipsLayout.h"
 #include "widgets/CaptionFit.h"
 #include "lists/DriveList.h"
@@ -34,14 +36,21 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     Drive1->setAccessibleName(tr("Drive"));
     Drive1->setDrive(Drive1->shownDriveOf(QDir::currentPath()));
     t.place(Drive1, 0, 120, 1815, 315);
+    // The folder the lists are in, above them: the folder list shows only
+    // what lies below it, and the drive box names the drive alone.
+    FolderLAB = new QLabel(this);
+    FolderLAB->setObjectName(QStringLiteral("FolderLAB"));
+    FolderLAB->setAccessibleName(tr("Current folder"));
+    t.place(FolderLAB, 0, 480, 1815, 255);
     Dir1 = new FolderList(this);
     Dir1->setAccessibleName(tr("Folder"));
-    t.place(Dir1, 0, 480, 1815, 2340);
+    t.place(Dir1, 0, 765, 1815, 2055);
     File1 = new FileList(this);
     File1->setAccessibleName(tr("Picture file"));
     File1->setPattern(ImageModel::FilePattern);
     File1->setPath(Dir1->path());
     t.place(File1, 0, 2880, 1815, 2625);
+    showFolder(Dir1->path());
 
     PreviewPic = new QLabel(this);
     PreviewPic->setObjectName(QStringLiteral("PreviewPic"));
@@ -137,7 +146,10 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
     setFixedSize(size() + CaptionFit::fit(this));
 
     connect(Drive1, &DriveList::changed, this, &imagebox::Drive1_Change);
-    connect(Dir1, &FolderList::changed, this, [this](const QString &path) { File1->setPath(path); });
+    connect(Dir1, &FolderList::changed, this, [this](const QString &path) {
+        File1->setPath(path);
+        showFolder(path);
+    });
     connect(File1, &FileList::fileClicked, this, &imagebox::File1_Click);
     // Moving through the list with the keys chooses the file as a click does.
     connect(File1, &FileList::fileSelected, this, &imagebox::File1_Click);
@@ -164,6 +176,15 @@ imagebox::imagebox(IPrompts &prompts, IPlatform &platform, QWidget *owner)
 
 void imagebox::setPageFolder(const QString &folder, bool relative)
 {
+    // A saved page's pictures are usually beside it: the lists start there
+    // rather than in the folder last used.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        {
+            const QSignalBlocker block(Drive1);
+            Drive1->setDrive(Drive1->shownDriveOf(folder));
+        }
+        Dir1->setPath(folder);
+    }
     m_model.documentFolder = folder;
     m_model.setRelative(relative);
     RelativeCHK->setEnabled(!folder.isEmpty());
@@ -201,15 +222,33 @@ void imagebox::File1_Click(const QString &name)
 {
     const QString path = ImageModel::joinPath(File1->path(), name);
     QPixmap picture;
-    if (!picture.load(path)) {
-        // Not a picture that can be shown: no preview, and the location
-        // keeps what it held.
+    const bool shown = picture.load(path);
+    const QSize size = PictureSize::of(path);
+    if (!shown && !size.isValid()) {
+        // Not a picture: no preview, and the location and the size keep
+        // what they held.
         PreviewPic->clear();
         return;
     }
-    PreviewPic->setPixmap(picture);
+    // A picture the toolkit cannot draw here (a WebP file without the
+    // plugin for it) is still chosen, without a preview.
+    if (shown)
+        PreviewPic->setPixmap(picture);
+    else
+        PreviewPic->clear();
     m_model.fileChosen(File1->path(), name);
+    m_model.setPictureSize(size);
     ImageLoc->setText(m_model.location());
+    WidthTxT->setText(m_model.width);
+    HeightTxT->setText(m_model.height);
+}
+
+void imagebox::showFolder(const QString &path)
+{
+    FolderLAB->setToolTip(path);
+    FolderLAB->setAccessibleDescription(path);
+    // The end of a long path names the folder: the start gives way.
+    FolderLAB->setText(FolderLAB->fontMetrics().elidedText(path, Qt::ElideLeft, FolderLAB->width()));
 }
 
 void imagebox::imagonWEbCMD_Click()

@@ -14,9 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The image dialog: a GIF or JPEG picked from the drive, folder and file
-// lists (with a preview) or typed as a web address, an optional size,
-// alternate text and link; OK replaces the selection by the image tag.
+// The image dialog: a picture picked from the drive, folder and file lists
+// (with a preview; its size fills width and height) or typed as a web
+// address, an optional size, alternate text and link; OK replaces the
+// selection by the image tag.
 class imagebox : public QDialog {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     ImageModel &model() { return m_model; }
 
     // The page's folder (empty when untitled) and the remembered choice of
-    // relative addresses; the check box follows.
+    // relative addresses; the check box follows, and the lists move to the
+    // page's folder.
     void setPageFolder(const QString &folder, bool relative);
 
     // Fills the dialog from an existing picture (the tag under the caret).
@@ -39,6 +41,7 @@ public:
     void CancelCMD_Click();
 
     DriveList *Drive1 = nullptr;
+    QLabel *FolderLAB = nullptr;
     FolderList *Dir1 = nullptr;
     FileList *File1 = nullptr;
     QLabel *PreviewPic = nullptr;
@@ -73,6 +76,9 @@ protected:
     void reject() override;
 
 private:
+    // The folder the lists show, in the label above the folder list.
+    void showFolder(const QString &path);
+
     IPrompts &m_prompts;
     ImageModel m_model;
 };

@@ -10,6 +10,7 @@
 
 #include "ReplaceCommands.h"
 #include "authoring/TwipsLayout.h"
+#include "widgets/CaptionFit.h"
 
 namespace {
 QLineEdit *field(QWidget *parent, const char *name, const QString &caption, const TwipsLayout &t, int top)
@@ -66,6 +67,9 @@ ReplaceDialog::ReplaceDialog(ReplaceCommands &commands, IPlatform &platform, QWi
     ReplaceCMD = button(this, "ReplaceCMD", tr("&Replace"), t, 525);
     ReplaceAllCMD = button(this, "ReplaceAllCMD", tr("Replace &All"), t, 930);
     CloseCMD = button(this, "CloseCMD", tr("Close"), t, 1500);
+    // The twips place the controls; the captions get the room their font
+    // (and their language) needs.
+    setFixedSize(size() + CaptionFit::fit(this));
 
     connect(FindWhatTXT, &QLineEdit::textChanged, this, [this] { sync(); });
     connect(ReplaceWithTXT, &QLineEdit::textChanged, this, [this] { sync(); });

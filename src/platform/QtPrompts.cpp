@@ -7,11 +7,18 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/IPrintSupport.h"
@@ -108,9 +115,11 @@ private:
 };
 
 // A question is always usable, even when its owner is disabled (a window
-// made for a disabled parent starts disabled).
+// made for a disabled parent starts disabled). It is a fixed window with a
+// title and a close button: nothing to minimise or maximise.
 void makeUsable(QDialog &dialog)
 {
+    dialog.setWindowFlags(QtPrompts::questionFlags());
     if (!dialog.isEnabled())
         dialog.setEnabled(true);
 }
@@ -136,6 +145,45 @@ public:
 private:
     QDialog &m_dialog;
     int m_code;
+};
+
+// Puts `dialog` in the middle of its owner's window, frame and all, inside
+// the screen. The window manager's frame of the dialog is not known before
+// it is shown: the owner's frame stands for it.
+void centreOnOwner(QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect around = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    const QMargins frame(inner.left() - around.left(), inner.top() - around.top(),
+                         around.right() - inner.right(), around.bottom() - inner.bottom());
+    QRect placed(QPoint(), dialog.size().grownBy(frame));
+    placed.moveCenter(around.center());
+    if (const QScreen *screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    // The geometry of the inside: a move would place the frame where one
+    // is known and the inside where none is yet.
+    dialog.setGeometry(placed.marginsRemoved(frame));
+}
+
+// A message box fits itself to its text, buttons and title only as it is
+// shown, after the toolkit has placed it for the size it had before; it is
+// centred on its owner again for the size it takes.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        centreOnOwner(*this);
+    }
 };
 
 } // namespace
@@ -165,6 +213,29 @@ QtPrompts::~QtPrompts() = default;
 QString QtPrompts::defaultTitle()
 {
     return QStringLiteral("Voror");
+}
+
+Qt::WindowFlags QtPrompts::questionFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+int QtPrompts::titleWidth(const QWidget &window, const QString &title)
+{
+    // The window manager writes the title in its own font, most often bold,
+    // which the toolkit knows only as the title font, when at all: the
+    // wider of that and the bold application font.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int text = qMax(QFontMetrics(bold).horizontalAdvance(title),
+                          QFontMetrics(titleFont).horizontalAdvance(title));
+    // Beside it the title bar holds the window's icon and its close button,
+    // with a margin at each end and between them and the text.
+    const int bar = qMax(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                         QFontMetrics(titleFont).height() + 4);
+    return text + 4 * bar;
 }
 
 QtPrompts::MsgBoxLayout QtPrompts::layoutFor(int style)
@@ -198,8 +269,8 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
     // The box's window, icon and fonts need descriptors of their own, also
     // when a failure for lack of them is what it reports.
     const DescriptorReserve::Release released(m_reserve);
-    QMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
-                    QMessageBox::NoButton, window);
+    CentredMessageBox box(iconFor(layout.icon), titleOrDefault(title), toQtLines(text),
+                          QMessageBox::NoButton, window);
     makeUsable(box);
     box.setTextFormat(Qt::PlainText);
     for (int answer : layout.answers) {
@@ -211,6 +282,11 @@ int QtPrompts::msgBox(const QString &text, int style, const QString &title)
         if (answer == layout.escapeAnswer)
             box.setEscapeButton(button);
     }
+    // The box sizes itself to its text and buttons; a room as wide as the
+    // title keeps a short message from cutting its title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box, box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (int answer : layout.answers) {
@@ -231,6 +307,17 @@ QString QtPrompts::inputBox(const QString &prompt, const QString &title, const Q
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setTextValue(proposed);
+    // A fixed window, at least as wide as its title needs. (The dialog lays
+    // itself out when first asked for its size.)
+    dialog.sizeHint();
+    if (QLayout *layout = dialog.layout()) {
+        if (auto *edit = dialog.findChild<QLineEdit *>()) {
+            const QMargins margins = layout->contentsMargins();
+            edit->setMinimumWidth(qMax(edit->minimumWidth(), titleWidth(dialog, dialog.windowTitle())
+                                                                 - margins.left() - margins.right()));
+        }
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

@@ -52,6 +52,12 @@ public:
     static QString defaultTitle();
     // The window a question asked now belongs to.
     QWidget *owner() const;
+    // The window flags of every question: a dialog with a title and a
+    // close button, no minimise, maximise or help button.
+    static Qt::WindowFlags questionFlags();
+    // How wide `window` must be for the window manager to show `title`
+    // whole beside the title bar's icon and buttons.
+    static int titleWidth(const QWidget &window, const QString &title);
 
 private:
     FileDialogResult runFileDialog(const FileDialogRequest &req, bool save);

@@ -1,6 +1,8 @@
 #include "HelpWindow.h"
 
 #include <QFileInfo>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -39,9 +41,46 @@ void HelpWindow::showTopic(const QString &file, int topic)
         url.setFragment(QString::number(topic));
         m_browser->setSource(url, QTextDocument::HtmlResource);
     }
+    if (!isVisible())
+        fitToScreen();
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::fitToScreen()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner && owner->isVisible() ? owner->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame once the window has been shown; before
+    // that, a title bar above and a border around stand for it.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull()) {
+        const int border = 6;
+        const int bar = qMax(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                             fontMetrics().height() + 8);
+        frame = QMargins(border, bar + border, border, border);
+    }
+    // The designed size, as far as the screen holds it.
+    const QSize size = QSize(m_platform.twipsToPixelsX(9000), m_platform.twipsToPixelsY(8400))
+                           .boundedTo(area.size().shrunkBy(frame));
+    QRect placed(QPoint(), size.grownBy(frame));
+    // The first time in the middle of the program's window; later where the
+    // user left it. Wholly on the screen either way.
+    if (m_placed)
+        placed.moveTopLeft(outer.topLeft());
+    else
+        placed.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : area.center());
+    placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
+    setGeometry(placed.marginsRemoved(frame));
+    m_placed = true;
 }
 
 void HelpWindow::followLink(const QUrl &url)

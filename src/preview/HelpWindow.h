@@ -21,10 +21,15 @@ public:
     // True while the window shows the report of a file it could not read.
     bool showingError() const { return m_error; }
 
+    // Sizes and places the window wholly inside the available area of its
+    // screen (it is taller than a small screen).
+    void fitToScreen();
+
 private:
     void followLink(const QUrl &url);
 
     IPlatform &m_platform;
     QTextBrowser *m_browser = nullptr;
     bool m_error = false;
+    bool m_placed = false;
 };

@@ -14,6 +14,9 @@ PrinterDialogResult PrintSupportPlugin::choosePrinter(const PrinterDialogRequest
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(m_printer.get(), parent);
+    // Like every question: a title and a close button, nothing to
+    // minimise or maximise.
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A question is always usable, even when its owner is disabled (a
     // window made for a disabled parent starts disabled).
     if (!dialog.isEnabled())

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 
 #include "BrowserToggle.h"
 #include "CommandLine.h"
@@ -13,6 +16,7 @@
 #include "document/DocumentState.h"
 #include "NewDocuments.h"
 #include "ViewSettings.h"
+#include "WindowCascade.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "lists/FolderList.h"
@@ -66,6 +70,12 @@ void StartUp::run(const QStringList &arguments)
                           QStringLiteral("Voror"), m_form.platform().programFolder());
     refer();
     m_form.viewSettings().restore();
+    // The place is taken before any further window is started, so that
+    // this window comes first.
+    if (m_cascade) {
+        m_cascade->take();
+        placeInCascade();
+    }
     m_form.browserToggle().apply();
 
     m_splash = new frmSplash(m_form.platform());
@@ -170,6 +180,40 @@ bool StartUp::recoverInNewWindow(IPlatform &platform, const QString &journal)
 {
     return platform.startProgram(QCoreApplication::applicationFilePath(),
                                  {QStringLiteral("--"), RecoveryOffer::HandOverArgument, journal});
+}
+
+int StartUp::cascadeStep(const QWidget &window)
+{
+    return qMax(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                window.fontMetrics().height() + 8);
+}
+
+void StartUp::placeInCascade()
+{
+    if (m_cascade->place() <= 0)
+        return;
+    // A maximised window covers the screen whatever its place; one the
+    // program leaves to the window manager (the view is not remembered) is
+    // placed there, like any new window.
+    if (m_form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)
+        || !m_form.testAttribute(Qt::WA_Moved))
+        return;
+    const QRect now(m_form.pos(), m_form.size());
+    const QScreen *screen = QGuiApplication::screenAt(now.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int step = cascadeStep(m_form);
+    // The window manager's frame is not known before the window is shown:
+    // a step's height of title bar and a quarter step of border stand for
+    // it. The position is the frame's.
+    const int border = step / 4;
+    const QSize frameAdds(2 * border, step + border);
+    const QRect frame = WindowCascade::placed(QRect(now.topLeft(), now.size() + frameAdds), m_cascade->place(),
+                                              step, screen->availableGeometry());
+    m_form.move(frame.topLeft());
+    m_form.resize((frame.size() - frameAdds).expandedTo(QSize(1, 1)));
 }
 
 void StartUp::fitToScreen()

@@ -3,8 +3,10 @@
 
 class IPlatform;
 class QString;
+class QWidget;
 class frmMain;
 class frmSplash;
+class WindowCascade;
 
 // The program's entry: records where the program lives, restores the view,
 // shows the splash window, reads the command line and shows the main window.
@@ -30,6 +32,12 @@ public:
     static bool recoverInNewWindow(IPlatform &platform, const QString &journal);
     // Waits by this many milliseconds; tests may replace it.
     void setPause(void (*pause)(int)) { m_pause = pause; }
+    // The places of the instances' windows: with one, a window opened
+    // while others of the program are open is moved off them (the program
+    // sets it; without one the window keeps the remembered placement).
+    void setCascade(WindowCascade *cascade) { m_cascade = cascade; }
+    // The cascade's step: a title bar's height.
+    static int cascadeStep(const QWidget &window);
 
 private:
     void refer();            // first reference to the main window runs its load step
@@ -40,9 +48,11 @@ private:
     // read, once its first page is ready.
     void showWindowEarly();
     void fitToScreen();
+    void placeInCascade();
 
     frmMain &m_form;
     frmSplash *m_splash = nullptr;
     void (*m_pause)(int);
+    WindowCascade *m_cascade = nullptr;
     bool m_windowShown = false;
 };

@@ -1,8 +1,10 @@
 #include "frmMain.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -10,7 +12,9 @@
 #include "document/DocumentModes.h"
 #include "document/DocumentState.h"
 #include "platform/IPrompts.h"
+#include "platform/TimedWait.h"
 #include "recovery/JournalKeeper.h"
+#include "recovery/RecoveryFolder.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryOffer.h"
 #include "engine/view/TextEngineView.h"
@@ -49,6 +53,15 @@ void frmMain::wireRecovery()
 
 void frmMain::offerRecovery(const QString &handedJournal)
 {
+    // Its questions belong to this window and stand in its middle: when
+    // there is something to offer, the window is first let to come up in
+    // its place (a second at most), so that its place and frame are known.
+    if (!RecoveryFolder::journals().isEmpty() || !RecoveryFolder::saveRecords().isEmpty()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (isVisible() && windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 1000)
+            TimedWait::pause(10);
+    }
     RecoveryOffer offer(m_prompts, m_recovery->keeper());
     offer.windowFree = [this] {
         return m_doc->CurrentFile.isEmpty() && Text1->length() == 0 && m_doc->TextChanged != -1;

@@ -15,9 +15,20 @@ namespace CaptionFit {
 QSize captionNeed(const QWidget *w)
 {
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
-        if (label->text().isEmpty() || label->wordWrap())
+        if (label->text().isEmpty())
             return {};
+        // A caption that wraps needs its longest word across and, at the
+        // width it has, all its lines down.
+        if (label->wordWrap())
+            return {label->minimumSizeHint().width(), label->heightForWidth(label->width())};
         return {label->sizeHint().width(), label->fontMetrics().height()};
+    }
+    if (const auto *box = qobject_cast<const QGroupBox *>(w)) {
+        // A frame's caption across its top; its controls make room for it
+        // below (CaptionFit::fit).
+        if (box->title().isEmpty())
+            return {};
+        return {box->minimumSizeHint().width(), 0};
     }
     if (const auto *tool = qobject_cast<const QToolButton *>(w)) {
         if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
@@ -107,6 +118,7 @@ private:
 
     void fitChildren(QWidget *container)
     {
+        makeRoomForTitle(container);
         for (QObject *o : container->children()) {
             if (!placedChild(o))
                 continue;
@@ -117,6 +129,29 @@ private:
             if (more > 0)
                 grow(w, more);
         }
+    }
+
+    // Down: a frame's caption stands above its controls, which move down
+    // (and the frame grows) where the caption's font needs more room than
+    // the design gave it. (Across, captionNeed() asks for the caption's
+    // width.)
+    void makeRoomForTitle(QWidget *container)
+    {
+        const auto *box = qobject_cast<const QGroupBox *>(container);
+        if (m_o != Qt::Vertical || !box || box->title().isEmpty())
+            return;
+        const QList<QWidget *> inside = placedChildren(container);
+        if (inside.isEmpty())
+            return;
+        int top = start(inside.first());
+        for (const QWidget *w : inside)
+            top = qMin(top, start(w));
+        const int more = box->fontMetrics().height() - top;
+        if (more <= 0)
+            return;
+        for (QWidget *w : inside)
+            setStart(w, start(w) + more);
+        grow(container, more);
     }
 
     void setStart(QWidget *w, int value)

@@ -19,7 +19,9 @@ namespace CaptionFit {
 QSize fit(QWidget *window);
 
 // The size the caption of `w` needs, or an empty size for a widget without
-// a caption (pictures, text boxes, lists).
+// a caption (pictures, text boxes, lists). A label that wraps its caption
+// needs its longest word across and all its lines down; a frame needs its
+// caption's width (the room above its controls is made by fit()).
 QSize captionNeed(const QWidget *w);
 
 } // namespace CaptionFit

@@ -20,8 +20,9 @@ inline bool insideRun()
 }
 
 // Empty when the run passed; kUnavailable when it cannot run here; else
-// the run's output.
-inline QString run(const QString &test, int busyCores = 0)
+// the run's output. `screen` sets the display's size and depth
+// ("640x480x24"); by default xvfb-run's own.
+inline QString run(const QString &test, int busyCores = 0, const QString &screen = QString())
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
@@ -36,9 +37,11 @@ inline QString run(const QString &test, int busyCores = 0)
         "openbox --sm-disable >/dev/null 2>&1 & wm=$!; "
         "for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done; "
         "\"$0\" -platform xcb \"$1\"; rc=$?; kill $wm $busy 2>/dev/null; exit $rc").arg(busyCores);
-    run.start(QStringLiteral("xvfb-run"),
-              {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-               QCoreApplication::applicationFilePath(), test});
+    QStringList arguments{QStringLiteral("-a")};
+    if (!screen.isEmpty())
+        arguments << QStringLiteral("-s") << QStringLiteral("-screen 0 ") + screen;
+    arguments << QStringLiteral("sh") << QStringLiteral("-c") << script << QCoreApplication::applicationFilePath() << test;
+    run.start(QStringLiteral("xvfb-run"), arguments);
     if (!run.waitForFinished(240000)) {
         run.kill();
         run.waitForFinished();
