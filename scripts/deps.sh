@@ -13,6 +13,10 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n
   openbox xdotool x11-utils
 )
+# The package check (scripts/check-package.sh), which runs only as root.
+if [ "$(id -u)" -eq 0 ]; then
+  packages+=(lintian mmdebstrap)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
