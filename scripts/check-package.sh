@@ -137,6 +137,9 @@ mkdir "$root"
 # everything mounted in it.
 mount --bind "$root" "$root"
 tar -C "$root" -xf "$tarball"
+# The machine's name servers, for apt in the root (never written through a
+# link the root may hold there).
+rm -f "$root/etc/resolv.conf"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mount -t proc proc "$root/proc"
 mkdir -p "$root/dev/shm"
