@@ -107,9 +107,8 @@ arch=$(dpkg --print-architecture)
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/:.*//; s/[[:space:]]//g' |
           grep -v '^$' | sort -u | paste -sd, -)
 sources=()
-[ -s /etc/apt/sources.list ] && sources+=(/etc/apt/sources.list)
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && sources+=("$f")
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  if [ -s "$f" ]; then sources+=("$f"); fi
 done
 [ ${#sources[@]} -gt 0 ] || fail "no apt sources in /etc/apt"
 key=$({ echo "root 1 variant=apt $codename $arch"; echo "$depends"; cat "${sources[@]}"; } | sha256sum | cut -c1-16)
