@@ -13,6 +13,25 @@ install(TARGETS voror RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The plugins, loaded at the first preview, update check and print (see
 # OnDemandPlugin).
 install(TARGETS voror_webengine voror_network voror_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voror)
+# A stripped installation (cmake --install --strip, and the package) also
+# drops the compiler's notes, which strip keeps and nothing reads.
+find_program(VOROR_OBJCOPY NAMES objcopy HINTS ${CMAKE_OBJCOPY})
+if(VOROR_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(f \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:voror>\"
+                \"${CMAKE_INSTALL_LIBDIR}/voror/$<TARGET_FILE_NAME:voror_webengine>\"
+                \"${CMAKE_INSTALL_LIBDIR}/voror/$<TARGET_FILE_NAME:voror_network>\"
+                \"${CMAKE_INSTALL_LIBDIR}/voror/$<TARGET_FILE_NAME:voror_print>\")
+        execute_process(COMMAND \"${VOROR_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${f}\"
+                        RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+          message(FATAL_ERROR \"objcopy failed on \${f}\")
+        endif()
+      endforeach()
+    endif()")
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VOROR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The metainfo as configured with the project's version.
@@ -59,11 +78,26 @@ else()
 endif()
 install(FILES ${VOROR_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The licence notice where Debian looks for it.
+# The licence notice and the release notes where Debian looks for them;
+# the release notes compressed like the manual page.
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(VOROR_GZIP)
+  set(VOROR_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${VOROR_CHANGELOG}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/changelog ${CMAKE_BINARY_DIR}/doc/changelog
+    COMMAND ${VOROR_GZIP} -9nf ${CMAKE_BINARY_DIR}/doc/changelog
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/changelog VERBATIM)
+  add_custom_target(voror_changelog ALL DEPENDS ${VOROR_CHANGELOG})
+  add_dependencies(voror voror_changelog)
+else()
+  set(VOROR_CHANGELOG ${CMAKE_SOURCE_DIR}/data/changelog)
+endif()
+install(FILES ${VOROR_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian package. Its library dependencies come from dpkg-shlibdeps;
-# the Qt plugins the program loads at run time are named by hand.
+# The Debian package. Its library dependencies come from dpkg-shlibdeps
+# (run by DebPackage.cmake, not by CPack, which would add ldconfig calls
+# for the private plugins); the Qt plugins the program loads at run time are
+# named by hand.
 set(CPACK_PACKAGE_NAME voror)
 set(CPACK_PACKAGE_VENDOR "Rired Software")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.riredsoftware.com/voror.html")
@@ -85,7 +119,9 @@ set(VOROR_PACKAGE_MAINTAINER "Rired Software <voror@riredsoftware.com>" CACHE ST
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VOROR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebPackage.cmake)
+set(CPACK_VOROR_LINTIAN_OVERRIDES ${CMAKE_SOURCE_DIR}/cmake/lintian-overrides)
 # The SVG image plugin draws the window icon and the toolbar pictures.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -14,6 +14,10 @@ packages=(
   openbox xdotool x11-utils
   dbus-bin dbus-daemon at-spi2-core
 )
+# The package check (scripts/check-package.sh), which runs only as root.
+if [ "$(id -u)" -eq 0 ]; then
+  packages+=(lintian mmdebstrap)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

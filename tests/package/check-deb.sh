@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the Debian package with CPack (into a temporary folder) and checks
-# that it holds exactly the installed files, under /usr, and that its
-# dependencies name the Qt libraries the program links.
+# that it holds exactly the installed files, under /usr, that its
+# dependencies name the Qt libraries the program links, that it has no
+# maintainer scripts and that its changelog is of its version.
 #   check-deb.sh <cpack> <build folder> <update check: ON or OFF> [<library folder>]
 set -eu
 cpack=$1
@@ -34,6 +35,8 @@ id=com.riredsoftware.voror
   done
   echo /usr/share/man/man1/voror.1.gz
   echo /usr/share/doc/voror/copyright
+  echo /usr/share/doc/voror/changelog.gz
+  echo /usr/share/lintian/overrides/voror
   echo /usr/share/voror/VororHELP.HLP
   echo /usr/share/voror/translations/voror_de.qm
   [ "$update" = OFF ] || echo /usr/share/voror/update.dat
@@ -60,8 +63,15 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 [ "$(field Package)" = voror ] || { echo "Package is $(field Package)"; fail=1; }
 [ -n "$version" ] && [ "$(field Version)" = "$version" ] || { echo "Version is $(field Version), not $version"; fail=1; }
 [ "$(field Section)" = editors ] || { echo "Section is $(field Section)"; fail=1; }
+# Only the control file and the checksums: nothing runs at installation
+# (the plugins are private, so no ldconfig).
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v -x -e '' -e control -e md5sums || true)
+[ -z "$scripts" ] || { echo "the package has control files beyond control and md5sums: $scripts"; fail=1; }
 # The program inside is the built one, and it runs.
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/voror" --version >"$work/version" || { echo "the packaged voror does not run"; fail=1; }
 echo "voror --version: $(cat "$work/version")"
+# The release notes begin with this version.
+top=$(gzip -dc "$work/root/usr/share/doc/voror/changelog.gz" | sed -n '1s/^voror (\([^)]*\)).*/\1/p')
+[ "$top" = "$version" ] || { echo "the changelog's latest entry is for \"$top\", not $version"; fail=1; }
 exit $fail
