@@ -124,8 +124,9 @@ void makeUsable(QDialog &dialog)
         dialog.setEnabled(true);
 }
 
-// Ends a page's question when the page's view is hidden (the preview
-// ended, the window closed) or goes.
+// Ends a page's question when the program hides the page's view (the
+// preview ended, the window closed) or the view goes; the window manager
+// minimising the window ends nothing.
 class PageGone : public QObject {
 public:
     PageGone(QWidget *view, QDialog &dialog, int code) : m_dialog(dialog), m_code(code)
@@ -137,7 +138,7 @@ public:
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && m_dialog.isVisible())
+        if (event->type() == QEvent::Hide && !event->spontaneous() && m_dialog.isVisible())
             m_dialog.done(m_code);
         return QObject::eventFilter(watched, event);
     }
