@@ -1,11 +1,7 @@
 #include <QApplication>
-#include <QColorDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -141,10 +137,26 @@ QStringList allowedActions(WId window)
     return {};
 }
 
-// A window of another process, or of this one: its frame, as xwininfo and
-// the window manager's frame extents tell it; empty while the window
-// manager has not framed it.
-QRect frameOfWindow(const QString &id);
+// A window, of this process or another: its frame, as xwininfo and the
+// window manager's frame extents tell it; empty while the window manager
+// has not framed it.
+QRect frameOfWindow(const QString &id)
+{
+    const QStringList extents = xProperty(id.toULongLong(), "_NET_FRAME_EXTENTS").split(QLatin1Char(','));
+    if (extents.size() != 4)
+        return QRect();
+    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto number = [&](const char *label) {
+        const qsizetype at = info.indexOf(QLatin1String(label));
+        if (at < 0)
+            return -1;
+        return info.mid(at + qsizetype(qstrlen(label))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    const QRect client(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                       number("Height:"));
+    return client.adjusted(-extents.at(0).trimmed().toInt(), -extents.at(2).trimmed().toInt(),
+                           extents.at(1).trimmed().toInt(), extents.at(3).trimmed().toInt());
+}
 
 // The frame of one of this program's windows once it is on the screen: the
 // window manager's report under a window manager, the toolkit's geometry
@@ -164,26 +176,6 @@ QRect frameOf(const QWidget *w)
         QTest::qWait(20);
     }
     return QRect();
-}
-
-// A window of another process: its frame, as xwininfo and the window
-// manager's frame extents tell it.
-QRect frameOfWindow(const QString &id)
-{
-    const QStringList extents = xProperty(id.toULongLong(), "_NET_FRAME_EXTENTS").split(QLatin1Char(','));
-    if (extents.size() != 4)
-        return QRect();
-    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    auto number = [&](const char *label) {
-        const qsizetype at = info.indexOf(QLatin1String(label));
-        if (at < 0)
-            return -1;
-        return info.mid(at + qsizetype(qstrlen(label))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
-    };
-    const QRect client(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
-                       number("Height:"));
-    return client.adjusted(-extents.at(0).trimmed().toInt(), -extents.at(2).trimmed().toInt(),
-                           extents.at(1).trimmed().toInt(), extents.at(3).trimmed().toInt());
 }
 
 // The program's main windows on the screen (not its splash window).
@@ -264,10 +256,11 @@ const char *const kDialogs[] = {"imagebox", "HrefFrm", "BodyFrm_", "frmAbout", "
 
 } // namespace
 
-// The program's windows as a window manager shows them: no minimise or
-// maximise button on a question or dialog, titles not cut, questions in
-// the middle of their window, the help window on the screen and the
-// windows of several instances in a cascade.
+// The program's windows as a window manager shows them: questions and
+// dialogs that ask for no minimise or maximise button (and, fixed in size,
+// cannot be maximised), titles not cut, questions in the middle of their
+// window, the help window on the screen and the windows of several
+// instances in a cascade.
 class TestWindows : public QObject {
     Q_OBJECT
 private slots:
