@@ -1,5 +1,7 @@
 #include "BaseFileHash.h"
 
+#include "engine/file/StatStamp.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -8,21 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-FileStamp stampFrom(const struct stat &st)
-{
-    FileStamp s;
-    s.valid = true;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-}
-
-} // namespace
 
 BaseFileHash::Outcome BaseFileHash::compute(const QString &path, const FileStamp &expected, QByteArray &digest,
                                             FileStamp *seen, const std::function<bool()> &stop)
@@ -40,7 +27,7 @@ BaseFileHash::Outcome BaseFileHash::compute(const QString &path, const FileStamp
     struct stat before;
     if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode))
         return Outcome::Unreadable;
-    const FileStamp start = stampFrom(before);
+    const FileStamp start = stampFromStat(before);
     if (expected.valid && !start.sameAs(expected))
         return Outcome::Changed;
 
@@ -68,7 +55,7 @@ BaseFileHash::Outcome BaseFileHash::compute(const QString &path, const FileStamp
     if (::fstat(fd, &after) != 0)
         return Outcome::Unreadable;
     // Written to while read: the digest belongs to no one state of it.
-    if (!stampFrom(after).sameAs(start))
+    if (!stampFromStat(after).sameAs(start))
         return Outcome::Changed;
     digest = hash.result();
     if (seen)

@@ -1,5 +1,7 @@
 #include "engine/file/TextFileIo.h"
 
+#include "engine/file/StatStamp.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,17 +67,6 @@ struct Fd {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-FileStamp stampFrom(const struct stat &st)
-{
-    FileStamp s;
-    s.valid = true;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
 }
 
 using Action = FileErrors::Action;
@@ -158,7 +149,7 @@ FileError readAllBytes(const QString &path, QByteArray &bytes, FileStamp *stamp,
         return FileErrors::fromErrno(ENOMEM, path);
     if (stamp) {
         struct stat after;
-        *stamp = ::fstat(f.fd, &after) == 0 ? stampFrom(after) : FileStamp();
+        *stamp = ::fstat(f.fd, &after) == 0 ? stampFromStat(after) : FileStamp();
     }
     prefault.stop();
     buffer.resize(filled);
@@ -387,7 +378,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     }
 
     const TextFileIo::InPlaceWatch &watch = inPlaceWatch();
-    const QString watchToken = watch.begin ? watch.begin(target, backupPath, stampFrom(oldSt), needed) : QString();
+    const QString watchToken = watch.begin ? watch.begin(target, backupPath, stampFromStat(oldSt), needed) : QString();
     const auto watchEnd = [&] {
         if (watch.end)
             watch.end(watchToken);
@@ -402,7 +393,7 @@ FileError writeInPlace(const QString &target, const TextFileIo::PieceSource &sou
     int err = ok ? 0 : errno;
     if (ok && stamp) {
         struct stat st;
-        *stamp = ::fstat(out.fd, &st) == 0 ? stampFrom(st) : FileStamp();
+        *stamp = ::fstat(out.fd, &st) == 0 ? stampFromStat(st) : FileStamp();
     }
     if (closeFd(out.fd) != 0 && ok) {
         ok = false;
@@ -516,7 +507,7 @@ FileError replaceByNewFile(const QString &target, const TextFileIo::PieceSource 
         return failure(errno, target, needed);
     removeTemp = false;
     if (stamp)
-        *stamp = stampFrom(st);
+        *stamp = stampFromStat(st);
     if (!syncFolder(target))
         return failure(errno, target, needed);
     return FileError::none();
@@ -571,7 +562,7 @@ FileStamp TextFileIo::stampOf(const QString &path)
     struct stat st;
     if (unusablePath(path) || ::stat(native(path).constData(), &st) != 0)
         return FileStamp();
-    return stampFrom(st);
+    return stampFromStat(st);
 }
 
 void TextFileIo::setInPlaceWatch(InPlaceWatch watch)
